@@ -1,0 +1,140 @@
+#include "core/IniDocument.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/TextCase.h"
+
+namespace core {
+namespace {
+
+// "Blank" here is anything at or below U+0020, control characters included,
+// for the line trim and for the blanks around "=" alike.
+bool IsBlank(wchar_t c) { return static_cast<unsigned long>(c) <= 0x20; }
+
+std::wstring_view TrimLeft(std::wstring_view s) {
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    return s;
+}
+
+std::wstring_view TrimRight(std::wstring_view s) {
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+std::wstring_view Trim(std::wstring_view s) { return TrimRight(TrimLeft(s)); }
+
+// Calls onLine for each line; CR LF, LF and lone CR all end a line.
+template <typename F>
+void ForEachLine(std::wstring_view text, F onLine) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find_first_of(L"\r\n", start), text.size());
+        onLine(text.substr(start, end - start));
+        if (end == text.size()) break;
+        start = end + 1;
+        if (text[end] == L'\r' && start < text.size() && text[start] == L'\n') ++start;
+    }
+}
+
+}  // namespace
+
+IniDocument IniDocument::Parse(std::wstring_view text) {
+    IniDocument doc;
+    Section* current = nullptr;  // null before the first header and under a repeated one
+    ForEachLine(text, [&](std::wstring_view raw) {
+        const std::wstring_view line = Trim(raw);
+        if (line.empty() || line.front() == L';') return;
+        if (line.size() >= 2 && line.front() == L'[' && line.back() == L']') {
+            const std::wstring_view name = Trim(line.substr(1, line.size() - 2));
+            if (doc.findSection(name) != nullptr) {
+                current = nullptr;
+            } else {
+                doc.sections_.push_back(Section{std::wstring(name), {}});
+                current = &doc.sections_.back();
+            }
+            return;
+        }
+        if (current == nullptr) return;
+        const std::size_t eq = line.find(L'=');
+        if (eq == std::wstring_view::npos) {
+            current->lines.push_back(Line{std::wstring(line), std::nullopt});
+        } else {
+            current->lines.push_back(Line{std::wstring(TrimRight(line.substr(0, eq))),
+                                          std::wstring(Trim(line.substr(eq + 1)))});
+        }
+    });
+    return doc;
+}
+
+const IniDocument::Section* IniDocument::findSection(std::wstring_view name) const {
+    const auto it = std::find_if(sections_.begin(), sections_.end(),
+                                 [&](const Section& s) { return EqualsIgnoreCase(s.name, name); });
+    return it == sections_.end() ? nullptr : &*it;
+}
+
+IniDocument::Section* IniDocument::findSection(std::wstring_view name) {
+    return const_cast<Section*>(std::as_const(*this).findSection(name));
+}
+
+std::wstring IniDocument::readString(std::wstring_view section, std::wstring_view key) const {
+    const Section* s = findSection(section);
+    if (s == nullptr) return {};
+    for (const Line& line : s->lines) {
+        if (line.value && EqualsIgnoreCase(line.key, key)) return *line.value;
+    }
+    return {};
+}
+
+std::vector<std::wstring> IniDocument::readSection(std::wstring_view section) const {
+    std::vector<std::wstring> lines;
+    if (const Section* s = findSection(section)) {
+        for (const Line& line : s->lines) {
+            lines.push_back(line.value ? line.key + L'=' + *line.value : line.key);
+        }
+    }
+    return lines;
+}
+
+void IniDocument::writeString(std::wstring_view section, std::wstring_view key,
+                              std::wstring_view value) {
+    Section* s = findSection(section);
+    if (s == nullptr) {
+        sections_.push_back(Section{std::wstring(section), {}});
+        s = &sections_.back();
+    }
+    for (Line& line : s->lines) {
+        if (line.value && EqualsIgnoreCase(line.key, key)) {
+            line.value = std::wstring(value);
+            return;
+        }
+    }
+    s->lines.push_back(Line{std::wstring(key), std::wstring(value)});
+}
+
+void IniDocument::eraseSection(std::wstring_view section) {
+    // Parse never keeps two sections of one name and writeString reuses an
+    // existing one, so there is at most one to remove.
+    std::erase_if(sections_, [&](const Section& s) { return EqualsIgnoreCase(s.name, section); });
+}
+
+std::wstring IniDocument::serialize() const {
+    std::wstring text;
+    for (const Section& s : sections_) {
+        text += L'[';
+        text += s.name;
+        text += L"]\r\n";
+        for (const Line& line : s.lines) {
+            text += line.key;
+            if (line.value) {
+                text += L'=';
+                text += *line.value;
+            }
+            text += L"\r\n";
+        }
+        text += L"\r\n";
+    }
+    return text;
+}
+
+}  // namespace core

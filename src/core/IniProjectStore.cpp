@@ -1,0 +1,49 @@
+#include "core/IniProjectStore.h"
+
+#include <utility>
+
+namespace core {
+
+IniProjectStore::IniProjectStore(FileAccess& files, const CodePage& codePage)
+    : files_(files), codePage_(codePage) {}
+
+void IniProjectStore::setPath(std::wstring path) {
+    if (path == path_) return;
+    path_ = std::move(path);
+    memory_.reset();
+}
+
+IniDocument& IniProjectStore::memoryCopy() {
+    if (!memory_) {
+        const std::optional<std::string> bytes = files_.readAll(path_);
+        memory_ = bytes ? IniDocument::Parse(DecodeFileText(*bytes, codePage_)) : IniDocument{};
+    }
+    return *memory_;
+}
+
+void IniProjectStore::rewriteFile() {
+    // Always ANSI without a byte-order mark, even for a file that was read
+    // as UTF-8 or UTF-16: that is the one format the program writes.
+    files_.replaceAll(path_, codePage_.toAnsi(memory_->serialize()));
+}
+
+std::wstring IniProjectStore::readString(std::wstring_view section, std::wstring_view key) {
+    return memoryCopy().readString(section, key);
+}
+
+std::vector<std::wstring> IniProjectStore::readSection(std::wstring_view section) {
+    return memoryCopy().readSection(section);
+}
+
+void IniProjectStore::writeString(std::wstring_view section, std::wstring_view key,
+                                  std::wstring_view value) {
+    memoryCopy().writeString(section, key, value);
+    rewriteFile();
+}
+
+void IniProjectStore::eraseSection(std::wstring_view section) {
+    memoryCopy().eraseSection(section);
+    rewriteFile();
+}
+
+}  // namespace core

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/IniDocument.h"
+#include "core/TextEncoding.h"
+
+namespace core {
+
+// Whole-file access for the store, so the store itself stays testable.
+class FileAccess {
+public:
+    virtual ~FileAccess() = default;
+    // The file's bytes; nullopt when no file exists at the path. Throws an
+    // Error when the file exists but cannot be read.
+    virtual std::optional<std::string> readAll(const std::wstring& path) const = 0;
+    // Replaces the file's content in one step (written beside it and swapped
+    // in), so a failure never leaves a half-written project. Throws an Error
+    // on failure.
+    virtual void replaceAll(const std::wstring& path, std::string_view bytes) = 0;
+};
+
+// Serves one INI file at a time and keeps a memory copy of it. The memory
+// copy, not the disk, is what later reads see while the path stays the same,
+// so reopening the open project shows what the program last read or wrote.
+// Every write rewrites the whole file from the memory copy.
+//
+// When a write fails, the memory copy keeps the change: the next successful
+// write to the same path puts it on disk with the rest. When a load fails,
+// no memory copy is kept and the next call tries the file again.
+class IniProjectStore {
+public:
+    IniProjectStore(FileAccess& files, const CodePage& codePage);
+
+    // A path differing in any way, letter case included, drops the memory
+    // copy; the same string keeps it. The path is passed to FileAccess as
+    // given.
+    void setPath(std::wstring path);
+    const std::wstring& path() const noexcept { return path_; }
+
+    std::wstring readString(std::wstring_view section, std::wstring_view key);
+    std::vector<std::wstring> readSection(std::wstring_view section);
+
+    void writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
+    void eraseSection(std::wstring_view section);
+
+private:
+    IniDocument& memoryCopy();
+    void rewriteFile();
+
+    FileAccess& files_;
+    const CodePage& codePage_;
+    std::wstring path_;
+    std::optional<IniDocument> memory_;
+};
+
+}  // namespace core

@@ -1,0 +1,56 @@
+#include "core/SplitDelimited.h"
+
+#include <algorithm>
+
+namespace core {
+namespace {
+
+constexpr wchar_t kQuote = L'"';
+
+// Reads a quoted field starting at text[pos] (the opening quote) and leaves
+// pos just past the closing quote, or at the end when there is none.
+std::wstring ReadQuoted(std::wstring_view text, std::size_t& pos) {
+    std::wstring field;
+    ++pos;
+    while (pos < text.size()) {
+        if (text[pos] == kQuote) {
+            ++pos;
+            if (pos >= text.size() || text[pos] != kQuote) return field;
+        }
+        field.push_back(text[pos]);
+        ++pos;
+    }
+    return field;
+}
+
+}  // namespace
+
+std::vector<std::wstring> SplitDelimited(wchar_t delimiter, std::wstring_view text) {
+    std::vector<std::wstring> fields;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        if (text[pos] == kQuote) {
+            fields.push_back(ReadQuoted(text, pos));
+        } else {
+            const std::size_t end = std::min(text.find(delimiter, pos), text.size());
+            fields.emplace_back(text.substr(pos, end - pos));
+            pos = end;
+        }
+        if (pos < text.size() && text[pos] == delimiter) {
+            ++pos;
+            if (pos == text.size()) fields.emplace_back();
+        }
+    }
+    return fields;
+}
+
+std::wstring JoinWithSemicolons(const std::vector<std::wstring>& entries) {
+    std::wstring joined;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i != 0) joined.push_back(L';');
+        joined += entries[i];
+    }
+    return joined;
+}
+
+}  // namespace core

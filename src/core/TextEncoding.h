@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// The system's ANSI code page. Files written for other programs' sake (the
+// project file, the list file) use it, and text without a byte-order mark is
+// read through it. The Windows layer implements it with the process's CP_ACP.
+class CodePage {
+public:
+    virtual ~CodePage() = default;
+    virtual std::wstring toWide(std::string_view ansi) const = 0;
+    // A character the code page cannot represent becomes its default
+    // replacement character; never throws for unrepresentable text.
+    virtual std::string toAnsi(std::wstring_view text) const = 0;
+};
+
+// Decodes the bytes of a text file: a UTF-8 (EF BB BF), UTF-16 LE (FF FE) or
+// UTF-16 BE (FE FF) byte-order mark selects that encoding and is dropped;
+// without one the bytes are ANSI. Malformed UTF-8 or UTF-16 decodes to U+FFFD
+// rather than failing, so a damaged file still opens.
+std::wstring DecodeFileText(std::string_view bytes, const CodePage& ansi);
+
+std::wstring DecodeUtf8(std::string_view bytes);
+std::wstring DecodeUtf16(std::string_view bytes, bool bigEndian);
+std::string EncodeUtf8(std::wstring_view text);
+
+}  // namespace core

@@ -1,0 +1,44 @@
+#include "win/ErrorBox.h"
+
+#include <vector>
+
+namespace win {
+
+std::wstring SystemMessage(DWORD code) {
+    wchar_t* buffer = nullptr;
+    DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    std::wstring text = length ? std::wstring(buffer, length) : std::wstring();
+    if (buffer) ::LocalFree(buffer);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' ||
+                             text.back() == L'.'))
+        text.pop_back();
+    if (text.empty()) text = L"System error " + std::to_wstring(code);
+    return text;
+}
+
+SystemError::SystemError(const std::wstring& operation, DWORD code)
+    : core::Error(operation + L" failed: " + SystemMessage(code)), code_(code) {}
+
+std::wstring ErrorBoxText(const std::exception& error) {
+    std::wstring text;
+    if (auto* own = dynamic_cast<const core::Error*>(&error)) {
+        text = own->message();
+    } else {
+        const char* narrow = error.what();
+        int length = ::MultiByteToWideChar(CP_ACP, 0, narrow, -1, nullptr, 0);
+        std::vector<wchar_t> buffer(length > 0 ? length : 1, L'\0');
+        ::MultiByteToWideChar(CP_ACP, 0, narrow, -1, buffer.data(), length);
+        text = buffer.data();
+    }
+    if (!text.empty() && text.back() > L'.') text += L'.';
+    return text;
+}
+
+void ShowApplicationError(const std::exception& error) {
+    HWND owner = ::GetActiveWindow();
+    ::MessageBoxW(owner, ErrorBoxText(error).c_str(), ApplicationTitle, MB_OK | MB_ICONERROR);
+}
+
+}  // namespace win

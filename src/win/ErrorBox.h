@@ -1,0 +1,34 @@
+#pragma once
+// The application's error box, and errors that carry the system's own reason.
+
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+#include "core/Error.h"
+
+namespace win {
+
+// Caption of the error box for failures that escape a handler.
+inline constexpr const wchar_t* ApplicationTitle = L"Veltrane";
+
+// A failed system call, with the system's message for GetLastError (or the code given).
+class SystemError : public core::Error {
+public:
+    explicit SystemError(const std::wstring& operation, DWORD code = ::GetLastError());
+    DWORD code() const noexcept { return code_; }
+
+private:
+    DWORD code_;
+};
+
+std::wstring SystemMessage(DWORD code);
+
+// The error's text with a full stop appended when its last character's code lies above '.'.
+std::wstring ErrorBoxText(const std::exception& error);
+
+// Shows the error box (caption "Veltrane", error icon, OK) over the active window.
+void ShowApplicationError(const std::exception& error);
+
+}  // namespace win

@@ -1,0 +1,114 @@
+#include "win/FileSystem.h"
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "win/ErrorBox.h"
+#include "win/UniqueHandle.h"
+
+namespace win {
+namespace {
+
+// The folder part of a path, backslash included; empty for a bare name.
+std::wstring folderOf(const std::wstring& path) {
+    auto slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+void writeAll(HANDLE file, std::string_view bytes, const std::wstring& path) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
+            throw SystemError(L"Writing \"" + path + L"\"");
+        done += written;
+    }
+}
+
+}  // namespace
+
+bool FileExists(const std::wstring& path) {
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // A link counts only when its target can be reached.
+        UniqueFileHandle target(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!target) return false;
+        BY_HANDLE_FILE_INFORMATION info{};
+        return ::GetFileInformationByHandle(target.get(), &info) &&
+               !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    }
+    return true;
+}
+
+bool DirectoryExists(const std::wstring& path) {
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        UniqueFileHandle target(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        return static_cast<bool>(target);
+    }
+    return true;
+}
+
+std::optional<std::string> AtomicFileAccess::readAll(const std::wstring& path) const {
+    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+        throw SystemError(L"Cannot open file \"" + path + L"\"", error);
+    }
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size)) throw SystemError(L"Reading \"" + path + L"\"");
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD read = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        if (!::ReadFile(file.get(), bytes.data() + done, chunk, &read, nullptr))
+            throw SystemError(L"Reading \"" + path + L"\"");
+        if (read == 0) break;
+        done += read;
+    }
+    bytes.resize(done);
+    return bytes;
+}
+
+void AtomicFileAccess::replaceAll(const std::wstring& path, std::string_view bytes) {
+    std::wstring folder = folderOf(path);
+    wchar_t temporary[MAX_PATH + 1] = {};
+    if (!::GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"kst", 0, temporary))
+        throw SystemError(L"Cannot create file \"" + path + L"\"");
+    std::wstring temporaryPath = temporary;
+    try {
+        {
+            UniqueFileHandle file(::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr,
+                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!file) throw SystemError(L"Cannot create file \"" + path + L"\"");
+            writeAll(file.get(), bytes, path);
+            if (!::FlushFileBuffers(file.get())) throw SystemError(L"Writing \"" + path + L"\"");
+        }
+        // MOVEFILE_REPLACE_EXISTING swaps the complete file in with one rename;
+        // the old content stays until then.
+        if (!::MoveFileExW(temporaryPath.c_str(), path.c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            throw SystemError(L"Cannot create file \"" + path + L"\"");
+    } catch (...) {
+        ::DeleteFileW(temporaryPath.c_str());
+        throw;
+    }
+}
+
+void WriteWholeFile(const std::wstring& path, std::string_view bytes) {
+    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw SystemError(L"Cannot create file \"" + path + L"\"");
+    writeAll(file.get(), bytes, path);
+}
+
+}  // namespace win

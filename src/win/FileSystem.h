@@ -1,0 +1,30 @@
+#pragma once
+// File-system questions and whole-file access, in the system's own terms.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/IniProjectStore.h"
+
+namespace win {
+
+// An existing entry that is not a directory; links are followed.
+bool FileExists(const std::wstring& path);
+// An existing directory; links are followed.
+bool DirectoryExists(const std::wstring& path);
+
+// Reads and replaces whole files. A replacement is written to a new file in the
+// same folder and swapped in only when complete, so a failed save (disk full,
+// drive pulled out) leaves the old file whole.
+class AtomicFileAccess final : public core::FileAccess {
+public:
+    std::optional<std::string> readAll(const std::wstring& path) const override;
+    void replaceAll(const std::wstring& path, std::string_view bytes) override;
+};
+
+// Writes a file in place, creating or truncating it (for files whose name
+// others already hold, like the copy tool's list file).
+void WriteWholeFile(const std::wstring& path, std::string_view bytes);
+
+}  // namespace win

@@ -1,0 +1,199 @@
+#include "win/Registry.h"
+
+#include <optional>
+#include <vector>
+
+#include "win/UniqueHandle.h"
+
+namespace win {
+namespace {
+
+std::wstring quoted(const wchar_t* format, const std::wstring& name) {
+    std::wstring text = format;
+    text.replace(text.find(L"%s"), 2, name);
+    return text;
+}
+
+[[noreturn]] void throwInvalidType(const std::wstring& name) {
+    throw RegistryError(quoted(L"Invalid data type for '%s'", name));
+}
+[[noreturn]] void throwGetFailed(const std::wstring& name) {
+    throw RegistryError(quoted(L"Failed to get data for '%s'", name));
+}
+[[noreturn]] void throwSetFailed(const std::wstring& name) {
+    throw RegistryError(quoted(L"Failed to set data for '%s'", name));
+}
+
+// A reader first checks with read rights that the key exists, then opens it
+// with full access; either failing means "use the default".
+UniqueHKey openForRead(HKEY root, const std::wstring& keyPath) {
+    UniqueHKey probe;
+    constexpr REGSAM readRights = STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
+    if (::RegOpenKeyExW(root, keyPath.c_str(), 0, readRights, probe.put()) != ERROR_SUCCESS)
+        return {};
+    probe.reset();
+    UniqueHKey key;
+    if (::RegOpenKeyExW(root, keyPath.c_str(), 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS)
+        return {};
+    return key;
+}
+
+UniqueHKey openForWrite(HKEY root, const std::wstring& keyPath) {
+    UniqueHKey key;
+    if (::RegCreateKeyExW(root, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_ALL_ACCESS, nullptr, key.put(), nullptr) != ERROR_SUCCESS)
+        return {};
+    return key;
+}
+
+struct ValueInfo {
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+};
+
+std::optional<ValueInfo> queryValue(HKEY key, const std::wstring& name) {
+    ValueInfo info;
+    if (::RegQueryValueExW(key, name.c_str(), nullptr, &info.type, nullptr, &info.size) !=
+        ERROR_SUCCESS)
+        return std::nullopt;
+    return info;
+}
+
+bool isText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
+
+// Text as stored (never expanded), up to its first NUL. A value with no data
+// is the empty string whatever its type.
+std::wstring readText(HKEY key, const std::wstring& name, const ValueInfo& info) {
+    if (info.size == 0) return {};
+    std::vector<wchar_t> buffer(info.size / sizeof(wchar_t) + 1, L'\0');
+    DWORD type = REG_NONE;
+    DWORD size = info.size;
+    LSTATUS status = ::RegQueryValueExW(key, name.c_str(), nullptr, &type,
+                                        reinterpret_cast<BYTE*>(buffer.data()), &size);
+    if (status != ERROR_SUCCESS) throwGetFailed(name);
+    if (!isText(type)) throwInvalidType(name);
+    buffer[size / sizeof(wchar_t)] = L'\0';
+    return std::wstring(buffer.data());
+}
+
+// The integer is read into a four-byte buffer: longer data is a failed read,
+// data of another type is an invalid type.
+std::int32_t readDword(HKEY key, const std::wstring& name) {
+    std::int32_t value = 0;
+    DWORD type = REG_NONE;
+    DWORD size = sizeof(value);
+    LSTATUS status = ::RegQueryValueExW(key, name.c_str(), nullptr, &type,
+                                        reinterpret_cast<BYTE*>(&value), &size);
+    if (status != ERROR_SUCCESS) throwGetFailed(name);
+    if (type != REG_DWORD) throwInvalidType(name);
+    return value;
+}
+
+void setValue(HKEY key, const std::wstring& name, DWORD type, const void* data, DWORD size) {
+    if (::RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size) !=
+        ERROR_SUCCESS)
+        throwSetFailed(name);
+}
+
+void setText(HKEY key, const std::wstring& name, const std::wstring& value) {
+    const auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
+    setValue(key, name, REG_SZ, value.c_str(), bytes);
+}
+
+void setDword(HKEY key, const std::wstring& name, std::int32_t value) {
+    setValue(key, name, REG_DWORD, &value, sizeof(value));
+}
+
+// Decimal text as the window-state store writes it; anything else is "no number".
+std::optional<std::int32_t> parseDecimal(const std::wstring& text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == L' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
+    if (i == text.size()) return std::nullopt;
+    std::int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < L'0' || text[i] > L'9') return std::nullopt;
+        value = value * 10 + (text[i] - L'0');
+        if (value > 2147483648LL) return std::nullopt;
+    }
+    if (negative) value = -value;
+    if (value > INT32_MAX || value < INT32_MIN) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+std::wstring ReadRegString(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                           const std::wstring& defaultValue) {
+    UniqueHKey key = openForRead(root, keyPath);
+    if (!key) return defaultValue;
+    auto info = queryValue(key.get(), name);
+    if (!info) return defaultValue;
+    return readText(key.get(), name, *info);
+}
+
+void WriteRegString(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                    const std::wstring& value) {
+    UniqueHKey key = openForWrite(root, keyPath);
+    if (!key) return;
+    setText(key.get(), name, value);
+}
+
+std::int32_t ReadRegInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                            std::int32_t defaultValue) {
+    UniqueHKey key = openForRead(root, keyPath);
+    if (!key || !queryValue(key.get(), name)) return defaultValue;
+    return readDword(key.get(), name);
+}
+
+void WriteRegInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                     std::int32_t value) {
+    UniqueHKey key = openForWrite(root, keyPath);
+    if (!key) return;
+    setDword(key.get(), name, value);
+}
+
+bool ReadRegBool(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                 bool defaultValue) {
+    return ReadRegInteger(root, keyPath, name, defaultValue ? 1 : 0) != 0;
+}
+
+void WriteRegBool(HKEY root, const std::wstring& keyPath, const std::wstring& name, bool value) {
+    WriteRegInteger(root, keyPath, name, value ? 1 : 0);
+}
+
+std::int32_t ReadStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                              std::int32_t defaultValue) {
+    UniqueHKey key = openForRead(root, keyPath);
+    if (!key) return defaultValue;
+    auto info = queryValue(key.get(), name);
+    if (!info) return defaultValue;
+    if (isText(info->type))
+        return parseDecimal(readText(key.get(), name, *info)).value_or(defaultValue);
+    return readDword(key.get(), name);
+}
+
+void WriteStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                       std::int32_t value) {
+    UniqueHKey key = openForWrite(root, keyPath);
+    if (!key) return;
+    auto info = queryValue(key.get(), name);
+    if (info && info->type == REG_SZ)
+        setText(key.get(), name, std::to_wstring(value));
+    else
+        setDword(key.get(), name, value);
+}
+
+bool ReadStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                   bool defaultValue) {
+    return ReadStateInteger(root, keyPath, name, defaultValue ? 1 : 0) != 0;
+}
+
+void WriteStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name, bool value) {
+    UniqueHKey key = openForWrite(root, keyPath);
+    if (!key) return;
+    setText(key.get(), name, value ? L"1" : L"0");
+}
+
+}  // namespace win

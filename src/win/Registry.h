@@ -1,0 +1,46 @@
+#pragma once
+// The settings store: named values under one key of the current user.
+// Every call opens the key afresh and closes it before returning; nothing is
+// cached, so a value written by one window is what the next reader sees.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/Error.h"
+
+namespace win {
+
+// Raised for a value of the wrong type, unreadable data or a refused write.
+class RegistryError : public core::Error {
+public:
+    using core::Error::Error;
+};
+
+inline constexpr const wchar_t* SettingsKey = L"Software\\Quorvane\\Kestomar";
+
+std::wstring ReadRegString(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                           const std::wstring& defaultValue);
+void WriteRegString(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                    const std::wstring& value);
+std::int32_t ReadRegInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                            std::int32_t defaultValue);
+void WriteRegInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                     std::int32_t value);
+bool ReadRegBool(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                 bool defaultValue);
+void WriteRegBool(HKEY root, const std::wstring& keyPath, const std::wstring& name, bool value);
+
+// Window-state values (the main window's placement subkey) follow looser,
+// text-friendly rules: an integer already stored as text stays text, booleans
+// are written as "1"/"0", and both forms read back.
+std::int32_t ReadStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                              std::int32_t defaultValue);
+void WriteStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                       std::int32_t value);
+bool ReadStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                   bool defaultValue);
+void WriteStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name, bool value);
+
+}  // namespace win

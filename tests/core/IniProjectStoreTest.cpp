@@ -1,0 +1,179 @@
+#include "core/IniProjectStore.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/ProjectFile.h"
+#include "core/ProjectNames.h"
+#include "TestDoubles.h"
+
+namespace core {
+namespace {
+
+using Lines = std::vector<std::wstring>;
+
+// A byte string literal with its embedded NULs.
+template <std::size_t N>
+std::string Bytes(const char (&literal)[N]) {
+    return std::string(literal, N - 1);
+}
+
+class IniProjectStoreTest : public ::testing::Test {
+protected:
+    testing::FakeFiles files;
+    testing::Latin1CodePage ansi;
+    IniProjectStore store{files, ansi};
+
+    std::wstring root() { return store.readString(kRootSection, kRootDirectoryKey); }
+    Lines sources() { return store.readSection(kSourceSection); }
+};
+
+TEST_F(IniProjectStoreTest, ReadsWhatTheFileHolds) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::wstring root;
+        Lines sources;
+    };
+    const Case cases[] = {
+        {"CR LF", "[Root]\r\nRootDirectory=C:\\x\r\n[Source]\r\nsource0=A\r\n", L"C:\\x", {L"source0=A"}},
+        {"LF", "[Root]\nRootDirectory=C:\\x\n[Source]\nsource0=A\n", L"C:\\x", {L"source0=A"}},
+        {"CR", "[Root]\rRootDirectory=C:\\x\r[Source]\rsource0=A", L"C:\\x", {L"source0=A"}},
+        {"mixed ends, empty lines, comments",
+         "\r\n[Root]\n\r\n; RootDirectory=no\r\rRootDirectory=C:\\x\n\n", L"C:\\x", {}},
+        {"other letter case, blanks around = and around lines",
+         " \t[ ROOT ]\t\r\n  rootdirectory \t= C:\\x \r\n", L"C:\\x", {}},
+        {"value keeps inner blanks and further =", "[Root]\nRootDirectory=  a = b\n", L"a = b", {}},
+        {"text before the first header is ignored",
+         "RootDirectory=C:\\wrong\nsource0=Z\n[Root]\nRootDirectory=C:\\x\n", L"C:\\x", {}},
+        {"repeated header adds nothing, its lines ignored",
+         "[Source]\nb=Zeta\n[Root]\nRootDirectory=C:\\x\n[source]\nc=Ignored\n[Root]\nRootDirectory=C:\\y\n",
+         L"C:\\x", {L"b=Zeta"}},
+        {"first of repeated keys wins", "[Root]\nRootDirectory=1\nROOTDIRECTORY=2\n", L"1", {}},
+        {"bare root name reads empty", "[Root]\nRootDirectory\n", L"", {}},
+        {"no Root section", "[Source]\nsource0=A\nbare line\nx=A\n", L"", {L"source0=A", L"bare line", L"x=A"}},
+        {"header needs both brackets", "[Root\nRootDirectory=C:\\x\n", L"", {}},
+        {"UTF-8 BOM", "\xEF\xBB\xBF[Root]\r\nRootDirectory=C:\\\xC3\x84\xE2\x82\xAC\r\n", L"C:\\\u00C4\u20AC", {}},
+        {"UTF-16 LE BOM", Bytes("\xFF\xFE[\0R\0o\0o\0t\0]\0\n\0R\0o\0o\0t\0D\0i\0r\0e\0c\0t\0o\0r\0y\0=\0\xAC\x20"),
+         L"\u20AC", {}},
+        {"UTF-16 BE BOM", Bytes("\xFE\xFF\0[\0R\0o\0o\0t\0]\0\r\0R\0o\0o\0t\0D\0i\0r\0e\0c\0t\0o\0r\0y\0=\x20\xAC"),
+         L"\u20AC", {}},
+        {"ANSI without BOM", "[Root]\nRootDirectory=C:\\\xC4\n", L"C:\\\u00C4", {}},
+        {"empty file", "", L"", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = L"C:\\P\\" + std::wstring(c.name, c.name + std::strlen(c.name)) + L".vlpj";
+        files.files[path] = c.bytes;
+        store.setPath(path);
+        EXPECT_EQ(root(), c.root);
+        EXPECT_EQ(sources(), c.sources);
+    }
+}
+
+TEST_F(IniProjectStoreTest, MissingFileReadsEmptyAndFirstWriteCreatesIt) {
+    store.setPath(L"C:\\P\\new.vlpj");
+    EXPECT_EQ(root(), L"");
+    EXPECT_EQ(sources(), Lines{});
+    EXPECT_TRUE(files.files.empty());
+
+    WriteProject(store, L"C:\\Data", {L"Alpha", L"Beta"});
+    EXPECT_EQ(files.files.at(L"C:\\P\\new.vlpj"),
+              "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n[Source]\r\nsource0=Alpha\r\nsource1=Beta\r\n\r\n");
+}
+
+TEST_F(IniProjectStoreTest, EveryWriteRewritesTheWholeFile) {
+    store.setPath(L"C:\\P\\a.vlpj");
+    WriteProject(store, L"R", {L"x", L"y"});
+    // Root, the Source removal, source0, source1: four whole-file writes, and
+    // each left a complete file behind.
+    EXPECT_EQ(files.writes, Lines(4, L"C:\\P\\a.vlpj"));
+    EXPECT_EQ(files.reads, 1);
+
+    store.eraseSection(kSourceSection);
+    EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"), "[Root]\r\nRootDirectory=R\r\n\r\n");
+}
+
+TEST_F(IniProjectStoreTest, SaveKeepsOtherSectionsAndKeysAndReplacesSource) {
+    files.files[L"C:\\P\\a.vlpj"] =
+        "; made by hand\r\n"
+        "[Extra]\r\nk = v\r\n"
+        "[ROOT]\r\nBefore=1\r\nrootdirectory = C:\\old\r\nAfter=2\r\n"
+        "[Source]\r\nsource0=A\r\nsource1=B\r\nsource2=C\r\nsource3=D\r\nsource4=E\r\n"
+        "[Later]\r\nbare\r\n";
+    store.setPath(L"C:\\P\\a.vlpj");
+    WriteProject(store, L"C:\\new", {L"A", L"C", L"E"});
+    EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"),
+              "[Extra]\r\nk=v\r\n\r\n"
+              "[ROOT]\r\nBefore=1\r\nrootdirectory=C:\\new\r\nAfter=2\r\n\r\n"
+              "[Later]\r\nbare\r\n\r\n"
+              "[Source]\r\nsource0=A\r\nsource1=C\r\nsource2=E\r\n\r\n");
+
+    WriteProject(store, L"C:\\new", {});
+    EXPECT_EQ(store.readSection(kSourceSection), Lines{});
+    EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj").find("[Source]"), std::string::npos);
+}
+
+TEST_F(IniProjectStoreTest, WritesAnsiWithoutBomAndKeepsLongNamesWhole) {
+    files.files[L"C:\\P\\u.vlpj"] = "\xEF\xBB\xBF[Root]\r\nRootDirectory=C:\\\xC3\x84\r\n";
+    store.setPath(L"C:\\P\\u.vlpj");
+    const std::wstring longName(150, L'n');
+    WriteProject(store, L"C:\\\u00C4\u20AC", {longName});
+    // The euro sign is not in the test code page and becomes its "?".
+    EXPECT_EQ(files.files.at(L"C:\\P\\u.vlpj"),
+              "[Root]\r\nRootDirectory=C:\\\xC4?\r\n\r\n[Source]\r\nsource0=" + std::string(150, 'n') + "\r\n\r\n");
+
+    store.setPath(L"elsewhere");
+    store.setPath(L"C:\\P\\u.vlpj");
+    EXPECT_EQ(sources(), Lines{L"source0=" + longName});
+}
+
+TEST_F(IniProjectStoreTest, SamePathKeepsMemoryCopyAnyOtherStringRereads) {
+    const std::wstring path = L"C:\\P\\a.vlpj";
+    files.files[path] = "[Root]\r\nRootDirectory=first\r\n";
+    store.setPath(path);
+    EXPECT_EQ(root(), L"first");
+
+    files.files[path] = "[Root]\r\nRootDirectory=edited outside\r\n";
+    store.setPath(path);
+    EXPECT_EQ(root(), L"first");
+    EXPECT_EQ(files.reads, 1);
+
+    // A path that names the same file on Windows but is another string.
+    files.files[L"C:\\P\\A.VLPJ"] = files.files[path];
+    store.setPath(L"C:\\P\\A.VLPJ");
+    EXPECT_EQ(root(), L"edited outside");
+
+    store.setPath(path);
+    EXPECT_EQ(root(), L"edited outside");
+    EXPECT_EQ(files.reads, 3);
+}
+
+TEST_F(IniProjectStoreTest, FailedWriteKeepsChangeInMemoryForTheNextWrite) {
+    store.setPath(L"C:\\P\\a.vlpj");
+    files.failWrites = true;
+    EXPECT_THROW(store.writeString(kRootSection, kRootDirectoryKey, L"R"), Error);
+    EXPECT_TRUE(files.files.empty());
+    EXPECT_EQ(root(), L"R");
+
+    files.failWrites = false;
+    store.writeString(kRootSection, L"Other", L"1");
+    EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"), "[Root]\r\nRootDirectory=R\r\nOther=1\r\n\r\n");
+}
+
+TEST_F(IniProjectStoreTest, FailedReadKeepsNoMemoryCopy) {
+    files.files[L"C:\\P\\a.vlpj"] = "[Root]\r\nRootDirectory=R\r\n";
+    store.setPath(L"C:\\P\\a.vlpj");
+    files.failReads = true;
+    EXPECT_THROW(root(), Error);
+    // A write must not replace the unreadable file with empty content.
+    EXPECT_THROW(store.writeString(kRootSection, L"k", L"v"), Error);
+    EXPECT_TRUE(files.writes.empty());
+
+    files.failReads = false;
+    EXPECT_EQ(root(), L"R");
+}
+
+}  // namespace
+}  // namespace core
