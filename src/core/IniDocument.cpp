@@ -61,7 +61,7 @@ IniDocument IniDocument::Parse(std::wstring_view text) {
             current->lines.push_back(Line{std::wstring(line), std::nullopt});
         } else {
             current->lines.push_back(Line{std::wstring(TrimRight(line.substr(0, eq))),
-                                          std::wstring(Trim(line.substr(eq + 1)))});
+                                          std::wstring(TrimLeft(line.substr(eq + 1)))});
         }
     });
     return doc;
