@@ -1,21 +1,620 @@
 #include "ui/mainForm.h"
 
-namespace ui {
+#include <commctrl.h>
+#include <shellapi.h>
+#include <windowsx.h>
 
-TfrmMain::TfrmMain() {
-    registerClass(InstanceWindowClassName);
-    createWindow(InstanceWindowClassName, L"Kestomar", WS_OVERLAPPEDWINDOW, 0, CW_USEDEFAULT,
-                 CW_USEDEFAULT, 640, 480, nullptr);
+#include "BuildInfo.h"
+#include "core/ProjectFile.h"
+#include "core/ProjectNames.h"
+#include "core/SplitDelimited.h"
+#include "core/globals.h"
+#include "resource.h"
+#include "win/Dialog.h"
+#include "win/ErrorBox.h"
+#include "win/MessageBoxes.h"
+#include "win/Registry.h"
+#include "win/Shell.h"
+
+namespace ui {
+namespace {
+
+using win::AnchorAll;
+using win::AnchorBottom;
+using win::AnchorLeft;
+using win::AnchorRight;
+using win::AnchorTop;
+
+// Design size of the client area (96 DPI) and the smallest outer size.
+constexpr int DesignClientWidth = 624;
+constexpr int DesignClientHeight = 441;
+constexpr int MinimumWidth = 640;
+constexpr int MinimumHeight = 480;
+constexpr int StatusBarHeight = 22;
+constexpr int ButtonBarHeight = 36;
+constexpr int SpacerPaneWidth = 20;
+
+const std::wstring PlacementKey = std::wstring(win::SettingsKey) + L"\\frmMainFormState";
+constexpr const wchar_t* CopyrightText = L"Copyright \u00A9 2026 Quorvane";
+
+std::wstring windowText(HWND control) {
+    const int length = ::GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = ::GetWindowTextW(control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied));
+    return text;
 }
 
-void TfrmMain::show(int showCommand) { ::ShowWindow(hwnd(), showCommand); }
+void enable(HWND control, bool enabled) { ::EnableWindow(control, enabled ? TRUE : FALSE); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Creation and lifecycle
+
+TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
+    : arguments_(std::move(arguments)), layout_(DesignClientWidth, DesignClientHeight) {
+    HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
+    registerClass(InstanceWindowClassName, icon);
+    const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+    const int systemDpi = win::DpiOf(nullptr);
+    SIZE size = win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, true, systemDpi);
+    createWindow(InstanceWindowClassName, L"Kestomar", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
+                 size.cy, nullptr);
+    win::SetMainWindow(hwnd());
+    dpi_ = win::DpiOf(hwnd());
+    if (dpi_ != systemDpi) {
+        size = win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, true, dpi_);
+        ::SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    createMenu();
+    createControls();
+    applyDpi(dpi_);
+    try {
+        FormCreate();
+    } catch (const std::exception& error) {
+        // The remaining creation steps are skipped; the window still opens.
+        win::ShowApplicationError(error);
+    }
+}
+
+TfrmMain::~TfrmMain() {
+    win::SetMainWindow(nullptr);
+    if (accelerators_) ::DestroyAcceleratorTable(accelerators_);
+}
+
+void TfrmMain::createMenu() {
+    menuBar_ = ::CreateMenu();
+    menuFile_ = ::CreatePopupMenu();
+    menuRecent_ = ::CreatePopupMenu();
+    HMENU menuHelp = ::CreatePopupMenu();
+
+    ::AppendMenuW(menuFile_, MF_STRING, MainIds::MenuNew, L"&New\tCtrl+N");
+    ::AppendMenuW(menuFile_, MF_STRING, MainIds::MenuOpen, L"&Open\tCtrl+O");
+    ::AppendMenuW(menuFile_, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(menuRecent_), L"Recent...");
+    ::AppendMenuW(menuFile_, MF_STRING, MainIds::MenuSave, L"&Save\tCtrl+S");
+    ::AppendMenuW(menuFile_, MF_STRING, MainIds::MenuSaveAs, L"Save As");
+    ::AppendMenuW(menuFile_, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menuFile_, MF_STRING, MainIds::MenuSettings, L"Se&ttings");
+    ::AppendMenuW(menuFile_, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menuFile_, MF_STRING, MainIds::MenuExit, L"E&xit\tCtrl+F4");
+    ::AppendMenuW(menuHelp, MF_STRING, MainIds::MenuAbout, L"&About");
+    ::AppendMenuW(menuHelp, MF_STRING, MainIds::MenuDocumentation, L"&Documentation\tF1");
+    ::AppendMenuW(menuBar_, MF_POPUP, reinterpret_cast<UINT_PTR>(menuFile_), L"&File");
+    ::AppendMenuW(menuBar_, MF_POPUP, reinterpret_cast<UINT_PTR>(menuHelp), L"&Help");
+    ::SetMenu(hwnd(), menuBar_);
+
+    ACCEL keys[] = {
+        {FCONTROL | FVIRTKEY, 'N', MainIds::MenuNew},
+        {FCONTROL | FVIRTKEY, 'O', MainIds::MenuOpen},
+        {FCONTROL | FVIRTKEY, 'S', MainIds::MenuSave},
+        {FCONTROL | FVIRTKEY, VK_F4, MainIds::MenuExit},
+        {FVIRTKEY, VK_F1, MainIds::MenuDocumentation},
+    };
+    accelerators_ = ::CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+}
+
+void TfrmMain::createControls() {
+    using win::CreateControl;
+    HWND self = hwnd();
+    // Top panel: the root directory.
+    labelRootDirectory_ = CreateControl(self, WC_STATICW, L"Root Directory", SS_LEFT, MainIds::RootLabel);
+    editRootPath_ = CreateControl(self, WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, MainIds::RootPath,
+                                  WS_EX_CLIENTEDGE);
+    btnRootBrowse_ = CreateControl(self, WC_BUTTONW, L"...", WS_TABSTOP | BS_PUSHBUTTON, MainIds::RootBrowse);
+    // Source panel: the list and its buttons.
+    labelSourceDirectories_ =
+        CreateControl(self, WC_STATICW, L"Source Directories", SS_LEFT, MainIds::SourceLabel);
+    listSourceDirectories_ =
+        CreateControl(self, WC_LISTBOXW, L"",
+                      WS_TABSTOP | WS_HSCROLL | LBS_SORT | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                      MainIds::SourceList, WS_EX_CLIENTEDGE);
+    btnAddSourceDirectory_ = CreateControl(self, WC_BUTTONW, L"Add", WS_TABSTOP, MainIds::AddSource);
+    btnRemoveSourceDirectory_ = CreateControl(self, WC_BUTTONW, L"Remove", WS_TABSTOP | WS_DISABLED,
+                                              MainIds::RemoveSource);
+    btnClearSourceDirectories_ = CreateControl(self, WC_BUTTONW, L"Clear", WS_TABSTOP, MainIds::ClearSources);
+    // Bottom button bar.
+    btnStartCopy_ = CreateControl(self, WC_BUTTONW, L"Start Copy", WS_TABSTOP | BS_DEFPUSHBUTTON | WS_DISABLED,
+                                  MainIds::StartCopy);
+    btnClose_ = CreateControl(self, WC_BUTTONW, L"Close", WS_TABSTOP, MainIds::Close);
+    statusBar_ = CreateControl(self, STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP, MainIds::StatusBar);
+
+    constexpr int barTop = DesignClientHeight - StatusBarHeight - ButtonBarHeight;
+    constexpr int buttonTop = barTop + (ButtonBarHeight - 25) / 2;
+    constexpr int closeLeft = DesignClientWidth - 8 - 75;
+    layout_.add(labelRootDirectory_, {10, 14, 82, 17}, AnchorLeft | AnchorTop);
+    layout_.add(editRootPath_, {95, 10, 495, 23}, AnchorLeft | AnchorTop | AnchorRight);
+    layout_.add(btnRootBrowse_, {591, 10, 23, 23}, AnchorTop | AnchorRight);
+    layout_.add(labelSourceDirectories_, {10, 36 + 10, 300, 17}, AnchorLeft | AnchorTop);
+    layout_.add(listSourceDirectories_, {10, 36 + 31, 514, 310}, AnchorAll);
+    layout_.add(btnAddSourceDirectory_, {533, 36 + 31, 75, 25}, AnchorTop | AnchorRight);
+    layout_.add(btnRemoveSourceDirectory_, {533, 36 + 70, 75, 25}, AnchorTop | AnchorRight);
+    layout_.add(btnClearSourceDirectories_, {533, 36 + 110, 75, 25}, AnchorTop | AnchorRight);
+    layout_.add(btnStartCopy_, {closeLeft - 8 - 100, buttonTop, 100, 25}, AnchorRight | AnchorBottom);
+    layout_.add(btnClose_, {closeLeft, buttonTop, 75, 25}, AnchorRight | AnchorBottom);
+}
+
+void TfrmMain::applyDpi(int dpi) {
+    dpi_ = dpi;
+    font_ = win::CreateUiFont(dpi);
+    for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        win::SetFont(child, font_.get());
+    ::SendMessageW(listSourceDirectories_, LB_SETITEMHEIGHT, 0, win::Scale(15, dpi));
+    ::SendMessageW(statusBar_, SB_SETMINHEIGHT, static_cast<WPARAM>(win::Scale(StatusBarHeight, dpi)), 0);
+    layout();
+}
+
+void TfrmMain::layout() {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    ::SendMessageW(statusBar_, WM_SIZE, 0, 0);
+    layout_.apply(client.right, client.bottom, dpi_);
+    updateStatusPanes();
+    FormResize();
+    ::InvalidateRect(hwnd(), nullptr, TRUE);
+}
+
+void TfrmMain::updateStatusPanes() {
+    RECT client{};
+    ::GetClientRect(hwnd(), &client);
+    const std::wstring version = L"V" + versionText_;
+    HDC dc = ::GetDC(statusBar_);
+    HGDIOBJ old = ::SelectObject(dc, font_.get());
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, version.c_str(), static_cast<int>(version.size()), &extent);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(statusBar_, dc);
+    const int spacer = win::Scale(SpacerPaneWidth, dpi_);
+    const int versionWidth = extent.cx + win::Scale(12, dpi_);
+    int edges[3] = {client.right - spacer - versionWidth, client.right - spacer, -1};
+    ::SendMessageW(statusBar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+    ::SendMessageW(statusBar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(CopyrightText));
+    ::SendMessageW(statusBar_, SB_SETTEXTW, 1 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(version.c_str()));
+    ::SendMessageW(statusBar_, SB_SETTEXTW, 2 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(L""));
+}
+
+void TfrmMain::FormCreate() {
+    ::DragAcceptFiles(hwnd(), TRUE);
+    ::SetWindowTextW(hwnd(), L"Kestomar");
+    versionText_ = win::ReadFileVersion(win::ExecutablePath()).value_or(L"");
+    updateStatusPanes();
+    documentsFolder_ = win::DocumentsFolder();
+    globals::ProjectFileName.clear();
+    globals::TemporaryFileName = win::CreateTemporaryFile(L"knt");
+    globals::CopyDialogOpen = false;
+
+    globals::RecentProjectList.clear();
+    const std::wstring recent = win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, L"RecentProjects", L"");
+    if (!recent.empty()) globals::RecentProjectList = core::SplitDelimited(L';', recent);
+    UpdateRecentProjectsMenu();
+
+    if (!arguments_.empty() && win::FileExists(arguments_.front())) {
+        OpenProject(arguments_.front());
+        return;
+    }
+    const std::wstring stored = win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ProjectPath", L"");
+    if (!stored.empty() && win::FileExists(stored)) OpenProject(stored);
+}
+
+void TfrmMain::show(int showCommand) {
+    restorePlacement();
+    const bool maximized =
+        win::ReadStateBool(HKEY_CURRENT_USER, PlacementKey, L"Maximized", false);
+    if (maximized) showCommand = SW_SHOWMAXIMIZED;
+    else if (showCommand == SW_HIDE || showCommand == SW_SHOWDEFAULT) showCommand = SW_SHOWNORMAL;
+    ::ShowWindow(hwnd(), showCommand);
+    ::UpdateWindow(hwnd());
+}
+
+void TfrmMain::restorePlacement() {
+    WINDOWPLACEMENT placement{sizeof(placement)};
+    ::GetWindowPlacement(hwnd(), &placement);
+    RECT current{};
+    ::GetWindowRect(hwnd(), &current);
+    const int left = win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Left", current.left);
+    const int top = win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Top", current.top);
+    const int right =
+        win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Right", left + (current.right - current.left));
+    const int bottom =
+        win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Bottom", top + (current.bottom - current.top));
+    placement.rcNormalPosition = {left, top, right, bottom};
+    if (!::MonitorFromPoint({left, top}, MONITOR_DEFAULTTONULL))
+        ::OffsetRect(&placement.rcNormalPosition, -left, -top);
+    // The window is not visible yet and must stay so until it is shown.
+    placement.showCmd = SW_HIDE;
+    placement.flags = 0;
+    ::SetWindowPlacement(hwnd(), &placement);
+}
+
+void TfrmMain::storePlacement() {
+    WINDOWPLACEMENT placement{sizeof(placement)};
+    if (!::GetWindowPlacement(hwnd(), &placement)) return;
+    const RECT& normal = placement.rcNormalPosition;
+    win::WriteStateBool(HKEY_CURRENT_USER, PlacementKey, L"Maximized", ::IsZoomed(hwnd()) != FALSE);
+    win::WriteStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Left", normal.left);
+    win::WriteStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Top", normal.top);
+    win::WriteStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Right", normal.right);
+    win::WriteStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Bottom", normal.bottom);
+    win::WriteStateBool(HKEY_CURRENT_USER, PlacementKey, L"Saved", true);
+}
+
+void TfrmMain::FormActivate() {
+    setButtonState();
+    CheckOpenSettings();
+}
+
+void TfrmMain::DeleteTemporaryFile() {
+    if (!globals::TemporaryFileName.empty() && win::FileExists(globals::TemporaryFileName))
+        ::DeleteFileW(globals::TemporaryFileName.c_str());
+}
+
+void TfrmMain::endEventLoop() {
+    ending_ = true;
+    ::PostQuitMessage(0);
+}
+
+// The three ways out. None can be cancelled; the first two clean up themselves
+// and never run FormClose.
+void TfrmMain::RzDialogButtonsMainClickCancel() {
+    PromptSaveProject();
+    DeleteTemporaryFile();
+    storePlacement();
+    endEventLoop();
+}
+
+void TfrmMain::btnCloseClick() {
+    PromptSaveProject();
+    DeleteTemporaryFile();
+    storePlacement();
+    endEventLoop();
+}
+
+void TfrmMain::FormClose() {
+    PromptSaveProject();
+    DeleteTemporaryFile();
+}
+
+// ---------------------------------------------------------------------------
+// Messages
 
 LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_DESTROY) {
-        ::PostQuitMessage(0);
+    switch (message) {
+    case WM_COMMAND:
+        onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_NOTIFY:
+        onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        return 0;
+    case DM_GETDEFID:
+        return MAKELRESULT(MainIds::StartCopy, DC_HASDEFID);
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !activatedOnce_) {
+            activatedOnce_ = true;
+            ::PostMessageW(hwnd(), win::WM_APP_ACTIVATED, 0, 0);
+        }
+        if (win::KeepControlFocus(hwnd(), wParam, lastFocus_)) return 0;
+        break;
+    case win::WM_APP_ACTIVATED:
+        FormActivate();
+        return 0;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) layout();
+        return 0;
+    case WM_GETMINMAXINFO: {
+        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+        limits->ptMinTrackSize = {win::Scale(MinimumWidth, dpi_), win::Scale(MinimumHeight, dpi_)};
+        return 0;
+    }
+    case WM_DPICHANGED: {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        applyDpi(HIWORD(wParam));
+        ::SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_DROPFILES:
+        filesDropped(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_COPYDATA:
+        return ReceiveCommandLine(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
+    case WM_RESTORE_INSTANCE:
+        RestoreInstance();
+        return 0;
+    case WM_CLOSE:
+        if (!ending_) {
+            storePlacement();
+            FormClose();
+            endEventLoop();
+        }
         return 0;
     }
     return defaultHandling(message, wParam, lParam);
 }
+
+void TfrmMain::onCommand(int id, int notification, HWND control) {
+    if (id >= MainIds::MenuRecentFirst && id <= MainIds::MenuRecentLast && !control) {
+        RecentProjectClick(static_cast<std::size_t>(id - MainIds::MenuRecentFirst));
+        return;
+    }
+    switch (id) {
+    case MainIds::StartCopy:
+        // Enter reaches here even while the button is disabled.
+        if (::IsWindowEnabled(btnStartCopy_)) RzDialogButtonsMainClickOk();
+        return;
+    case MainIds::Close: RzDialogButtonsMainClickCancel(); return;
+    case MainIds::MenuNew: menuNewClick(); return;
+    case MainIds::MenuOpen: menuOpenClick(); return;
+    case MainIds::MenuSave: menuSaveClick(); return;
+    case MainIds::MenuSaveAs: menuSaveAsClick(); return;
+    case MainIds::MenuSettings: menuSettingsClick(); return;
+    case MainIds::MenuExit: btnCloseClick(); return;
+    case MainIds::MenuAbout: menuAboutClick(); return;
+    case MainIds::MenuDocumentation: menuDocumentationClick(); return;
+    case MainIds::RootPath:
+        if (notification == EN_CHANGE) editRootPathChange();
+        return;
+    case MainIds::RootBrowse:
+        if (notification == BN_CLICKED) editRootPathButtonClick();
+        return;
+    case MainIds::AddSource:
+        if (notification == BN_CLICKED) btnAddSourceDirectoryClick();
+        return;
+    case MainIds::RemoveSource:
+        if (notification == BN_CLICKED) btnRemoveSourceDirectoryClick();
+        return;
+    case MainIds::ClearSources:
+        if (notification == BN_CLICKED) btnClearSourceDirectoriesClick();
+        return;
+    case MainIds::SourceList:
+        if (notification == LBN_SELCHANGE || notification == LBN_SETFOCUS || notification == LBN_KILLFOCUS)
+            ActionSourceItemSelectionChangeExecute();
+        else if (notification == LBN_DBLCLK)
+            btnRemoveSourceDirectoryClick();
+        return;
+    }
+}
+
+void TfrmMain::onNotify(const NMHDR& header) {
+    if (header.idFrom == static_cast<UINT_PTR>(MainIds::StatusBar) && header.code == NM_CLICK) {
+        const auto& mouse = reinterpret_cast<const NMMOUSE&>(header);
+        if (mouse.dwItemSpec == 0) RzStatusPaneCopyrightClick();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Control access
+
+std::wstring TfrmMain::rootText() const { return windowText(editRootPath_); }
+
+void TfrmMain::setRootText(const std::wstring& text) { ::SetWindowTextW(editRootPath_, text.c_str()); }
+
+std::size_t TfrmMain::sourceCount() const {
+    const LRESULT count = ::SendMessageW(listSourceDirectories_, LB_GETCOUNT, 0, 0);
+    return count > 0 ? static_cast<std::size_t>(count) : 0;
+}
+
+std::vector<std::wstring> TfrmMain::sourceItems() const {
+    std::vector<std::wstring> items;
+    const std::size_t count = sourceCount();
+    items.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const LRESULT length = ::SendMessageW(listSourceDirectories_, LB_GETTEXTLEN, i, 0);
+        std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+        const LRESULT copied =
+            ::SendMessageW(listSourceDirectories_, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+        items.push_back(std::move(text));
+    }
+    return items;
+}
+
+void TfrmMain::addSourceItem(const std::wstring& name) {
+    ::SendMessageW(listSourceDirectories_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+}
+
+void TfrmMain::clearSourceItems() { ::SendMessageW(listSourceDirectories_, LB_RESETCONTENT, 0, 0); }
+
+// ---------------------------------------------------------------------------
+// The project document
+
+win::FileDialogOptions TfrmMain::projectDialogOptions(const wchar_t* title) const {
+    win::FileDialogOptions options;
+    options.title = title;
+    options.filterName = L"Veltrane Project";
+    options.filterMask = L"*.vlpj";
+    options.initialFolder = documentsFolder_;
+    return options;
+}
+
+void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
+    if (!win::FileExists(tmpProjectPath)) return;
+    const std::wstring extension = core::ProjectFileExtension(tmpProjectPath);
+    if (!core::IsProjectExtension(extension)) {
+        win::ShowInformation(core::FormatInvalidExtension(extension));
+        return;
+    }
+    globals::ProjectFileName = tmpProjectPath;
+    win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ProjectPath", globals::ProjectFileName);
+    AddRecentProject();
+
+    setRootText(L"");
+    clearSourceItems();
+    RzIniProject_.setPath(globals::ProjectFileName);
+    setRootText(RzIniProject_.readString(core::kRootSection, core::kRootDirectoryKey));
+    // Large projects: fill the list without repainting after every entry.
+    ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, FALSE, 0);
+    try {
+        for (const std::wstring& line : RzIniProject_.readSection(core::kSourceSection)) {
+            if (auto entry = core::SourceEntryFromLine(line)) {
+                addSourceItem(*entry);
+            } else {
+                ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, TRUE, 0);
+                win::ShowInformation(core::FormatInvalidSourceLine(line));
+                ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, FALSE, 0);
+            }
+        }
+    } catch (...) {
+        ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, TRUE, 0);
+        throw;
+    }
+    ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, TRUE, 0);
+    ::InvalidateRect(listSourceDirectories_, nullptr, TRUE);
+
+    SetFormCaption();
+    SetSourceFolderCaption();
+    setButtonState();
+    globals::ProjectModified = false;
+}
+
+void TfrmMain::SaveProject() {
+    if (globals::ProjectFileName.empty()) {
+        auto options = projectDialogOptions(L"Save Veltrane Project");
+        options.defaultExtension = L"vlpj";
+        options.addOptions = FOS_OVERWRITEPROMPT | FOS_CREATEPROMPT;
+        auto chosen = win::ShowSaveDialog(hwnd(), options);
+        if (!chosen) return;
+        globals::ProjectFileName = *chosen;
+    }
+    RzIniProject_.setPath(globals::ProjectFileName);
+    core::WriteProject(RzIniProject_, rootText(), sourceItems());
+    AddRecentProject();
+    SetFormCaption();
+    globals::ProjectModified = false;
+}
+
+void TfrmMain::PromptSaveProject() {
+    if (!globals::ProjectModified) return;
+    if (win::ConfirmYesNo(L"Confirmation", core::SaveQuestion(globals::ProjectFileName))) SaveProject();
+}
+
+void TfrmMain::SetFormCaption() {
+    ::SetWindowTextW(hwnd(), core::FormCaption(globals::ProjectFileName).c_str());
+}
+
+void TfrmMain::SetSourceFolderCaption() {
+    ::SetWindowTextW(labelSourceDirectories_, core::SourceFolderCaption(sourceCount()).c_str());
+}
+
+void TfrmMain::setButtonState() {
+    const bool hasRoot = ::GetWindowTextLengthW(editRootPath_) > 0;
+    enable(btnAddSourceDirectory_, hasRoot);
+    enable(btnStartCopy_, hasRoot && sourceCount() > 0);
+}
+
+void TfrmMain::menuNewClick() {
+    setRootText(L"");
+    clearSourceItems();
+    globals::ProjectFileName.clear();
+    SetFormCaption();
+    SetSourceFolderCaption();
+    setButtonState();
+    globals::ProjectModified = false;
+}
+
+void TfrmMain::menuOpenClick() {
+    PromptSaveProject();
+    auto options = projectDialogOptions(L"Open Veltrane Project");
+    // A typed name of a file that does not exist comes back as typed.
+    options.removeOptions = FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST;
+    if (auto chosen = win::ShowOpenDialog(hwnd(), options)) OpenProject(*chosen);
+}
+
+void TfrmMain::menuSaveClick() { SaveProject(); }
+
+void TfrmMain::menuSaveAsClick() {
+    auto options = projectDialogOptions(L"Save Veltrane Project");
+    options.defaultExtension = L"vlpj";
+    options.addOptions = FOS_OVERWRITEPROMPT | FOS_CREATEPROMPT;
+    auto chosen = win::ShowSaveDialog(hwnd(), options);
+    if (!chosen) return;
+    globals::ProjectFileName = *chosen;
+    SaveProject();
+    SetFormCaption();
+}
+
+// ---------------------------------------------------------------------------
+// Recent projects
+
+void TfrmMain::AddRecentProject() {}
+
+void TfrmMain::RemoveRecentProject(const std::wstring&) {}
+
+void TfrmMain::UpdateRecentProjectsMenu() {
+    while (::GetMenuItemCount(menuRecent_) > 0) ::DeleteMenu(menuRecent_, 0, MF_BYPOSITION);
+    const auto& list = globals::RecentProjectList;
+    for (std::size_t i = 0; i < list.size() && MainIds::MenuRecentFirst + static_cast<int>(i) <= MainIds::MenuRecentLast; ++i)
+        ::AppendMenuW(menuRecent_, MF_STRING, static_cast<UINT_PTR>(MainIds::MenuRecentFirst + static_cast<int>(i)),
+                      list[i].c_str());
+    ::EnableMenuItem(menuFile_, 2, MF_BYPOSITION | (list.empty() ? MF_GRAYED : MF_ENABLED));
+    ::DrawMenuBar(hwnd());
+}
+
+void TfrmMain::RecentProjectClick(std::size_t) {}
+
+// ---------------------------------------------------------------------------
+// Editing the root and the source list
+
+void TfrmMain::editRootPathChange() {
+    setButtonState();
+    globals::ProjectModified = true;
+}
+
+void TfrmMain::editRootPathButtonClick() {}
+void TfrmMain::btnAddSourceDirectoryClick() {}
+void TfrmMain::btnRemoveSourceDirectoryClick() {}
+void TfrmMain::btnClearSourceDirectoriesClick() {}
+void TfrmMain::ActionSourceItemSelectionChangeExecute() {}
+void TfrmMain::filesDropped(HDROP drop) { ::DragFinish(drop); }
+
+void TfrmMain::FormResize() {}
+
+// ---------------------------------------------------------------------------
+// The copy job
+
+void TfrmMain::RzDialogButtonsMainClickOk() {}
+
+// ---------------------------------------------------------------------------
+// The executable setting
+
+void TfrmMain::CheckOpenSettings() {}
+void TfrmMain::OpenSettingsDialog() {}
+void TfrmMain::menuSettingsClick() { OpenSettingsDialog(); }
+
+// ---------------------------------------------------------------------------
+// About box and links
+
+void TfrmMain::menuAboutClick() {}
+
+void TfrmMain::menuDocumentationClick() { win::OpenWebAddress(KESTOMAR_DOCUMENTATION_URL); }
+
+void TfrmMain::RzStatusPaneCopyrightClick() { win::OpenWebAddress(KESTOMAR_MAKER_HOME_URL); }
+
+// ---------------------------------------------------------------------------
+// Second instance handoff
+
+LRESULT TfrmMain::ReceiveCommandLine(HWND, const COPYDATASTRUCT*) { return 0; }
+
+void TfrmMain::RestoreInstance() {}
 
 }  // namespace ui

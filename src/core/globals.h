@@ -1,0 +1,16 @@
+#pragma once
+// The open project's identity and the application-wide state shared by the
+// main window and its dialogs. Lives as long as the main window.
+
+#include <string>
+#include <vector>
+
+namespace globals {
+
+inline std::wstring ProjectFileName;        // empty while the project is untitled
+inline bool ProjectModified = false;        // unsaved edits of the root or the list
+inline std::wstring TemporaryFileName;      // the copy tool's list file; empty when none
+inline bool CopyDialogOpen = false;         // copy options or run window showing
+inline std::vector<std::wstring> RecentProjectList;  // most recent first
+
+}  // namespace globals

@@ -1,0 +1,75 @@
+#include "win/FileDialogs.h"
+
+#include <shobjidl.h>
+#include <wrl/client.h>
+
+#include "win/ErrorBox.h"
+
+using Microsoft::WRL::ComPtr;
+
+namespace win {
+namespace {
+
+void check(HRESULT result, const wchar_t* what) {
+    if (FAILED(result)) throw SystemError(what, static_cast<DWORD>(result));
+}
+
+struct CoTaskString {
+    PWSTR text = nullptr;
+    ~CoTaskString() { ::CoTaskMemFree(text); }
+};
+
+void setFolder(IFileDialog* dialog, const std::wstring& folder, bool force) {
+    if (folder.empty()) return;
+    ComPtr<IShellItem> item;
+    if (SUCCEEDED(::SHCreateItemFromParsingName(folder.c_str(), nullptr, IID_PPV_ARGS(&item)))) {
+        if (force) dialog->SetFolder(item.Get());
+        else dialog->SetDefaultFolder(item.Get());
+    }
+}
+
+std::optional<std::wstring> run(REFCLSID kind, HWND owner, const FileDialogOptions& options,
+                                FILEOPENDIALOGOPTIONS modeOptions) {
+    ComPtr<IFileDialog> dialog;
+    check(::CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)),
+          L"Opening the file dialog");
+    FILEOPENDIALOGOPTIONS current = 0;
+    dialog->GetOptions(&current);
+    dialog->SetOptions(((current | modeOptions | options.addOptions) & ~options.removeOptions) |
+                       FOS_FORCEFILESYSTEM);
+    if (!options.title.empty()) dialog->SetTitle(options.title.c_str());
+    if (!options.okLabel.empty()) dialog->SetOkButtonLabel(options.okLabel.c_str());
+    if (!options.filterMask.empty()) {
+        COMDLG_FILTERSPEC spec{options.filterName.c_str(), options.filterMask.c_str()};
+        dialog->SetFileTypes(1, &spec);
+        dialog->SetFileTypeIndex(1);
+    }
+    if (!options.defaultExtension.empty()) dialog->SetDefaultExtension(options.defaultExtension.c_str());
+    setFolder(dialog.Get(), options.initialFolder, false);
+    setFolder(dialog.Get(), options.initialFolderOverride, true);
+
+    HRESULT shown = dialog->Show(owner);
+    if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
+    check(shown, L"Showing the file dialog");
+    ComPtr<IShellItem> result;
+    check(dialog->GetResult(&result), L"Reading the file dialog's choice");
+    CoTaskString path;
+    check(result->GetDisplayName(SIGDN_FILESYSPATH, &path.text), L"Reading the file dialog's choice");
+    return std::wstring(path.text);
+}
+
+}  // namespace
+
+std::optional<std::wstring> ShowOpenDialog(HWND owner, const FileDialogOptions& options) {
+    return run(CLSID_FileOpenDialog, owner, options, 0);
+}
+
+std::optional<std::wstring> ShowSaveDialog(HWND owner, const FileDialogOptions& options) {
+    return run(CLSID_FileSaveDialog, owner, options, 0);
+}
+
+std::optional<std::wstring> ShowFolderDialog(HWND owner, const FileDialogOptions& options) {
+    return run(CLSID_FileOpenDialog, owner, options, FOS_PICKFOLDERS);
+}
+
+}  // namespace win

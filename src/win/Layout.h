@@ -1,0 +1,66 @@
+#pragma once
+// Controls are described in 96-DPI pixels, as designed; everything on screen
+// is scaled to the window's DPI. Anchors say which edges follow the parent
+// when it is resized.
+
+#include <windows.h>
+
+#include <vector>
+
+#include "win/UniqueHandle.h"
+
+namespace win {
+
+int DpiOf(HWND hwnd);
+inline int Scale(int designPixels, int dpi) { return ::MulDiv(designPixels, dpi, 96); }
+
+// "Segoe UI" at the given point size for the DPI (bold when asked).
+UniqueFont CreateUiFont(int dpi, int points = 9, bool bold = false);
+void SetFont(HWND control, HFONT font);
+
+enum Anchor : unsigned {
+    AnchorLeft = 1,
+    AnchorTop = 2,
+    AnchorRight = 4,
+    AnchorBottom = 8,
+    AnchorTopLeft = AnchorLeft | AnchorTop,
+    AnchorAll = AnchorLeft | AnchorTop | AnchorRight | AnchorBottom,
+};
+
+struct DesignRect {
+    int x, y, width, height;
+};
+
+class AnchorLayout {
+public:
+    // designClientWidth/Height: the parent's client size at design time (96 DPI).
+    AnchorLayout(int designClientWidth, int designClientHeight)
+        : designWidth_(designClientWidth), designHeight_(designClientHeight) {}
+
+    void add(HWND control, DesignRect rect, unsigned anchors);
+    // Places every control for the parent's client size (in pixels at dpi).
+    void apply(int clientWidth, int clientHeight, int dpi) const;
+
+private:
+    struct Item {
+        HWND control;
+        DesignRect rect;
+        unsigned anchors;
+    };
+    int designWidth_;
+    int designHeight_;
+    std::vector<Item> items_;
+};
+
+// Outer window size for a wanted client size, at the window's DPI.
+SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool menu, int dpi);
+
+// Centres a top-level window over another (or over the screen), then moves it
+// right or down as needed so that its top-left corner lies in the work area
+// of that window's monitor.
+void CenterOver(HWND window, HWND over);
+
+HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
+                   DWORD exStyle = 0);
+
+}  // namespace win

@@ -1,0 +1,76 @@
+#include "win/Shell.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <vector>
+
+namespace win {
+
+std::wstring DocumentsFolder() {
+    PWSTR path = nullptr;
+    std::wstring folder;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)) && path) folder = path;
+    ::CoTaskMemFree(path);
+    return folder;
+}
+
+std::wstring CreateTemporaryFile(const std::wstring& prefix) {
+    wchar_t folder[MAX_PATH + 1] = {};
+    DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
+    if (length == 0 || length > MAX_PATH) return {};
+    wchar_t file[MAX_PATH + 1] = {};
+    if (!::GetTempFileNameW(folder, prefix.c_str(), 0, file)) return {};
+    return file;
+}
+
+std::wstring ExecutablePath() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        DWORD length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) return {};
+        if (length < buffer.size()) return std::wstring(buffer.data(), length);
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+std::optional<std::wstring> ReadFileVersion(const std::wstring& executable) {
+    DWORD ignored = 0;
+    DWORD size = ::GetFileVersionInfoSizeW(executable.c_str(), &ignored);
+    if (size == 0) return std::nullopt;
+    std::vector<BYTE> data(size);
+    if (!::GetFileVersionInfoW(executable.c_str(), 0, size, data.data())) return std::nullopt;
+
+    struct Translation {
+        WORD language;
+        WORD codePage;
+    };
+    Translation* translations = nullptr;
+    UINT translationBytes = 0;
+    if (!::VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translations),
+                          &translationBytes) ||
+        translationBytes < sizeof(Translation))
+        return std::nullopt;
+
+    wchar_t query[64];
+    swprintf(query, 64, L"\\StringFileInfo\\%04x%04x\\FileVersion", translations[0].language,
+             translations[0].codePage);
+    wchar_t* text = nullptr;
+    UINT textLength = 0;
+    if (!::VerQueryValueW(data.data(), query, reinterpret_cast<void**>(&text), &textLength) || !text)
+        return std::nullopt;
+    return std::wstring(text);
+}
+
+void OpenWebAddress(const std::wstring& address) {
+    SHELLEXECUTEINFOW request{sizeof(request)};
+    // No process handle is asked for, so nothing is left to close; the
+    // request is independent of any copy-tool launch.
+    request.fMask = SEE_MASK_FLAG_NO_UI;
+    request.lpVerb = L"open";
+    request.lpFile = address.c_str();
+    request.nShow = SW_SHOWNORMAL;
+    ::ShellExecuteExW(&request);
+}
+
+}  // namespace win

@@ -1,0 +1,28 @@
+#pragma once
+// What the program asks of the shell and the system about itself and the user.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace win {
+
+// The user's Documents folder; empty when the system reports none.
+std::wstring DocumentsFolder();
+
+// A new empty file "<temp folder>\<prefix>XXXX.tmp"; empty when none could be made.
+std::wstring CreateTemporaryFile(const std::wstring& prefix);
+
+// The full path of this program's executable.
+std::wstring ExecutablePath();
+
+// The FileVersion string of an executable's version resource, from the string
+// table of the first translation listed; nothing when there is no resource.
+std::optional<std::wstring> ReadFileVersion(const std::wstring& executable);
+
+// Hands an address to the shell with the verb "open" and returns at once.
+// The shell's own error messages are suppressed and the outcome is not reported.
+void OpenWebAddress(const std::wstring& address);
+
+}  // namespace win
