@@ -1,0 +1,186 @@
+// The main window and the project document, driven in-process.
+#include "support/MainWindowFixture.h"
+
+using namespace uitest;
+using ui::MainIds::AddSource;
+using ui::MainIds::RootPath;
+using ui::MainIds::SourceLabel;
+using ui::MainIds::StartCopy;
+
+namespace {
+
+const std::string ExampleProject =
+    "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n[Source]\r\nsource0=Alpha\r\nsource1=Beta\r\n\r\n";
+
+TEST_F(MainWindowTest, FirstStartIsUntitledWithCopyDisabled) {
+    open();
+    EXPECT_EQ(caption(), L"Kestomar");
+    EXPECT_EQ(text(SourceLabel), L"Source Directories");  // until the first refresh
+    EXPECT_FALSE(enabled(AddSource));
+    EXPECT_FALSE(enabled(StartCopy));
+    EXPECT_FALSE(globals::TemporaryFileName.empty());
+    EXPECT_NE(globals::TemporaryFileName.find(L"knt"), std::wstring::npos);
+    EXPECT_TRUE(dialogs.seen().empty());
+}
+
+TEST_F(MainWindowTest, OpeningAProjectFillsTheWindowAndClearsModified) {
+    TempFolder folder;
+    const std::wstring path = folder.write(L"my.photos.vlpj", ExampleProject);
+    open();
+    setText(RootPath, L"typed");
+    EXPECT_TRUE(globals::ProjectModified);
+
+    window->OpenProject(path);
+    EXPECT_EQ(caption(), L"Kestomar: my.photos");
+    EXPECT_EQ(text(RootPath), L"C:\\Data");
+    EXPECT_EQ(listItems(), (std::vector<std::wstring>{L"Alpha", L"Beta"}));
+    EXPECT_EQ(text(SourceLabel), L"Source Folders (2)");
+    EXPECT_TRUE(enabled(AddSource));
+    EXPECT_TRUE(enabled(StartCopy));
+    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_EQ(globals::ProjectFileName, path);
+    EXPECT_EQ(win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ProjectPath", L""), path);
+}
+
+TEST_F(MainWindowTest, OpeningReadsTheFormatLeniently) {
+    TempFolder folder;
+    struct Case {
+        const char* content;
+        std::wstring root;
+        std::vector<std::wstring> items;
+        std::vector<std::wstring> messages;
+    } cases[] = {
+        {"[ROOT]\r\nrootdirectory = C:\\x\r\n", L"C:\\x", {}, {}},
+        {"[Root]\r\nRootDirectory=C:\\y\r\n[Source]\r\nb=Zeta\r\na=Alpha\r\n", L"C:\\y", {L"Alpha", L"Zeta"}, {}},
+        {"[Source]\r\nsource0=Same\r\nsource1=Same\r\n", L"", {L"Same", L"Same"}, {}},
+        {"[Source]\r\nbare line\r\nsource1=Kept\r\n[Source]\r\nsource2=Ignored\r\n", L"", {L"Kept"},
+         {L"Invalid Source Directory: \"bare line\""}},
+    };
+    open();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        dialogs.clear();
+        window->OpenProject(folder.write(L"case" + std::to_wstring(++n) + L".vlpj", c.content));
+        Pump(100);
+        EXPECT_EQ(text(RootPath), c.root);
+        EXPECT_EQ(listItems(), c.items);
+        EXPECT_EQ(dialogs.seenTexts(), c.messages);
+    }
+}
+
+TEST_F(MainWindowTest, OnlyTheExactExtensionOpens) {
+    TempFolder folder;
+    open();
+    for (auto [name, shown] : {std::pair{L"x.VLPJ", L".VLPJ"}, std::pair{L"noextension", L""},
+                               std::pair{L"dir.vlpj\\x.txt", L".txt"}}) {
+        dialogs.clear();
+        if (std::wstring(name).find(L'\\') != std::wstring::npos) folder.folder(L"dir.vlpj");
+        window->OpenProject(folder.write(name, ExampleProject));
+        Pump(100);
+        EXPECT_EQ(dialogs.seenTexts(),
+                  (std::vector<std::wstring>{L"Invalid project file extension: \"" + std::wstring(shown) + L"\""}));
+        EXPECT_EQ(caption(), L"Kestomar");
+    }
+    dialogs.clear();
+    window->OpenProject(folder.file(L"missing.vlpj"));  // silently nothing
+    window->OpenProject(folder.folder(L"folder.vlpj"));
+    Pump(100);
+    EXPECT_TRUE(dialogs.seen().empty());
+    EXPECT_TRUE(globals::ProjectFileName.empty());
+}
+
+TEST_F(MainWindowTest, ModifiedFollowsEditsNewAndSave) {
+    TempFolder folder;
+    const std::wstring path = folder.write(L"p.vlpj", ExampleProject);
+    open({path});
+    EXPECT_FALSE(globals::ProjectModified);
+    setText(RootPath, L"C:\\Other");
+    EXPECT_TRUE(globals::ProjectModified);
+
+    window->SaveProject();  // titled: writes at once, no dialog
+    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_TRUE(dialogs.seen().empty());
+    EXPECT_EQ(folder.read(L"p.vlpj"),
+              "[Root]\r\nRootDirectory=C:\\Other\r\n\r\n[Source]\r\nsource0=Alpha\r\nsource1=Beta\r\n\r\n");
+
+    setText(RootPath, L"again");
+    command(ui::MainIds::MenuNew);  // asks nothing
+    Pump(100);
+    EXPECT_TRUE(dialogs.seen().empty());
+    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_EQ(caption(), L"Kestomar");
+    EXPECT_EQ(text(SourceLabel), L"Source Folders (0)");
+    EXPECT_TRUE(globals::ProjectFileName.empty());
+}
+
+TEST_F(MainWindowTest, SavingUntitledWithTheDialogCancelledChangesNothing) {
+    open();
+    setText(RootPath, L"C:\\Data");
+    dialogs.thenClick(IDCANCEL);
+    command(ui::MainIds::MenuSave);
+    Pump(100);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].caption, L"Save Veltrane Project");
+    EXPECT_TRUE(globals::ProjectModified);
+    EXPECT_TRUE(globals::ProjectFileName.empty());
+    EXPECT_EQ(caption(), L"Kestomar");
+}
+
+TEST_F(MainWindowTest, SaveAsWritesTheNewFileAndKeepsOtherSections) {
+    TempFolder folder;
+    const std::wstring target = folder.write(
+        L"target.vlpj", "; comment\r\n[Root]\r\nRootDirectory=old\r\nExtra=kept\r\n[Source]\r\nsource0=Gone\r\n"
+                        "source7=AlsoGone\r\n[Other]\r\nkey = value\r\n");
+    open({folder.write(L"first.vlpj", ExampleProject)});
+    dialogs.thenChoose(target);
+    dialogs.thenClick(IDYES);  // replace the existing file
+    command(ui::MainIds::MenuSaveAs);
+    Pump(300);
+    EXPECT_EQ(caption(), L"Kestomar: target");
+    EXPECT_EQ(globals::ProjectFileName, target);
+    EXPECT_EQ(folder.read(L"target.vlpj"),
+              "[Root]\r\nRootDirectory=C:\\Data\r\nExtra=kept\r\n\r\n[Other]\r\nkey=value\r\n\r\n"
+              "[Source]\r\nsource0=Alpha\r\nsource1=Beta\r\n\r\n");
+    EXPECT_EQ(folder.read(L"first.vlpj"), ExampleProject);
+}
+
+TEST_F(MainWindowTest, TheSaveOfferNamesTheProjectAndSavesOnYes) {
+    TempFolder folder;
+    const std::wstring path = folder.write(L"holiday.vlpj", ExampleProject);
+    open({path});
+    setText(RootPath, L"D:\\Elsewhere");
+    dialogs.thenClick(IDYES);
+    window->PromptSaveProject();
+    Pump(100);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].caption, L"Confirmation");
+    EXPECT_EQ(dialogs.seen()[0].text, L"Save changes to project \"holiday\"?");
+    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_NE(folder.read(L"holiday.vlpj").find("D:\\Elsewhere"), std::string::npos);
+
+    window->PromptSaveProject();  // nothing unsaved: no question
+    Pump(50);
+    EXPECT_EQ(dialogs.seen().size(), 1u);
+}
+
+TEST_F(MainWindowTest, AWronglyTypedStoredValueShowsTheErrorAndTheWindowStillOpens) {
+    for (const wchar_t* name : {L"RecentProjects", L"ProjectPath"}) {
+        SCOPED_TRACE(std::wstring(name).size());
+        ClearSettings();
+        DWORD number = 7;
+        ::RegSetKeyValueW(HKEY_CURRENT_USER, win::SettingsKey, name, REG_DWORD, &number, sizeof(number));
+        dialogs.clear();
+        open();
+        Pump(200);
+        ASSERT_EQ(dialogs.seen().size(), 1u);
+        EXPECT_EQ(dialogs.seen()[0].caption, L"Veltrane");
+        // "'" lies below the full stop, so none is appended.
+        EXPECT_EQ(dialogs.seen()[0].text, L"Invalid data type for '" + std::wstring(name) + L"'");
+        EXPECT_TRUE(::IsWindowVisible(window->hwnd()));
+        EXPECT_EQ(caption(), L"Kestomar");
+        window.reset();
+    }
+}
+
+}  // namespace

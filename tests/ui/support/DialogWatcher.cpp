@@ -1,0 +1,132 @@
+#include "support/DialogWatcher.h"
+
+#include <algorithm>
+
+namespace uitest {
+
+DialogWatcher::DialogWatcher() : processId_(::GetCurrentProcessId()), thread_([this] { run(); }) {}
+
+DialogWatcher::~DialogWatcher() {
+    stop_ = true;
+    thread_.join();
+}
+
+void DialogWatcher::then(Answer answer) {
+    std::lock_guard lock(mutex_);
+    answers_.push_back(std::move(answer));
+}
+
+void DialogWatcher::thenClick(int buttonId) {
+    then([buttonId](HWND dialog) { click(dialog, buttonId); });
+}
+
+void DialogWatcher::thenChoose(const std::wstring& path) {
+    then([path](HWND dialog) {
+        HWND edit = nullptr;
+        for (int i = 0; i < 100 && !(edit = firstVisibleEdit(dialog)); ++i) ::Sleep(20);
+        ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        click(dialog, IDOK);
+    });
+}
+
+std::vector<SeenDialog> DialogWatcher::seen() const {
+    std::lock_guard lock(mutex_);
+    return seen_;
+}
+
+std::vector<std::wstring> DialogWatcher::seenTexts() const {
+    std::vector<std::wstring> texts;
+    for (const auto& dialog : seen()) texts.push_back(dialog.text);
+    return texts;
+}
+
+void DialogWatcher::clear() {
+    std::lock_guard lock(mutex_);
+    seen_.clear();
+    answers_.clear();
+}
+
+std::wstring DialogWatcher::textOf(HWND window) {
+    wchar_t buffer[4096] = {};
+    ::SendMessageW(window, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer));
+    return buffer;
+}
+
+HWND DialogWatcher::firstVisibleEdit(HWND dialog) {
+    struct Search {
+        HWND found = nullptr;
+    } search;
+    ::EnumChildWindows(
+        dialog,
+        [](HWND child, LPARAM data) -> BOOL {
+            wchar_t name[32] = {};
+            ::GetClassNameW(child, name, 32);
+            if (_wcsicmp(name, L"Edit") == 0 && ::IsWindowVisible(child)) {
+                reinterpret_cast<Search*>(data)->found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void DialogWatcher::click(HWND dialog, int buttonId) {
+    HWND button = ::GetDlgItem(dialog, buttonId);
+    if (button)
+        ::PostMessageW(button, BM_CLICK, 0, 0);
+    else
+        ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), 0);
+}
+
+void DialogWatcher::run() {
+    while (!stop_) {
+        ::Sleep(25);
+        struct Found {
+            DWORD pid;
+            std::vector<HWND> dialogs;
+        } found{processId_, {}};
+        ::EnumWindows(
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* f = reinterpret_cast<Found*>(data);
+                DWORD pid = 0;
+                ::GetWindowThreadProcessId(window, &pid);
+                wchar_t name[16] = {};
+                ::GetClassNameW(window, name, 16);
+                if (pid == f->pid && wcscmp(name, L"#32770") == 0 && ::IsWindowVisible(window))
+                    f->dialogs.push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        for (HWND dialog : found.dialogs) {
+            Answer answer;
+            {
+                std::lock_guard lock(mutex_);
+                if (std::find(handled_.begin(), handled_.end(), dialog) != handled_.end()) continue;
+                handled_.push_back(dialog);
+                HWND text = ::GetDlgItem(dialog, 0xFFFF);
+                seen_.push_back({textOf(dialog), text ? textOf(text) : std::wstring()});
+                if (!answers_.empty()) {
+                    answer = std::move(answers_.front());
+                    answers_.pop_front();
+                }
+            }
+            ::Sleep(30);  // let the dialog finish its own initialisation
+            if (answer) {
+                answer(dialog);
+            } else if (::GetDlgItem(dialog, IDCANCEL)) {
+                click(dialog, IDCANCEL);
+            } else if (::GetDlgItem(dialog, IDNO)) {
+                click(dialog, IDNO);
+            } else {
+                click(dialog, IDOK);
+            }
+        }
+        // Forget windows that are gone, so a reused handle counts as new.
+        std::lock_guard lock(mutex_);
+        handled_.erase(std::remove_if(handled_.begin(), handled_.end(), [](HWND w) { return !::IsWindow(w); }),
+                       handled_.end());
+    }
+}
+
+}  // namespace uitest

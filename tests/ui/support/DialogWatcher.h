@@ -1,0 +1,60 @@
+#pragma once
+// Answers the modal windows (message boxes, file dialogs) that a window under
+// test opens on the test's own thread. A second thread watches for them,
+// records what they said and answers them as scripted.
+
+#include <windows.h>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace uitest {
+
+struct SeenDialog {
+    std::wstring caption;
+    std::wstring text;  // a message box's text; empty for other dialogs
+};
+
+class DialogWatcher {
+public:
+    using Answer = std::function<void(HWND dialog)>;
+
+    DialogWatcher();
+    ~DialogWatcher();
+    DialogWatcher(const DialogWatcher&) = delete;
+    DialogWatcher& operator=(const DialogWatcher&) = delete;
+
+    // Answers for the next dialogs, in order. Without a scripted answer a
+    // dialog is cancelled (IDCANCEL, or IDNO/IDOK when that is all it has).
+    void then(Answer answer);
+    void thenClick(int buttonId);
+    // For a file or folder dialog: type the path and confirm.
+    void thenChoose(const std::wstring& path);
+
+    std::vector<SeenDialog> seen() const;
+    std::vector<std::wstring> seenTexts() const;
+    void clear();
+
+    // Static helpers usable in answers.
+    static std::wstring textOf(HWND window);
+    static HWND firstVisibleEdit(HWND dialog);
+    static void click(HWND dialog, int buttonId);
+
+private:
+    void run();
+
+    mutable std::mutex mutex_;
+    std::deque<Answer> answers_;
+    std::vector<SeenDialog> seen_;
+    std::vector<HWND> handled_;
+    std::atomic<bool> stop_{false};
+    DWORD processId_;
+    std::thread thread_;
+};
+
+}  // namespace uitest

@@ -1,0 +1,133 @@
+#pragma once
+// A fresh main window on the test's thread, with a clean settings key and a
+// watcher that answers its message boxes and dialogs.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "support/DialogWatcher.h"
+#include "ui/mainForm.h"
+#include "win/Registry.h"
+
+namespace uitest {
+
+inline void ClearSettings() { ::RegDeleteTreeW(HKEY_CURRENT_USER, win::SettingsKey); }
+
+inline void ResetGlobals() {
+    globals::ProjectFileName.clear();
+    globals::ProjectModified = false;
+    globals::TemporaryFileName.clear();
+    globals::CopyDialogOpen = false;
+    globals::RecentProjectList.clear();
+}
+
+// Handles what has been posted, for about the given time.
+inline void Pump(DWORD milliseconds = 50) {
+    const DWORD end = ::GetTickCount() + milliseconds;
+    MSG msg;
+    do {
+        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) continue;
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+        ::Sleep(5);
+    } while (::GetTickCount() < end);
+}
+
+// A folder of its own for each test, under the temporary folder.
+class TempFolder {
+public:
+    TempFolder() {
+        wchar_t base[MAX_PATH + 1];
+        ::GetTempPathW(MAX_PATH + 1, base);
+        static int counter = 0;
+        path_ = std::wstring(base) + L"kestomar-ui-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                std::to_wstring(++counter);
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::wstring& path() const { return path_; }
+    std::wstring file(const std::wstring& name) const { return path_ + L"\\" + name; }
+    std::wstring write(const std::wstring& name, const std::string& bytes) const {
+        std::ofstream out(std::filesystem::path(file(name)), std::ios::binary);
+        out << bytes;
+        return file(name);
+    }
+    std::string read(const std::wstring& name) const {
+        std::ifstream in(std::filesystem::path(file(name)), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::wstring folder(const std::wstring& name) const {
+        std::filesystem::create_directories(file(name));
+        return file(name);
+    }
+
+private:
+    std::wstring path_;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearSettings();
+        ResetGlobals();
+    }
+    void TearDown() override {
+        window.reset();
+        Pump(10);
+        if (!globals::TemporaryFileName.empty()) ::DeleteFileW(globals::TemporaryFileName.c_str());
+        ClearSettings();
+        ResetGlobals();
+    }
+
+    ui::TfrmMain& open(std::vector<std::wstring> arguments = {}, bool show = true) {
+        window = std::make_unique<ui::TfrmMain>(std::move(arguments));
+        if (show) {
+            window->show(SW_SHOWNORMAL);
+            Pump(100);
+        }
+        return *window;
+    }
+
+    HWND control(int id) const { return ::GetDlgItem(window->hwnd(), id); }
+    std::wstring text(int id) const { return DialogWatcher::textOf(control(id)); }
+    std::wstring caption() const { return DialogWatcher::textOf(window->hwnd()); }
+    bool enabled(int id) const { return ::IsWindowEnabled(control(id)) != FALSE; }
+    void setText(int id, const std::wstring& value) {
+        ::SendMessageW(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value.c_str()));
+    }
+    void command(int id) { ::SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    void clickButton(int id) {
+        ::SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(control(id)));
+    }
+    std::vector<std::wstring> listItems() const {
+        std::vector<std::wstring> items;
+        HWND list = control(ui::MainIds::SourceList);
+        const auto count = ::SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            wchar_t buffer[1024] = {};
+            ::SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+            items.emplace_back(buffer);
+        }
+        return items;
+    }
+
+    DialogWatcher dialogs;
+    std::unique_ptr<ui::TfrmMain> window;
+};
+
+}  // namespace uitest
