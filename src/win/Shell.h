@@ -14,6 +14,10 @@ std::wstring DocumentsFolder();
 // A new empty file "<temp folder>\<prefix>XXXX.tmp"; empty when none could be made.
 std::wstring CreateTemporaryFile(const std::wstring& prefix);
 
+// The system's Program Files folder as the machine's settings name it
+// ("ProgramFilesDir"); empty when it cannot be read.
+std::wstring ProgramFilesFolder();
+
 // The full path of this program's executable.
 std::wstring ExecutablePath();
 
