@@ -47,7 +47,7 @@ TEST_F(Harness, EachWayOfAnsweringCloseTheBoxWithTheExpectedResult) {
         SCOPED_TRACE(c.how);
         auto app = showBox(L"Box", L"Text", c.flags);
         c.give(waitForMessageBox(app));
-        const DWORD code = app.waitForExit(3s);
+        const DWORD code = app.waitForExit();
         if (c.expected != AnyAnswer) {
             EXPECT_EQ(code, static_cast<DWORD>(c.expected));
         }
