@@ -107,7 +107,8 @@ TEST_F(SourceList, DoubleClickRemovesTheEntry) {
     ::PostMessageW(list, WM_LBUTTONUP, 0, at);
     ::PostMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
     ::PostMessageW(list, WM_LBUTTONUP, 0, at);
-    require([&] { return listItems(list) == Names{L"first"}; }, L"second removed");
+    require([&] { return listCount(list) == 1; }, L"one entry removed");
+    EXPECT_EQ(listItems(list), Names{L"first"});
     EXPECT_EQ(listSelection(list), 0);
     EXPECT_TRUE(closingAsksToSave(app));
 }
