@@ -10,6 +10,8 @@
 #include "core/SplitDelimited.h"
 #include "core/globals.h"
 #include "resource.h"
+#include "ui/processingForm.h"
+#include "ui/startForm.h"
 #include "win/Dialog.h"
 #include "win/ErrorBox.h"
 #include "win/MessageBoxes.h"
@@ -592,7 +594,22 @@ void TfrmMain::FormResize() {}
 // ---------------------------------------------------------------------------
 // The copy job
 
-void TfrmMain::RzDialogButtonsMainClickOk() {}
+void TfrmMain::RzDialogButtonsMainClickOk() {
+    PromptSaveProject();
+    globals::CopyDialogOpen = true;
+    // Cleared once both windows are gone, also when one of them fails.
+    struct ClearCopyDialogOpen {
+        ~ClearCopyDialogOpen() { globals::CopyDialogOpen = false; }
+    } clearAtEnd;
+    TfrmStart options;
+    if (options.showModal(hwnd()) != IDOK) return;
+    TfrmProcessing run;
+    run.RootPath = rootText();
+    for (std::wstring& name : sourceItems()) run.SourceSubdirectoryList.push_back(std::move(name));
+    run.TemporaryFilePath = globals::TemporaryFileName;
+    run.RzLauncher = &RzLauncher_;
+    run.showModal(hwnd());
+}
 
 // ---------------------------------------------------------------------------
 // The executable setting

@@ -11,6 +11,7 @@
 #include "win/AnsiCodePage.h"
 #include "win/FileDialogs.h"
 #include "win/FileSystem.h"
+#include "win/Launcher.h"
 #include "win/Layout.h"
 #include "win/UniqueHandle.h"
 #include "win/Window.h"
@@ -162,6 +163,7 @@ private:
     win::AtomicFileAccess projectFiles_;
     win::AnsiCodePage codePage_;
     core::IniProjectStore RzIniProject_{projectFiles_, codePage_};
+    win::ShellLauncher RzLauncher_;  // starts the copy tool for every run
 };
 
 }  // namespace ui
