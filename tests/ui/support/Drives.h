@@ -25,7 +25,6 @@ struct UnixDrive {
     USHORT labelOffset;
 };
 inline constexpr DWORD DefineUnixDrive = 0x6DC080;  // CTL_CODE('m', 32, METHOD_BUFFERED, read|write)
-inline constexpr DWORD QueryUnixDrive = 0x6D4084;   // CTL_CODE('m', 33, METHOD_BUFFERED, read)
 
 inline HANDLE Open() {
     return ::CreateFileW(L"\\\\.\\MountPointManager", GENERIC_READ | GENERIC_WRITE,
@@ -52,23 +51,16 @@ inline bool Define(wchar_t letter, UINT type, const std::string& mountPoint) {
     return ok != FALSE;
 }
 
-// The Unix folder a drive is mapped to; empty when none.
-inline std::string MountPoint(wchar_t letter) {
-    HANDLE manager = Open();
-    if (manager == INVALID_HANDLE_VALUE) return {};
-    alignas(8) char buffer[4096] = {};
-    auto* drive = reinterpret_cast<UnixDrive*>(buffer);
-    UnixDrive input{};
-    input.size = sizeof(input);
-    input.letter = letter;
-    DWORD returned = 0;
-    std::string mount;
-    if (::DeviceIoControl(manager, QueryUnixDrive, &input, sizeof(input), buffer, sizeof(buffer) - 1, &returned,
-                          nullptr) &&
-        drive->mountPointOffset)
-        mount = buffer + drive->mountPointOffset;
-    ::CloseHandle(manager);
-    return mount;
+// The Unix folder behind a drive of the test prefix (scripts/make-prefix maps
+// E: and F: beside the prefix). The mount manager itself only reports the
+// drive's own link, which cannot be handed back to it.
+inline std::string PrefixDriveFolder(wchar_t letter) {
+    char prefix[1024] = {};
+    const DWORD length = ::GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof(prefix));
+    if (length == 0 || length >= sizeof(prefix)) return {};
+    if (letter == L'E') return std::string(prefix) + "-drives/removable";
+    if (letter == L'F') return std::string(prefix) + "-drives/network";
+    return {};
 }
 }  // namespace mountmgr
 
@@ -76,7 +68,7 @@ class RemovedDrive {
 public:
     explicit RemovedDrive(wchar_t letter)
         : letter_(letter), root_{letter, L':', L'\\', 0}, type_(::GetDriveTypeW(root_)),
-          mountPoint_(mountmgr::MountPoint(letter)) {
+          mountPoint_(mountmgr::PrefixDriveFolder(letter)) {
         removed_ = !mountPoint_.empty() && mountmgr::Define(letter_, DRIVE_NO_ROOT_DIR, "");
     }
     ~RemovedDrive() { putBack(); }
