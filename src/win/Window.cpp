@@ -19,7 +19,9 @@ void Window::registerClass(const wchar_t* className, HICON icon, HBRUSH backgrou
     wc.lpfnWndProc = &Window::windowProc;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hIcon = icon;
-    wc.hIconSm = icon;
+    wc.hIconSm = icon ? static_cast<HICON>(::CopyImage(icon, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                                       ::GetSystemMetrics(SM_CYSMICON), LR_COPYFROMRESOURCE))
+                      : nullptr;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = className;

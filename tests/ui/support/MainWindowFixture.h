@@ -29,13 +29,19 @@ inline void ResetGlobals() {
     globals::RecentProjectList.clear();
 }
 
+// Set when Pump meets WM_QUIT: the window asked to end the event loop.
+inline bool QuitSeen = false;
+
 // Handles what has been posted, for about the given time.
 inline void Pump(DWORD milliseconds = 50) {
     const DWORD end = ::GetTickCount() + milliseconds;
     MSG msg;
     do {
         while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) continue;
+            if (msg.message == WM_QUIT) {
+                QuitSeen = true;
+                continue;
+            }
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);
         }

@@ -1,0 +1,140 @@
+// The main window from the outside: start-up, the project it opens, the ways
+// out and the placement it keeps between runs.
+#include <windows.h>
+
+#include <functional>
+#include <set>
+
+#include "support/Scenario.h"
+#include "ui/mainForm.h"
+
+using namespace e2e;
+namespace ids = ui::MainIds;
+
+namespace {
+
+class MainWindow : public Scenario {
+protected:
+    void SetUp() override {
+        Scenario::SetUp();
+        // A usable copy tool path keeps the start-up check from opening its dialog.
+        wchar_t system[MAX_PATH];
+        ::GetSystemDirectoryW(system, MAX_PATH);
+        writeString(SettingsKey, L"ExecutablePath", std::wstring(system) + L"\\notepad.exe");
+    }
+
+    std::wstring project(const std::wstring& name, const std::string& content) {
+        return temp.writeFile(name, content).wstring();
+    }
+
+    static std::set<std::wstring> listFiles() {
+        wchar_t folder[MAX_PATH + 1];
+        ::GetTempPathW(MAX_PATH + 1, folder);
+        std::set<std::wstring> files;
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW((std::wstring(folder) + L"knt*.tmp").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return files;
+        do files.insert(std::wstring(folder) + data.cFileName);
+        while (::FindNextFileW(find, &data));
+        ::FindClose(find);
+        return files;
+    }
+};
+
+TEST_F(MainWindow, OpensTheProjectNamedByTheFirstArgument) {
+    const auto path = project(L"My Photos.vlpj",
+                              "[Root]\r\nRootDirectory=C:\\Data\r\n[Source]\r\ns0=zeta\r\ns1=Alpha\r\ns2=beta\r\n");
+    auto app = AppProcess::start({path, L"ignored-second-argument"}, temp.path());
+    HWND main = app.mainWindow();
+    require([&] { return text(main) == L"Kestomar: My Photos"; }, L"the project's caption");
+    EXPECT_EQ(text(control(main, ids::RootPath)), L"C:\\Data");
+    EXPECT_EQ(listItems(control(main, ids::SourceList)), (std::vector<std::wstring>{L"Alpha", L"beta", L"zeta"}));
+    EXPECT_EQ(text(control(main, ids::SourceLabel)), L"Source Folders (3)");
+    EXPECT_TRUE(isEnabled(control(main, ids::AddSource)));
+    EXPECT_TRUE(isEnabled(control(main, ids::StartCopy)));
+    EXPECT_FALSE(isEnabled(control(main, ids::RemoveSource)));
+    EXPECT_EQ(readValue(SettingsKey, L"ProjectPath").value().string(), path);
+
+    closeWindow(main);
+    expectNoMessageBox(app);
+    EXPECT_EQ(app.waitForExit(), 0u);
+}
+
+TEST_F(MainWindow, AFolderArgumentFallsBackToTheStoredProject) {
+    const auto stored = project(L"stored.vlpj", "[Root]\r\nRootDirectory=D:\\Stored\r\n");
+    writeString(SettingsKey, L"ProjectPath", stored);
+    auto app = AppProcess::start({temp.makeFolder(L"a folder.vlpj").wstring()}, temp.path());
+    require([&] { return text(app.mainWindow()) == L"Kestomar: stored"; }, L"the stored project");
+    EXPECT_EQ(text(control(app.mainWindow(), ids::RootPath)), L"D:\\Stored");
+    closeWindow(app.mainWindow());
+    EXPECT_EQ(app.waitForExit(), 0u);
+}
+
+TEST_F(MainWindow, EveryWayOutOffersToSaveOnceAndRemovesTheListFile) {
+    struct Way {
+        const char* name;
+        std::function<void(HWND)> leave;
+    } ways[] = {
+        {"Close", [](HWND main) { click(main, ids::Close); }},
+        {"Esc", [](HWND main) { pressEscape(main); }},
+        {"File > Exit", [](HWND main) { command(main, ids::MenuExit); }},
+        {"frame", [](HWND main) { closeWindow(main); }},
+    };
+    const auto path = project(L"ways.vlpj", "[Root]\r\nRootDirectory=C:\\Data\r\n");
+    for (const Way& way : ways) {
+        for (bool edited : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (edited ? ", edited" : ", unchanged"));
+            const auto before = listFiles();
+            auto app = AppProcess::start({path}, temp.path());
+            HWND main = app.mainWindow();
+            std::set<std::wstring> created;
+            for (const auto& file : listFiles())
+                if (!before.count(file)) created.insert(file);
+            ASSERT_EQ(created.size(), 1u) << "one list file while running";
+
+            if (edited) setText(control(main, ids::RootPath), L"C:\\Changed");
+            way.leave(main);
+            if (edited) {
+                MessageBoxInfo box = waitForMessageBox(app);
+                EXPECT_EQ(box.caption, L"Confirmation");
+                EXPECT_EQ(box.text, L"Save changes to project \"ways\"?");
+                EXPECT_EQ(box.buttonIds(), (std::vector<int>{IDYES, IDNO}));
+                answer(box, IDNO);
+            }
+            expectNoMessageBox(app, std::chrono::milliseconds(300));
+            EXPECT_EQ(app.waitForExit(), 0u);
+            EXPECT_EQ(::GetFileAttributesW(created.begin()->c_str()), INVALID_FILE_ATTRIBUTES);
+            EXPECT_EQ(temp.readFile(L"ways.vlpj"), "[Root]\r\nRootDirectory=C:\\Data\r\n") << "No saves nothing";
+        }
+    }
+}
+
+TEST_F(MainWindow, PlacementSurvivesARestartMaximised) {
+    {
+        auto app = AppProcess::start({}, temp.path());
+        ::SetWindowPos(app.mainWindow(), nullptr, 40, 30, 720, 540, SWP_NOZORDER | SWP_NOACTIVATE);
+        ::ShowWindow(app.mainWindow(), SW_MAXIMIZE);
+        require([&] { return ::IsZoomed(app.mainWindow()) != FALSE; }, L"maximised");
+        click(app.mainWindow(), ids::Close);
+        EXPECT_EQ(app.waitForExit(), 0u);
+    }
+    EXPECT_EQ(readValue(MainFormStateKey, L"Maximized").value().string(), L"1");
+    EXPECT_EQ(readValue(MainFormStateKey, L"Left").value().dword(), 40u);
+    EXPECT_EQ(readValue(MainFormStateKey, L"Bottom").value().dword(), 570u);
+    EXPECT_EQ(readValue(MainFormStateKey, L"Saved").value().string(), L"1");
+
+    auto app = AppProcess::start({}, temp.path());
+    EXPECT_TRUE(::IsZoomed(app.mainWindow()));
+    ::ShowWindow(app.mainWindow(), SW_RESTORE);
+    RECT rect{};
+    require([&] {
+        ::GetWindowRect(app.mainWindow(), &rect);
+        return rect.left == 40 && rect.top == 30;
+    }, L"the stored normal rectangle");
+    EXPECT_EQ(rect.right, 760);
+    EXPECT_EQ(rect.bottom, 570);
+    closeWindow(app.mainWindow());
+    EXPECT_EQ(app.waitForExit(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// Base fixture of every end-to-end test: the settings key is removed before and
+// after the test, and each test gets its own empty temp folder.
+
+#include <gtest/gtest.h>
+
+#include "support/AppProcess.h"
+#include "support/Controls.h"
+#include "support/Dialogs.h"
+#include "support/TempFolder.h"
+#include "support/TestRegistry.h"
+#include "support/Wait.h"
+
+namespace e2e {
+
+std::wstring currentTestName();  // "Suite.Test", safe as a folder name
+
+class Scenario : public ::testing::Test {
+protected:
+    Scenario() : temp(currentTestName()) {}
+    void SetUp() override { deleteSettings(); }
+    void TearDown() override { deleteSettings(); }
+
+    TempFolder temp;
+};
+
+}  // namespace e2e

@@ -1,0 +1,136 @@
+// Placement and the three ways out of the program.
+#include <cstring>
+#include <functional>
+
+#include "support/MainWindowFixture.h"
+
+using namespace uitest;
+
+namespace {
+
+const std::wstring PlacementKey = std::wstring(win::SettingsKey) + L"\\frmMainFormState";
+
+std::wstring rawState(const wchar_t* name) {
+    wchar_t buffer[64] = {};
+    DWORD size = sizeof(buffer);
+    DWORD type = 0;
+    if (::RegGetValueW(HKEY_CURRENT_USER, PlacementKey.c_str(), name, RRF_RT_ANY, &type, buffer, &size) !=
+        ERROR_SUCCESS)
+        return L"(absent)";
+    if (type == REG_DWORD) {
+        DWORD value = 0;
+        std::memcpy(&value, buffer, sizeof(value));
+        return L"dword:" + std::to_wstring(value);
+    }
+    return buffer;
+}
+
+struct WayOut {
+    const char* name;
+    std::function<void(HWND)> trigger;
+};
+
+const WayOut WaysOut[] = {
+    {"Close button", [](HWND w) { ::SendMessageW(w, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); }},
+    {"Esc", [](HWND w) {
+         // The dialog manager turns Esc into IDCANCEL.
+         MSG msg{w, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
+         ::SetFocus(::GetDlgItem(w, ui::MainIds::SourceList));
+         if (!::IsDialogMessageW(w, &msg)) ::DispatchMessageW(&msg);
+     }},
+    {"File > Exit", [](HWND w) { ::SendMessageW(w, WM_COMMAND, MAKEWPARAM(ui::MainIds::MenuExit, 0), 0); }},
+    {"window frame", [](HWND w) { ::SendMessageW(w, WM_CLOSE, 0, 0); }},
+};
+
+TEST_F(MainWindowTest, EachWayOutAsksOnceCleansUpAndStoresPlacement) {
+    for (const WayOut& way : WaysOut) {
+        for (bool edited : {true, false}) {
+            SCOPED_TRACE(std::string(way.name) + (edited ? " with edits" : " without edits"));
+            ClearSettings();
+            dialogs.clear();
+            open();
+            const std::wstring listFile = globals::TemporaryFileName;
+            ASSERT_NE(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
+            if (edited) {
+                ::SendMessageW(control(ui::MainIds::RootPath), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\x"));
+                dialogs.thenClick(IDNO);
+            }
+            QuitSeen = false;
+            way.trigger(window->hwnd());
+            Pump(150);
+            EXPECT_TRUE(QuitSeen) << "the event loop must end";
+            const auto seen = dialogs.seen();
+            ASSERT_EQ(seen.size(), edited ? 1u : 0u);
+            if (edited) {
+                EXPECT_EQ(seen[0].caption, L"Confirmation");
+                EXPECT_EQ(seen[0].text, L"Save changes to the project?");
+            }
+            EXPECT_EQ(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
+            EXPECT_EQ(rawState(L"Saved"), L"1");
+            EXPECT_EQ(rawState(L"Maximized"), L"0");
+            window.reset();
+            ResetGlobals();  // a new process would start with nothing unsaved
+        }
+    }
+}
+
+TEST_F(MainWindowTest, PlacementRoundTripsIncludingMaximised) {
+    open();
+    ::SetWindowPos(window->hwnd(), nullptr, 50, 60, 700, 520, SWP_NOZORDER);
+    ::ShowWindow(window->hwnd(), SW_MAXIMIZE);
+    Pump(100);
+    ::SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+    Pump(50);
+    EXPECT_EQ(rawState(L"Maximized"), L"1");
+    EXPECT_EQ(rawState(L"Left"), L"dword:50");
+    EXPECT_EQ(rawState(L"Top"), L"dword:60");
+    EXPECT_EQ(rawState(L"Right"), L"dword:750");
+    EXPECT_EQ(rawState(L"Bottom"), L"dword:580");
+    window.reset();
+
+    open();
+    EXPECT_TRUE(::IsZoomed(window->hwnd()));
+    ::ShowWindow(window->hwnd(), SW_RESTORE);
+    Pump(100);
+    RECT rect{};
+    ::GetWindowRect(window->hwnd(), &rect);
+    EXPECT_EQ(rect.left, 50);
+    EXPECT_EQ(rect.top, 60);
+    EXPECT_EQ(rect.right, 750);
+    EXPECT_EQ(rect.bottom, 580);
+}
+
+TEST_F(MainWindowTest, ARectangleOffEveryMonitorMovesToTheOriginWithItsSize) {
+    // Stored as text, as an older store may have left it: read from either form.
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, PlacementKey.c_str(), L"Left", REG_SZ, L"-30000", 14);
+    const DWORD top = 20000, right = static_cast<DWORD>(-30000 + 800), bottom = 20000 + 600;
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, PlacementKey.c_str(), L"Top", REG_DWORD, &top, 4);
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, PlacementKey.c_str(), L"Right", REG_DWORD, &right, 4);
+    ::RegSetKeyValueW(HKEY_CURRENT_USER, PlacementKey.c_str(), L"Bottom", REG_DWORD, &bottom, 4);
+    open();
+    RECT rect{};
+    ::GetWindowRect(window->hwnd(), &rect);
+    EXPECT_EQ(rect.left, 0);
+    EXPECT_EQ(rect.top, 0);
+    EXPECT_EQ(rect.right - rect.left, 800);
+    EXPECT_EQ(rect.bottom - rect.top, 600);
+    EXPECT_FALSE(::IsZoomed(window->hwnd()));
+
+    ::SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
+    Pump(50);
+    EXPECT_EQ(rawState(L"Left"), L"0") << "a value stored as text stays text";
+    EXPECT_EQ(rawState(L"Top"), L"dword:0");
+}
+
+TEST_F(MainWindowTest, TheWindowCannotBeMadeSmallerThanItsMinimum) {
+    open();
+    ::SetWindowPos(window->hwnd(), nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOMOVE);
+    Pump(50);
+    RECT rect{};
+    ::GetWindowRect(window->hwnd(), &rect);
+    const int dpi = win::DpiOf(window->hwnd());
+    EXPECT_GE(rect.right - rect.left, win::Scale(640, dpi));
+    EXPECT_GE(rect.bottom - rect.top, win::Scale(480, dpi));
+}
+
+}  // namespace
