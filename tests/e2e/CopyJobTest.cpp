@@ -70,18 +70,36 @@ protected:
         for (std::size_t i = 0; i < sources.size(); ++i)
             content += "source" + std::to_string(i) + "=" + ansi(sources[i]) + "\r\n";
         const auto project = temp.writeFile(L"job.vlpj", content);
-        return AppProcess::start({project.wstring()}, temp.path());
+        auto app = AppProcess::start({project.wstring()}, temp.path());
+        pid_ = app.pid();
+        return app;
+    }
+
+    // Found by class: no message goes to windows that may be closing meanwhile.
+    HWND waitForClass(const wchar_t* className) {
+        HWND found = nullptr;
+        require(
+            [&] {
+                const auto windows = topLevelWindows(pid_, className);
+                found = windows.empty() ? nullptr : windows.front();
+                return found != nullptr;
+            },
+            std::wstring(L"a window of class ") + className);
+        return found;
     }
 
     HWND openOptions(HWND main) {
         click(control(main, ids::StartCopy));
-        return waitForWindow(main, L"Copy Source Directories");
+        HWND options = waitForClass(ui::StartWindowClassName);
+        EXPECT_EQ(text(options), L"Copy Source Directories");
+        return options;
     }
 
     // Confirms the options, waits for the run to end and closes its window; the log.
-    std::vector<std::wstring> runToTheEnd(HWND main, HWND options) {
+    std::vector<std::wstring> runToTheEnd(HWND options) {
         click(control(options, start::Copy));
-        HWND run = waitForWindow(main, L"Copying...");
+        HWND run = waitForClass(ui::ProcessingWindowClassName);
+        EXPECT_EQ(text(run), L"Copying...");
         HWND close = control(run, ui::ProcessingIds::Close);
         require([&] { return isEnabled(close); }, L"Close enabled at the end of the run");
         const auto log = lines(text(control(run, ui::ProcessingIds::Output)));
@@ -98,13 +116,14 @@ protected:
     }
 
     std::wstring root;
+    DWORD pid_ = 0;
     CopyToolRecords records{temp / L"records"};
 };
 
 TEST_F(CopyJob, TwoOfThreeFoldersLandOnTheRemovableDrive) {
     auto app = startWith({L"Alpha", L"Beta", L"Gamma"});
     HWND main = app.mainWindow();
-    const auto log = runToTheEnd(main, openOptions(main));
+    const auto log = runToTheEnd(openOptions(main));
 
     const std::wstring listFile = listFileOf(log);
     ASSERT_FALSE(listFile.empty());
@@ -168,7 +187,7 @@ TEST_F(CopyJob, FailedChecksAreAllReportedAndNothingIsWrittenOrStarted) {
         HWND options = openOptions(main);
         if (!c.storedDrive || c.storedDrive[0] != L'E')
             ::SendMessageW(control(options, start::TargetDrive), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-        auto log = runToTheEnd(main, options);
+        auto log = runToTheEnd(options);
 
         std::vector<std::wstring> expected{L"Validating process configuration"};
         expected.insert(expected.end(), c.checkLines.begin(), c.checkLines.end());
@@ -185,7 +204,7 @@ TEST_F(CopyJob, FailedChecksAreAllReportedAndNothingIsWrittenOrStarted) {
 TEST_F(CopyJob, AllSourcesMissingLeaveAnEmptyListAndStartNothing) {
     auto app = startWith({L"Nope", L"Neither"});
     HWND main = app.mainWindow();
-    const auto log = runToTheEnd(main, openOptions(main));
+    const auto log = runToTheEnd(openOptions(main));
     ASSERT_GE(log.size(), 5u);
     EXPECT_EQ(std::vector<std::wstring>(log.end() - 5, log.end()),
               (std::vector<std::wstring>{L"Warning: Path does not exist (" + root + L"\\Neither)",
@@ -219,14 +238,14 @@ TEST_F(CopyJob, CancelInTheOptionsWritesNothing) {
 TEST_F(CopyJob, ASecondRunStartsASecondToolWhileTheFirstStillWorks) {
     auto app = startWith({L"Alpha", L"Gamma"});
     HWND main = app.mainWindow();
-    const auto first = runToTheEnd(main, openOptions(main));
+    const auto first = runToTheEnd(openOptions(main));
     records.waitFor(1);
     CopyToolRecords::requireSummaries(1);  // the first tool has not ended
 
     temp.writeFile(L"root\\Alpha\\later.txt", "later");
     HWND options = openOptions(main);
     setText(control(options, start::Processing), L"overwrite all");
-    const auto second = runToTheEnd(main, options);
+    const auto second = runToTheEnd(options);
     EXPECT_EQ(listFileOf(second), listFileOf(first));
     const CopyToolRecord received = records.waitFor(2);
     EXPECT_EQ(received.parameters, narrow(L"Copy *\"" + listFileOf(first) + L"\" \"E:\\\" /OverwriteAll /NoClose"));

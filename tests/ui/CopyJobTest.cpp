@@ -361,6 +361,7 @@ TEST_F(CopyRunWindowTest, ForbiddenCharacterEndsTheRunInTheErrorBox) {
 
 TEST_F(CopyRunWindowTest, FailedChecksLeaveTheListFileAlone) {
     ClearSettings();
+    win::WriteRegString(HKEY_CURRENT_USER, Key, core::CopySetting::ExecutablePath, folder.file(L"none.exe"));
     const RunView view = run({L"Alpha"});
     EXPECT_EQ(view.lines, (std::vector<std::wstring>{L"Validating process configuration",
                                                      L"Error: Missing target drive assignment.",
