@@ -12,6 +12,8 @@
 #include "core/SplitDelimited.h"
 #include "core/globals.h"
 #include "resource.h"
+#include "ui/processingForm.h"
+#include "ui/startForm.h"
 #include "ui/settingsForm.h"
 #include "win/Dialog.h"
 #include "win/ErrorBox.h"
@@ -707,7 +709,22 @@ void TfrmMain::FormResize() {
 // ---------------------------------------------------------------------------
 // The copy job
 
-void TfrmMain::RzDialogButtonsMainClickOk() {}
+void TfrmMain::RzDialogButtonsMainClickOk() {
+    PromptSaveProject();
+    globals::CopyDialogOpen = true;
+    // Cleared once both windows are gone, also when one of them fails.
+    struct ClearCopyDialogOpen {
+        ~ClearCopyDialogOpen() { globals::CopyDialogOpen = false; }
+    } clearAtEnd;
+    TfrmStart options;
+    if (options.showModal(hwnd()) != IDOK) return;
+    TfrmProcessing run;
+    run.RootPath = rootText();
+    for (std::wstring& name : sourceItems()) run.SourceSubdirectoryList.push_back(std::move(name));
+    run.TemporaryFilePath = globals::TemporaryFileName;
+    run.RzLauncher = &RzLauncher_;
+    run.showModal(hwnd());
+}
 
 // ---------------------------------------------------------------------------
 // The executable setting

@@ -12,6 +12,7 @@
 #include "win/AnsiCodePage.h"
 #include "win/FileDialogs.h"
 #include "win/FileSystem.h"
+#include "win/Launcher.h"
 #include "win/Layout.h"
 #include "win/UniqueHandle.h"
 #include "win/Window.h"
@@ -169,6 +170,7 @@ private:
     win::AtomicFileAccess projectFiles_;
     win::AnsiCodePage codePage_;
     core::IniProjectStore RzIniProject_{projectFiles_, codePage_};
+    win::ShellLauncher RzLauncher_;  // starts the copy tool for every run
 };
 
 }  // namespace ui

@@ -105,8 +105,10 @@ protected:
 
     ui::TfrmMain& open(std::vector<std::wstring> arguments = {}, bool show = true) {
         // A usable copy tool path keeps the first activation from asking for one.
-        if (plantExecutablePath)
-            win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ExecutablePath", win::ExecutablePath());
+        // A value the test stored itself is left alone.
+        if (plantExecutablePath &&
+            win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ExecutablePath", L"\x01") == L"\x01")
+            win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ExecutablePath", plantedToolPath());
         window = std::make_unique<ui::TfrmMain>(std::move(arguments));
         if (show) {
             window->show(SW_SHOWNORMAL);
@@ -142,6 +144,19 @@ protected:
     DialogWatcher dialogs;
     std::unique_ptr<ui::TfrmMain> window;
     bool plantExecutablePath = true;  // tests of the start-up check turn it off
+
+    // An existing file that passes the start-up check but starts nothing if a
+    // copy run ever launches it (never the test program itself: that would
+    // run every test again in a second process).
+    static std::wstring plantedToolPath() {
+        wchar_t base[MAX_PATH + 1];
+        ::GetTempPathW(MAX_PATH + 1, base);
+        const std::wstring folder = std::wstring(base) + L"kestomar-ui-planted";
+        ::CreateDirectoryW(folder.c_str(), nullptr);
+        const std::wstring path = folder + L"\\NotATool.exe";
+        std::ofstream(std::filesystem::path(path), std::ios::app).flush();
+        return path;
+    }
 };
 
 }  // namespace uitest

@@ -1,0 +1,153 @@
+#include "core/CopyRun.h"
+
+namespace core {
+namespace {
+
+void CheckPathCharacters(std::wstring_view text) {
+    for (wchar_t c : text)
+        if (IsForbiddenPathChar(c)) throw InvalidPathError(text);
+}
+
+bool IsAbsoluteName(std::wstring_view name) {
+    return (name.size() >= 2 && name[1] == L':') || name.front() == L'\\' || name.front() == L'/';
+}
+
+bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
+
+}  // namespace
+
+InvalidPathError::InvalidPathError(std::wstring_view offending)
+    : Error(L"Invalid characters in path\n[" + std::wstring(offending) + L"]") {}
+
+bool IsForbiddenPathChar(wchar_t c) noexcept {
+    return c < 32 || c == L'"' || c == L'<' || c == L'>' || c == L'|';
+}
+
+std::wstring JoinSourcePath(std::wstring_view root, std::wstring_view name) {
+    if (root.empty()) return std::wstring(name);
+    if (name.empty()) return std::wstring(root);
+    CheckPathCharacters(root);
+    CheckPathCharacters(name);
+    if (IsAbsoluteName(name)) return std::wstring(name);
+    const wchar_t last = root.back();
+    std::wstring joined(root);
+    if (last != L'\\' && last != L'/' && last != L':') joined += L'\\';
+    joined += name;
+    return joined;
+}
+
+std::wstring DriveRootOf(std::wstring_view storedDrive) {
+    if (storedDrive.empty()) return {};
+    return std::wstring(1, storedDrive.front()) + L":\\";
+}
+
+bool DriveRootExists(std::wstring_view root, std::uint32_t logicalDrives) noexcept {
+    if (root.size() < 2 || root[1] != L':' || !IsDriveLetter(root[0])) return false;
+    const wchar_t upper = root[0] >= L'a' ? static_cast<wchar_t>(root[0] - L'a' + L'A') : root[0];
+    return (logicalDrives >> (upper - L'A')) & 1u;
+}
+
+std::wstring BuildCopyToolParameters(std::wstring_view operation, std::wstring_view listFile,
+                                     std::wstring_view driveRoot, std::wstring_view processing,
+                                     bool closeWhenDone) {
+    std::wstring parameters(operation);
+    parameters += L" *\"";
+    parameters += listFile;
+    parameters += L"\" \"";
+    parameters += driveRoot;
+    parameters += L"\" ";
+    parameters += processing;
+    parameters += closeWhenDone ? L" /Close" : L" /NoClose";
+    return parameters;
+}
+
+std::wstring FormatErrorLine(std::wstring_view msg) { return L"Error: " + std::wstring(msg); }
+std::wstring FormatWarningLine(std::wstring_view msg) { return L"Warning: " + std::wstring(msg); }
+
+CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& settings, CopyRunSystem& system,
+                             ProgramLauncher& launcher, CopyRunLog& log) {
+    CopyRunResult result;
+    bool ok = true;
+    log.Output(L"Validating process configuration");
+
+    const std::wstring storedDrive = settings.targetDrive();
+    std::wstring driveRoot;
+    if (storedDrive.empty()) {
+        log.ErrorOutput(L"Missing target drive assignment.");
+        ok = false;
+    } else {
+        driveRoot = DriveRootOf(storedDrive);
+        if (!DriveRootExists(driveRoot, system.logicalDrives())) {
+            log.ErrorOutput(L"Target drive does not exist");
+            ok = false;
+        } else {
+            log.Output(L"Target Drive: " + driveRoot);
+        }
+    }
+
+    const std::wstring executable = settings.executablePath();
+    if (system.fileExists(executable)) {
+        log.Output(L"TeraCopy Executable: " + executable);
+    } else {
+        log.ErrorOutput(L"TeraCpy executable does not exist");
+        ok = false;
+    }
+
+    if (!input.rootPath.empty()) {
+        log.Output(L"Root Path: " + input.rootPath);
+        if (!system.directoryExists(input.rootPath)) {
+            log.ErrorOutput(L"Path \"" + input.rootPath + L"\" does not exist");
+            ok = false;
+        }
+    }
+
+    log.Output(L"Source diretcories: " + std::to_wstring(input.sources.size()));
+    if (input.sources.empty()) {
+        log.ErrorOutput(L"You must define at least one Source directory");
+        ok = false;
+    }
+
+    if (!ok) return result;
+    result.checksPassed = true;
+
+    log.Output(L"Creating temporary file: " + input.listFilePath);
+    {
+        std::unique_ptr<ListFileWriter> listFile = system.createListFile(input.listFilePath);
+        for (const std::wstring& name : input.sources) {
+            const std::wstring path = JoinSourcePath(input.rootPath, name);
+            if (!system.directoryExists(path)) {
+                log.WarnOutput(L"Path does not exist (" + path + L")");
+                ++result.skipped;
+            } else if (!system.canEncode(path)) {
+                // The code page's replacement character would name another
+                // folder, or act as a wildcard, in the copy tool.
+                log.WarnOutput(L"Path cannot be written to the list file (" + path + L")");
+                ++result.skipped;
+            } else {
+                listFile->write(system.encode(path) + "\r\n");
+                ++result.written;
+            }
+        }
+        listFile->close();
+    }
+
+    log.Output(L"Folders to copy: " + std::to_wstring(result.written));
+    log.Output(L"Folders skipped: " + std::to_wstring(result.skipped));
+    if (result.written == 0) {
+        log.ErrorOutput(L"Cancelling operation, no files to copy");
+        return result;
+    }
+
+    const std::wstring operation = settings.operation();
+    const std::wstring processing = settings.processing();
+    const bool closeWhenDone = settings.closeTeraCopy();
+    log.Output(L"Launching TeraCopy");
+    const std::wstring parameters =
+        BuildCopyToolParameters(operation, input.listFilePath, driveRoot, processing, closeWhenDone);
+    log.Output(L"TeraCopy command line parameters: " + parameters);
+    launcher.launch(executable, parameters);
+    result.launched = true;
+    return result;
+}
+
+}  // namespace core

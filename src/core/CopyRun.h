@@ -1,0 +1,129 @@
+#pragma once
+// One copy run: the checks of the stored copy settings and the project, the
+// list file of source folders, and the copy tool's command line. The run
+// reports through a log; the file system, the settings and the launcher are
+// handed in, so every rule here runs the same in tests and in the program.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Error.h"
+#include "core/ExecutableSetting.h"
+
+namespace core {
+
+// Names of the copy settings under the settings key.
+namespace CopySetting {
+inline constexpr const wchar_t* TargetDrive = L"TargetDrive";
+inline constexpr const wchar_t* ExecutablePath = L"ExecutablePath";
+inline constexpr const wchar_t* OperationStr = L"OperationStr";
+inline constexpr const wchar_t* OperationIdx = L"OperationIdx";
+inline constexpr const wchar_t* ProcessingStr = L"ProcessingStr";
+inline constexpr const wchar_t* ProcessingIdx = L"ProcessingIdx";
+inline constexpr const wchar_t* CloseTeraCopy = L"CloseTeraCopy";
+}  // namespace CopySetting
+
+inline constexpr const wchar_t* DefaultOperation = L"Copy";
+inline constexpr const wchar_t* DefaultProcessing = L"/OverwriteOlder";
+
+// A root or source name with a character no path may hold.
+class InvalidPathError : public Error {
+public:
+    explicit InvalidPathError(std::wstring_view offending);
+};
+
+// Control characters, the double quote, "<", ">" and "|". The wildcards "*"
+// and "?" are left to the copy tool.
+bool IsForbiddenPathChar(wchar_t c) noexcept;
+
+// Joins the root and a source name. An empty root gives the name and an empty
+// name the root, both unchecked; otherwise both are checked (root first) and
+// an absolute name ("X:...", "\..." or "/...") is taken as it stands.
+std::wstring JoinSourcePath(std::wstring_view root, std::wstring_view name);
+
+// "X:\" from the first character of the stored drive; empty for an empty value.
+std::wstring DriveRootOf(std::wstring_view storedDrive);
+// A root names an existing drive when it starts with a letter and a colon and
+// that letter's bit is set in the logical-drive mask (bit 0 is A:).
+bool DriveRootExists(std::wstring_view root, std::uint32_t logicalDrives) noexcept;
+
+// The copy tool's parameters: operation, "*" and the quoted list file, the
+// quoted target root, the existing-file switch and the close switch.
+std::wstring BuildCopyToolParameters(std::wstring_view operation, std::wstring_view listFile,
+                                     std::wstring_view driveRoot, std::wstring_view processing,
+                                     bool closeWhenDone);
+
+std::wstring FormatErrorLine(std::wstring_view msg);
+std::wstring FormatWarningLine(std::wstring_view msg);
+
+// Where the run reads its settings; each is read at the moment it is needed.
+class CopyRunSettings {
+public:
+    virtual ~CopyRunSettings() = default;
+    virtual std::wstring targetDrive() = 0;
+    virtual std::wstring executablePath() = 0;
+    virtual std::wstring operation() = 0;
+    virtual std::wstring processing() = 0;
+    virtual bool closeTeraCopy() = 0;
+};
+
+// The list file while it is being written; closing it may report a failure.
+class ListFileWriter {
+public:
+    virtual ~ListFileWriter() = default;
+    virtual void write(std::string_view bytes) = 0;
+    virtual void close() = 0;
+};
+
+class CopyRunSystem {
+public:
+    virtual ~CopyRunSystem() = default;
+    virtual std::uint32_t logicalDrives() const = 0;
+    // Links are followed: a link counts when its target can be reached.
+    virtual bool fileExists(const std::wstring& path) const = 0;
+    virtual bool directoryExists(const std::wstring& path) const = 0;
+    // The list file's code page (the system's ANSI code page).
+    virtual bool canEncode(std::wstring_view text) const = 0;
+    virtual std::string encode(std::wstring_view text) const = 0;
+    // Creates the file, or empties it when it exists.
+    virtual std::unique_ptr<ListFileWriter> createListFile(const std::wstring& path) = 0;
+};
+
+// Starts a program with parameters and returns without waiting for it.
+class ProgramLauncher {
+public:
+    virtual ~ProgramLauncher() = default;
+    virtual void launch(const std::wstring& executable, const std::wstring& parameters) = 0;
+};
+
+class CopyRunLog {
+public:
+    virtual ~CopyRunLog() = default;
+    virtual void Output(const std::wstring& line) = 0;
+    virtual void ErrorOutput(const std::wstring& msg) = 0;
+    virtual void WarnOutput(const std::wstring& msg) = 0;
+};
+
+struct CopyRunInput {
+    std::wstring rootPath;
+    std::vector<std::wstring> sources;  // in the order of the project's list
+    std::wstring listFilePath;
+};
+
+struct CopyRunResult {
+    bool checksPassed = false;
+    int written = 0;
+    int skipped = 0;
+    bool launched = false;
+};
+
+// Performs one run. An invalid path or a failure of the list file ends the
+// run with the error (the list file closed, nothing started); every other
+// problem is a line of the log.
+CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& settings, CopyRunSystem& system,
+                             ProgramLauncher& launcher, CopyRunLog& log);
+
+}  // namespace core

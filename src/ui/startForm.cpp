@@ -1,0 +1,332 @@
+#include "ui/startForm.h"
+
+#include <commctrl.h>
+#include <dbt.h>
+#include <shellapi.h>
+
+#include "core/CopyOptions.h"
+#include "core/CopyRun.h"
+#include "win/Layout.h"
+#include "win/MessageBoxes.h"
+#include "win/Registry.h"
+
+namespace ui {
+namespace {
+
+constexpr int DesignClientWidth = 376;
+constexpr int DesignClientHeight = 191;
+constexpr int ButtonBarHeight = 36;
+constexpr int DriveItemHeight = 20;
+
+std::wstring windowText(HWND control) {
+    const int length = ::GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int copied = ::GetWindowTextW(control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+std::wstring trimmed(const std::wstring& text) {
+    const auto first = text.find_first_not_of(L' ');
+    if (first == std::wstring::npos) return {};
+    const auto last = text.find_last_not_of(L' ');
+    return text.substr(first, last - first + 1);
+}
+
+wchar_t upper(wchar_t letter) {
+    return letter >= L'a' && letter <= L'z' ? static_cast<wchar_t>(letter - L'a' + L'A') : letter;
+}
+
+bool isExternalDriveType(UINT type) {
+    return type == DRIVE_UNKNOWN || type == DRIVE_REMOVABLE || type == DRIVE_REMOTE;
+}
+
+int selectedIndex(HWND combo) { return static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
+
+void fillEditableList(HWND combo, std::span<const core::ListEntry> entries, int selected) {
+    for (const core::ListEntry& entry : entries)
+        ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.caption));
+    ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+}
+
+std::wstring storedKey() { return win::SettingsKey; }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The drive list
+
+void DriveList::fill() {
+    drives_.clear();
+    std::vector<wchar_t> roots(4 * 26 + 2, L'\0');
+    const DWORD length = ::GetLogicalDriveStringsW(static_cast<DWORD>(roots.size() - 1), roots.data());
+    if (length == 0 || length >= roots.size()) roots.assign(1, L'\0');
+    for (const wchar_t* root = roots.data(); *root; root += wcslen(root) + 1) {
+        if (!isExternalDriveType(::GetDriveTypeW(root))) continue;
+        SHFILEINFOW info{};
+        std::wstring name;
+        win::UniqueIcon icon;
+        if (::SHGetFileInfoW(root, 0, &info, sizeof(info), SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON)) {
+            name = trimmed(info.szDisplayName);
+            icon.reset(info.hIcon);
+        }
+        if (name.empty()) name = root;
+        drives_.push_back({upper(root[0]), std::move(name), std::move(icon)});
+    }
+    ::SendMessageW(combo_, CB_RESETCONTENT, 0, 0);
+    for (const Drive& drive : drives_) {
+        const LRESULT index = ::SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive.name.c_str()));
+        ::SendMessageW(combo_, CB_SETITEMDATA, static_cast<WPARAM>(index), drive.letter);
+    }
+}
+
+void DriveList::selectInitial() {
+    wchar_t current[MAX_PATH + 1] = {};
+    const DWORD length = ::GetCurrentDirectoryW(MAX_PATH + 1, current);
+    if (length >= 2 && length <= MAX_PATH && current[1] == L':') {
+        const wchar_t letter = upper(current[0]);
+        for (std::size_t i = 0; i < drives_.size(); ++i) {
+            if (drives_[i].letter == letter) {
+                ::SendMessageW(combo_, CB_SETCURSEL, i, 0);
+                return;
+            }
+        }
+    }
+    ::SendMessageW(combo_, CB_SETCURSEL, drives_.empty() ? static_cast<WPARAM>(-1) : 0, 0);
+}
+
+void DriveList::build() {
+    fill();
+    selectInitial();
+}
+
+void DriveList::refresh() {
+    const wchar_t selected = selectedLetter();
+    fill();
+    for (std::size_t i = 0; i < drives_.size(); ++i) {
+        if (drives_[i].letter == selected) {
+            ::SendMessageW(combo_, CB_SETCURSEL, i, 0);
+            return;
+        }
+    }
+    // The selected drive went: the list's own rule picks again.
+    selectInitial();
+}
+
+wchar_t DriveList::selectedLetter() const {
+    const int index = selectedIndex(combo_);
+    if (index < 0 || static_cast<std::size_t>(index) >= drives_.size()) return 0;
+    return drives_[static_cast<std::size_t>(index)].letter;
+}
+
+void DriveList::selectLetter(wchar_t letter) {
+    letter = upper(letter);
+    for (std::size_t i = 0; i < drives_.size(); ++i) {
+        if (drives_[i].letter == letter) {
+            ::SendMessageW(combo_, CB_SETCURSEL, i, 0);
+            return;
+        }
+    }
+}
+
+void DriveList::volumeChanged() {
+    refresh();
+    if (onDriveChange) onDriveChange();
+}
+
+void DriveList::measureItem(MEASUREITEMSTRUCT& item, int dpi) const {
+    item.itemHeight = static_cast<UINT>(win::Scale(DriveItemHeight, dpi));
+}
+
+void DriveList::drawItem(const DRAWITEMSTRUCT& item, int dpi) const {
+    HDC dc = item.hDC;
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    ::FillRect(dc, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (item.itemID == static_cast<UINT>(-1) || item.itemID >= drives_.size()) return;
+    const Drive& drive = drives_[item.itemID];
+    const int iconSize = win::Scale(16, dpi);
+    const int pad = win::Scale(3, dpi);
+    RECT text = item.rcItem;
+    text.left += pad;
+    if (drive.icon) {
+        const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - iconSize) / 2;
+        ::DrawIconEx(dc, text.left, top, drive.icon.get(), iconSize, iconSize, 0, nullptr, DI_NORMAL);
+    }
+    text.left += iconSize + pad + pad;
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    ::DrawTextW(dc, drive.name.c_str(), static_cast<int>(drive.name.size()), &text,
+                DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    if (item.itemState & ODS_FOCUS) ::DrawFocusRect(dc, &item.rcItem);
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+TfrmStart::TfrmStart() {
+    TargetDrive_.onDriveChange = [this] { TargetDriveDriveChange(); };
+}
+
+void TfrmStart::createDialog(HWND owner) {
+    using win::CreateControl;
+    registerClass(StartWindowClassName);
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    dpi_ = win::DpiOf(owner);
+    SIZE size = win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, false, dpi_);
+    createWindow(StartWindowClassName, L"Copy Source Directories", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+                 size.cx, size.cy, owner);
+    if (const int actual = win::DpiOf(hwnd()); actual != dpi_) {
+        dpi_ = actual;
+        size = win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, false, dpi_);
+        ::SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    HWND self = hwnd();
+    const DWORD label = SS_RIGHT | SS_CENTERIMAGE;
+    HWND labelTargetDrive = CreateControl(self, WC_STATICW, L"Target Drive", label, StartIds::TargetDriveLabel);
+    TargetDrive_.attach(CreateControl(self, WC_COMBOBOXW, L"",
+                                      WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+                                      StartIds::TargetDrive));
+    HWND labelOperation = CreateControl(self, WC_STATICW, L"Operation", label, StartIds::OperationLabel);
+    selectOperation_ =
+        CreateControl(self, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                      StartIds::Operation);
+    HWND labelExistingFiles =
+        CreateControl(self, WC_STATICW, L"Existing File Processing", label, StartIds::ProcessingLabel);
+    selectProcessing_ =
+        CreateControl(self, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                      StartIds::Processing);
+    checkCloseTeraCopy_ = CreateControl(self, WC_BUTTONW, L"Close TeraCopy after operation",
+                                        WS_TABSTOP | BS_AUTOCHECKBOX, StartIds::CloseTeraCopy);
+    btnCopy_ = CreateControl(self, WC_BUTTONW, L"&Copy", WS_TABSTOP | BS_DEFPUSHBUTTON, StartIds::Copy);
+    btnCancel_ = CreateControl(self, WC_BUTTONW, L"Cancel", WS_TABSTOP, StartIds::Cancel);
+
+    font_ = win::CreateUiFont(dpi_);
+    for (HWND child = ::GetWindow(self, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        win::SetFont(child, font_.get());
+    ::SendMessageW(TargetDrive_.handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
+                   win::Scale(DriveItemHeight, dpi_));
+    ::SendMessageW(TargetDrive_.handle(), CB_SETITEMHEIGHT, 0, win::Scale(DriveItemHeight, dpi_));
+
+    // 96-DPI design: labels right-aligned in a column left of their controls.
+    struct Placement {
+        HWND control;
+        win::DesignRect rect;
+    };
+    constexpr int labelLeft = 8, labelWidth = 152, fieldLeft = 166, fieldWidth = 202;
+    constexpr int barTop = DesignClientHeight - ButtonBarHeight;
+    constexpr int buttonTop = barTop + (ButtonBarHeight - 25) / 2;
+    constexpr int cancelLeft = DesignClientWidth - 8 - 75;
+    const Placement placements[] = {
+        {labelTargetDrive, {labelLeft, 14, labelWidth, 22}},
+        {TargetDrive_.handle(), {fieldLeft, 12, fieldWidth, 200}},
+        {labelOperation, {labelLeft, 51, labelWidth, 21}},
+        {selectOperation_, {fieldLeft, 50, fieldWidth, 200}},
+        {labelExistingFiles, {labelLeft, 85, labelWidth, 21}},
+        {selectProcessing_, {fieldLeft, 84, fieldWidth, 200}},
+        {checkCloseTeraCopy_, {fieldLeft, 117, fieldWidth, 19}},
+        {btnCopy_, {cancelLeft - 8 - 75, buttonTop, 75, 25}},
+        {btnCancel_, {cancelLeft, buttonTop, 75, 25}},
+    };
+    for (const Placement& p : placements)
+        ::MoveWindow(p.control, win::Scale(p.rect.x, dpi_), win::Scale(p.rect.y, dpi_),
+                     win::Scale(p.rect.width, dpi_), win::Scale(p.rect.height, dpi_), FALSE);
+
+    fillEditableList(selectOperation_, core::OperationEntries(), core::DefaultOperationIndex);
+    fillEditableList(selectProcessing_, core::ProcessingEntries(), core::DefaultProcessingIndex);
+    TargetDrive_.build();
+    win::CenterOver(self, owner);
+}
+
+void TfrmStart::FormActivate() {
+    const std::wstring key = storedKey();
+    const bool checked = ::SendMessageW(checkCloseTeraCopy_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+    const bool close = win::ReadRegBool(HKEY_CURRENT_USER, key, core::CopySetting::CloseTeraCopy, checked);
+    ::SendMessageW(checkCloseTeraCopy_, BM_SETCHECK, close ? BST_CHECKED : BST_UNCHECKED, 0);
+
+    const int operation = win::ReadRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::OperationIdx, -1);
+    if (operation >= 0) ::SendMessageW(selectOperation_, CB_SETCURSEL, static_cast<WPARAM>(operation), 0);
+    const int processing = win::ReadRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::ProcessingIdx, -1);
+    if (processing >= 0) ::SendMessageW(selectProcessing_, CB_SETCURSEL, static_cast<WPARAM>(processing), 0);
+
+    if (TargetDrive_.count() > 0) {
+        const std::wstring stored = win::ReadRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, L"");
+        if (!stored.empty()) {
+            const std::wstring root = std::wstring(1, stored.front()) + L":";
+            if (core::DriveRootExists(root, ::GetLogicalDrives())) TargetDrive_.selectLetter(stored.front());
+        }
+    } else {
+        ::EnableWindow(btnCopy_, FALSE);
+        win::ShowInformation(L"Unable to copy, no external drives available");
+    }
+}
+
+void TfrmStart::TargetDriveDriveChange() {
+    TargetDrive_.refresh();
+    SetDriveState();
+}
+
+void TfrmStart::SetDriveState() { ::EnableWindow(btnCopy_, TargetDrive_.count() > 0 ? TRUE : FALSE); }
+
+void TfrmStart::CopyDialogButtonsClickOk() {
+    const std::wstring key = storedKey();
+    if (const wchar_t letter = TargetDrive_.selectedLetter())
+        win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, std::wstring(1, letter));
+    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::OperationStr,
+                        core::EditableListValue(core::OperationEntries(), windowText(selectOperation_)));
+    win::WriteRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::OperationIdx, selectedIndex(selectOperation_));
+    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::ProcessingStr,
+                        core::EditableListValue(core::ProcessingEntries(), windowText(selectProcessing_)));
+    win::WriteRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::ProcessingIdx, selectedIndex(selectProcessing_));
+    win::WriteRegBool(HKEY_CURRENT_USER, key, core::CopySetting::CloseTeraCopy,
+                      ::SendMessageW(checkCloseTeraCopy_, BM_GETCHECK, 0, 0) == BST_CHECKED);
+}
+
+void TfrmStart::onCommand(int id, int notification) {
+    switch (id) {
+    case StartIds::Copy:
+        // Enter reaches here even while the button is disabled.
+        if (notification == BN_CLICKED && ::IsWindowEnabled(btnCopy_)) {
+            CopyDialogButtonsClickOk();
+            endModal(IDOK);
+        }
+        return;
+    case StartIds::Cancel:
+        if (notification == BN_CLICKED) endModal(IDCANCEL);
+        return;
+    }
+}
+
+LRESULT TfrmStart::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        onCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_MEASUREITEM: {
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item->CtlID == static_cast<UINT>(StartIds::TargetDrive)) {
+            TargetDrive_.measureItem(*item, dpi_);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlID == static_cast<UINT>(StartIds::TargetDrive)) {
+            TargetDrive_.drawItem(*item, dpi_);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_DEVICECHANGE: {
+        const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
+        if ((wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE) && header &&
+            header->dbch_devicetype == DBT_DEVTYP_VOLUME)
+            TargetDrive_.volumeChanged();
+        return TRUE;
+    }
+    }
+    return Dialog::handleMessage(message, wParam, lParam);
+}
+
+}  // namespace ui

@@ -1,0 +1,55 @@
+#include "win/CopyRunSystem.h"
+
+#include <windows.h>
+
+#include "win/ErrorBox.h"
+#include "win/FileSystem.h"
+#include "win/UniqueHandle.h"
+
+namespace win {
+namespace {
+
+// Written in place: the copy tool and earlier runs know the file by its name.
+class ListFile final : public core::ListFileWriter {
+public:
+    explicit ListFile(std::wstring path) : path_(std::move(path)) {
+        file_.reset(::CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file_) throw SystemError(L"Creating the list file \"" + path_ + L"\"");
+    }
+    void write(std::string_view bytes) override {
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            DWORD written = 0;
+            const DWORD chunk = static_cast<DWORD>(bytes.size() - done);
+            if (!::WriteFile(file_.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0)
+                throw SystemError(L"Writing the list file \"" + path_ + L"\"");
+            done += written;
+        }
+    }
+    void close() override {
+        if (!::CloseHandle(file_.release())) throw SystemError(L"Closing the list file \"" + path_ + L"\"");
+    }
+
+private:
+    std::wstring path_;
+    UniqueFileHandle file_;
+};
+
+}  // namespace
+
+std::uint32_t WindowsCopyRunSystem::logicalDrives() const { return ::GetLogicalDrives(); }
+
+bool WindowsCopyRunSystem::fileExists(const std::wstring& path) const { return FileExists(path); }
+
+bool WindowsCopyRunSystem::directoryExists(const std::wstring& path) const { return DirectoryExists(path); }
+
+bool WindowsCopyRunSystem::canEncode(std::wstring_view text) const { return codePage_.canRepresent(text); }
+
+std::string WindowsCopyRunSystem::encode(std::wstring_view text) const { return codePage_.toAnsi(text); }
+
+std::unique_ptr<core::ListFileWriter> WindowsCopyRunSystem::createListFile(const std::wstring& path) {
+    return std::make_unique<ListFile>(path);
+}
+
+}  // namespace win

@@ -1,0 +1,363 @@
+#include "core/CopyRun.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "core/CopyOptions.h"
+
+namespace core {
+namespace {
+
+TEST(JoinSourcePath, FollowsTheJoinRules) {
+    struct Case {
+        const wchar_t* root;
+        const wchar_t* name;
+        const wchar_t* joined;
+    };
+    const Case cases[] = {
+        {L"", L"Photos", L"Photos"},
+        {L"", L"a|b", L"a|b"},  // an empty root: the name unchecked
+        {L"C:\\Data", L"", L"C:\\Data"},
+        {L"C:\\Da|ta", L"", L"C:\\Da|ta"},  // an empty name: the root unchecked
+        {L"C:\\Data", L"Photos", L"C:\\Data\\Photos"},
+        {L"C:\\Data\\", L"Photos", L"C:\\Data\\Photos"},
+        {L"C:\\Data/", L"Photos", L"C:\\Data/Photos"},
+        {L"C:", L"Photos", L"C:Photos"},
+        {L"\\\\server\\share", L"x", L"\\\\server\\share\\x"},
+        {L"C:\\Data", L"D:\\Other", L"D:\\Other"},
+        {L"C:\\Data", L"\\Rooted", L"\\Rooted"},
+        {L"C:\\Data", L"/Rooted", L"/Rooted"},
+        {L"C:\\Data", L"x:", L"x:"},
+        {L"C:\\Data", L"Ph*to?", L"C:\\Data\\Ph*to?"},
+        {L"C:\\Data", L"Two words", L"C:\\Data\\Two words"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(JoinSourcePath(c.root, c.name), c.joined)
+            << ::testing::PrintToString(std::wstring(c.root) + L" + " + c.name);
+    }
+}
+
+TEST(JoinSourcePath, RefusesForbiddenCharactersNamingTheRootFirst) {
+    struct Case {
+        std::wstring root;
+        std::wstring name;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {L"C:\\Data", L"a|b", L"Invalid characters in path\n[a|b]"},
+        {L"C:\\Data", L"a\"b", L"Invalid characters in path\n[a\"b]"},
+        {L"C:\\Data", L"<x>", L"Invalid characters in path\n[<x>]"},
+        {L"C:\\Data", std::wstring(L"tab\there"), L"Invalid characters in path\n[tab\there]"},
+        {L"C:\\Data", std::wstring(L"nul\0x", 5), std::wstring(L"Invalid characters in path\n[nul\0x]", 34)},
+        {L"C:\\Da>ta", L"a|b", L"Invalid characters in path\n[C:\\Da>ta]"},
+        {L"C:\\Da\x1Fta", L"ok", L"Invalid characters in path\n[C:\\Da\x1Fta]"},
+        {L"C:\\Da|ta", L"D:\\absolute", L"Invalid characters in path\n[C:\\Da|ta]"},
+    };
+    for (const Case& c : cases) {
+        try {
+            JoinSourcePath(c.root, c.name);
+            ADD_FAILURE() << "accepted " << ::testing::PrintToString(c.root + L" + " + c.name);
+        } catch (const InvalidPathError& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+    }
+    EXPECT_FALSE(IsForbiddenPathChar(L' '));
+    EXPECT_FALSE(IsForbiddenPathChar(L'*'));
+    EXPECT_FALSE(IsForbiddenPathChar(L'?'));
+    EXPECT_TRUE(IsForbiddenPathChar(L'\x1F'));
+}
+
+TEST(CopyToolParameters, AreFiveItemsAsStored) {
+    struct Case {
+        const wchar_t* operation;
+        const wchar_t* listFile;
+        const wchar_t* root;
+        const wchar_t* processing;
+        bool close;
+        const wchar_t* parameters;
+    };
+    const Case cases[] = {
+        {L"Copy", L"C:\\Temp\\knt1.tmp", L"E:\\", L"/OverwriteOlder", false,
+         L"Copy *\"C:\\Temp\\knt1.tmp\" \"E:\\\" /OverwriteOlder /NoClose"},
+        {L"Move", L"C:\\My Temp\\k.tmp", L"F:\\", L"/SkipAll", true,
+         L"Move *\"C:\\My Temp\\k.tmp\" \"F:\\\" /SkipAll /Close"},
+        {L"", L"", L"", L"", false, L" *\"\" \"\"  /NoClose"},
+        {L"copy all", L"x", L"E:\\", L"whatever typed", true, L"copy all *\"x\" \"E:\\\" whatever typed /Close"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BuildCopyToolParameters(c.operation, c.listFile, c.root, c.processing, c.close), c.parameters);
+}
+
+TEST(DriveRoot, ExistsOnlyForALetterWhoseBitIsSet) {
+    const std::uint32_t cAndE = (1u << 2) | (1u << 4);
+    EXPECT_EQ(DriveRootOf(L"E"), L"E:\\");
+    EXPECT_EQ(DriveRootOf(L"e:\\whatever"), L"e:\\");
+    EXPECT_EQ(DriveRootOf(L""), L"");
+    EXPECT_TRUE(DriveRootExists(L"E:\\", cAndE));
+    EXPECT_TRUE(DriveRootExists(L"e:\\", cAndE));
+    EXPECT_FALSE(DriveRootExists(L"F:\\", cAndE));
+    EXPECT_FALSE(DriveRootExists(L"1:\\", 0xFFFFFFFFu));
+    EXPECT_FALSE(DriveRootExists(L"[:\\", 0xFFFFFFFFu));
+    EXPECT_FALSE(DriveRootExists(L"\\:\\", 0xFFFFFFFFu));
+    EXPECT_TRUE(DriveRootExists(L"Z:\\", 1u << 25));
+}
+
+TEST(EditableListValue, MatchesCaptionsIgnoringCaseElseKeepsTheText) {
+    EXPECT_EQ(EditableListValue(ProcessingEntries(), L"Overwrite All"), L"/OverwriteAll");
+    EXPECT_EQ(EditableListValue(ProcessingEntries(), L"overwrite all"), L"/OverwriteAll");
+    EXPECT_EQ(EditableListValue(ProcessingEntries(), L"overwrite all "), L"overwrite all ");
+    EXPECT_EQ(EditableListValue(ProcessingEntries(), L"/Custom"), L"/Custom");
+    EXPECT_EQ(EditableListValue(ProcessingEntries(), L""), L"");
+    EXPECT_EQ(EditableListValue(OperationEntries(), L"MOVE"), L"Move");
+    const ListEntry emptyValue[] = {{L"Blank", L""}};
+    EXPECT_EQ(EditableListValue(emptyValue, L"blank"), L"blank");
+}
+
+// A copy run against files, drives and settings in memory.
+class FakeCopySettings : public CopyRunSettings {
+public:
+    std::map<std::wstring, std::wstring> values;
+    bool close = false;
+    std::vector<std::wstring> reads;
+
+    std::wstring get(const wchar_t* name, const wchar_t* fallback) {
+        reads.push_back(name);
+        auto it = values.find(name);
+        return it == values.end() ? fallback : it->second;
+    }
+    std::wstring targetDrive() override { return get(CopySetting::TargetDrive, L""); }
+    std::wstring executablePath() override { return get(CopySetting::ExecutablePath, DefaultExecutablePath); }
+    std::wstring operation() override { return get(CopySetting::OperationStr, DefaultOperation); }
+    std::wstring processing() override { return get(CopySetting::ProcessingStr, DefaultProcessing); }
+    bool closeTeraCopy() override {
+        reads.push_back(CopySetting::CloseTeraCopy);
+        return close;
+    }
+};
+
+class FakeSystem : public CopyRunSystem, public ProgramLauncher {
+public:
+    std::uint32_t drives = 1u << 2;  // C:
+    std::set<std::wstring> files;
+    std::set<std::wstring> directories;
+    std::map<std::wstring, std::string> written;  // list files as closed
+    std::vector<std::pair<std::wstring, std::wstring>> launches;
+    int failWriteAt = -1;  // the write that fails, counted from 0
+    int writes = 0;
+    bool closed = false;
+
+    std::uint32_t logicalDrives() const override { return drives; }
+    bool fileExists(const std::wstring& path) const override { return files.count(path) > 0; }
+    bool directoryExists(const std::wstring& path) const override { return directories.count(path) > 0; }
+    bool canEncode(std::wstring_view text) const override {
+        for (wchar_t c : text)
+            if (static_cast<unsigned long>(c) > 0xFF) return false;
+        return true;
+    }
+    std::string encode(std::wstring_view text) const override {
+        std::string bytes;
+        for (wchar_t c : text) bytes.push_back(static_cast<unsigned long>(c) <= 0xFF ? static_cast<char>(c) : '?');
+        return bytes;
+    }
+
+    class Writer : public ListFileWriter {
+    public:
+        Writer(FakeSystem& owner, std::wstring path) : owner_(owner), path_(std::move(path)) {
+            owner_.written[path_].clear();
+            owner_.closed = false;
+        }
+        ~Writer() override { owner_.closed = true; }
+        void write(std::string_view bytes) override {
+            if (owner_.writes++ == owner_.failWriteAt) throw Error(L"Writing failed: disk full");
+            owner_.written[path_] += bytes;
+        }
+        void close() override { owner_.closed = true; }
+
+    private:
+        FakeSystem& owner_;
+        std::wstring path_;
+    };
+    std::unique_ptr<ListFileWriter> createListFile(const std::wstring& path) override {
+        return std::make_unique<Writer>(*this, path);
+    }
+    void launch(const std::wstring& executable, const std::wstring& parameters) override {
+        launches.emplace_back(executable, parameters);
+    }
+};
+
+class RecordingLog : public CopyRunLog {
+public:
+    std::vector<std::wstring> lines;
+    void Output(const std::wstring& line) override { lines.push_back(line); }
+    void ErrorOutput(const std::wstring& msg) override { lines.push_back(FormatErrorLine(msg)); }
+    void WarnOutput(const std::wstring& msg) override { lines.push_back(FormatWarningLine(msg)); }
+};
+
+class CopyRunTest : public ::testing::Test {
+protected:
+    const std::wstring tool = DefaultExecutablePath;
+    const std::wstring listFile = L"C:\\Temp\\knt1.tmp";
+
+    void SetUp() override {
+        system.drives = (1u << 2) | (1u << 4);  // C: and E:
+        system.files.insert(tool);
+        system.directories = {L"C:\\Data", L"C:\\Data\\Alpha", L"C:\\Data\\Gamma"};
+        settings.values[CopySetting::TargetDrive] = L"E";
+    }
+    CopyRunResult run(std::wstring root, std::vector<std::wstring> sources) {
+        return PerformCopyRun({std::move(root), std::move(sources), listFile}, settings, system, system, log);
+    }
+
+    FakeCopySettings settings;
+    FakeSystem system;
+    RecordingLog log;
+};
+
+TEST_F(CopyRunTest, WritesExistingFoldersInListOrderAndLaunchesTheTool) {
+    settings.values[CopySetting::ProcessingStr] = L"/SkipAll";
+    settings.close = true;
+    const auto result = run(L"C:\\Data", {L"Gamma", L"Beta", L"Alpha", L"Gamma"});
+
+    EXPECT_EQ(log.lines, (std::vector<std::wstring>{
+                             L"Validating process configuration",
+                             L"Target Drive: E:\\",
+                             L"TeraCopy Executable: C:\\Program Files\\TeraCopy\\TeraCopy.exe",
+                             L"Root Path: C:\\Data",
+                             L"Source diretcories: 4",
+                             L"Creating temporary file: C:\\Temp\\knt1.tmp",
+                             L"Warning: Path does not exist (C:\\Data\\Beta)",
+                             L"Folders to copy: 3",
+                             L"Folders skipped: 1",
+                             L"Launching TeraCopy",
+                             L"TeraCopy command line parameters: Copy *\"C:\\Temp\\knt1.tmp\" \"E:\\\" /SkipAll /Close",
+                         }));
+    EXPECT_EQ(system.written[listFile], "C:\\Data\\Gamma\r\nC:\\Data\\Alpha\r\nC:\\Data\\Gamma\r\n");
+    EXPECT_TRUE(system.closed);
+    ASSERT_EQ(system.launches.size(), 1u);
+    EXPECT_EQ(system.launches[0].first, tool);
+    EXPECT_EQ(result.written, 3);
+    EXPECT_EQ(result.skipped, 1);
+    EXPECT_TRUE(result.launched);
+    // Operation, switch and close flag are read only once the list is written.
+    EXPECT_EQ(settings.reads, (std::vector<std::wstring>{L"TargetDrive", L"ExecutablePath", L"OperationStr",
+                                                         L"ProcessingStr", L"CloseTeraCopy"}));
+}
+
+TEST_F(CopyRunTest, EveryFailedCheckIsReportedAndNothingIsWritten) {
+    struct Case {
+        const char* what;
+        const wchar_t* drive;  // nullptr: not stored
+        bool tool;
+        std::wstring root;
+        std::vector<std::wstring> sources;
+        std::vector<std::wstring> lines;
+    };
+    const std::wstring head = L"Validating process configuration";
+    const std::wstring noDrive = L"Error: Missing target drive assignment.";
+    const std::wstring goneDrive = L"Error: Target drive does not exist";
+    const std::wstring driveOk = L"Target Drive: E:\\";
+    const std::wstring toolOk = L"TeraCopy Executable: " + tool;
+    const std::wstring noTool = L"Error: TeraCpy executable does not exist";
+    const std::wstring rootLine = L"Root Path: C:\\Data";
+    const std::wstring missingRoot = L"Error: Path \"C:\\Nowhere\" does not exist";
+    const std::wstring noSources = L"Error: You must define at least one Source directory";
+    const Case cases[] = {
+        {"nothing stored, no tool", nullptr, false, L"C:\\Data", {L"Alpha"},
+         {head, noDrive, noTool, rootLine, L"Source diretcories: 1"}},
+        {"drive gone", L"G", true, L"C:\\Data", {L"Alpha"}, {head, goneDrive, toolOk, rootLine, L"Source diretcories: 1"}},
+        {"drive not a letter", L"1", true, L"C:\\Data", {L"Alpha"},
+         {head, goneDrive, toolOk, rootLine, L"Source diretcories: 1"}},
+        {"empty drive value", L"", true, L"C:\\Data", {L"Alpha"},
+         {head, noDrive, toolOk, rootLine, L"Source diretcories: 1"}},
+        {"root missing", L"E", true, L"C:\\Nowhere", {L"Alpha"},
+         {head, driveOk, toolOk, L"Root Path: C:\\Nowhere", missingRoot, L"Source diretcories: 1"}},
+        {"no sources", L"E", true, L"C:\\Data", {}, {head, driveOk, toolOk, rootLine, L"Source diretcories: 0", noSources}},
+        {"empty root is neither logged nor checked", L"E", true, L"", {},
+         {head, driveOk, toolOk, L"Source diretcories: 0", noSources}},
+        {"all at once", L"q", false, L"C:\\Nowhere", {},
+         {head, goneDrive, noTool, L"Root Path: C:\\Nowhere", missingRoot, L"Source diretcories: 0", noSources}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeCopySettings caseSettings;
+        if (c.drive) caseSettings.values[CopySetting::TargetDrive] = c.drive;
+        FakeSystem caseSystem;
+        caseSystem.drives = system.drives;
+        caseSystem.directories = system.directories;
+        if (c.tool) caseSystem.files.insert(tool);
+        caseSystem.written[listFile] = "earlier run\r\n";
+        RecordingLog caseLog;
+        const auto result =
+            PerformCopyRun({c.root, c.sources, listFile}, caseSettings, caseSystem, caseSystem, caseLog);
+        EXPECT_EQ(caseLog.lines, c.lines);
+        EXPECT_FALSE(result.checksPassed);
+        EXPECT_EQ(caseSystem.written[listFile], "earlier run\r\n");
+        EXPECT_TRUE(caseSystem.launches.empty());
+    }
+}
+
+TEST_F(CopyRunTest, AllSourcesMissingLeavesAnEmptyListAndStartsNothing) {
+    system.written[listFile] = "earlier run\r\n";
+    run(L"C:\\Data", {L"X", L"Y"});
+    EXPECT_EQ(std::vector<std::wstring>(log.lines.end() - 5, log.lines.end()),
+              (std::vector<std::wstring>{L"Warning: Path does not exist (C:\\Data\\X)",
+                                         L"Warning: Path does not exist (C:\\Data\\Y)", L"Folders to copy: 0",
+                                         L"Folders skipped: 2", L"Error: Cancelling operation, no files to copy"}));
+    EXPECT_EQ(system.written[listFile], "");
+    EXPECT_TRUE(system.launches.empty());
+    // The operation settings are not read when nothing is launched.
+    EXPECT_EQ(settings.reads.size(), 2u);
+}
+
+TEST_F(CopyRunTest, EmptyRootAndSpecialNamesAreUsedAsTheyStand) {
+    system.directories.insert(L"Relative");
+    system.directories.insert(L"D:\\Elsewhere");
+    run(L"", {L"Relative", L"D:\\Elsewhere"});
+    EXPECT_EQ(system.written[listFile], "Relative\r\nD:\\Elsewhere\r\n");
+
+    system.written.clear();
+    log.lines.clear();
+    run(L"C:\\Data", {L"", L"D:\\Elsewhere"});
+    EXPECT_EQ(system.written[listFile], "C:\\Data\r\nD:\\Elsewhere\r\n");
+}
+
+TEST_F(CopyRunTest, ForbiddenCharacterEndsTheRunKeepingEarlierLines) {
+    system.written[listFile] = "earlier run\r\n";
+    try {
+        run(L"C:\\Data", {L"Alpha", L"Be|ta", L"Gamma"});
+        FAIL() << "the run went on";
+    } catch (const InvalidPathError& error) {
+        EXPECT_EQ(error.message(), L"Invalid characters in path\n[Be|ta]");
+    }
+    EXPECT_EQ(log.lines.back(), L"Creating temporary file: C:\\Temp\\knt1.tmp");
+    EXPECT_EQ(system.written[listFile], "C:\\Data\\Alpha\r\n");
+    EXPECT_TRUE(system.closed);
+    EXPECT_TRUE(system.launches.empty());
+}
+
+TEST_F(CopyRunTest, WriteFailureEndsTheRunWithTheFileClosed) {
+    system.failWriteAt = 1;
+    EXPECT_THROW(run(L"C:\\Data", {L"Alpha", L"Gamma"}), Error);
+    EXPECT_EQ(system.written[listFile], "C:\\Data\\Alpha\r\n");
+    EXPECT_TRUE(system.closed);
+    EXPECT_TRUE(system.launches.empty());
+}
+
+TEST_F(CopyRunTest, PathTheCodePageCannotHoldIsWarnedAndSkipped) {
+    const std::wstring polish = L"C:\\Data\\Zdj\x0119" L"cia";
+    const std::wstring latin = L"C:\\Data\\Caf\xE9";
+    system.directories.insert(polish);
+    system.directories.insert(latin);
+    const auto result = run(L"C:\\Data", {L"Zdj\x0119" L"cia", L"Caf\xE9", L"Alpha"});
+    EXPECT_EQ(log.lines[6], L"Warning: Path cannot be written to the list file (" + polish + L")");
+    EXPECT_EQ(log.lines[7], L"Folders to copy: 2");
+    EXPECT_EQ(log.lines[8], L"Folders skipped: 1");
+    EXPECT_EQ(system.written[listFile], "C:\\Data\\Caf\xE9\r\nC:\\Data\\Alpha\r\n");
+    EXPECT_EQ(result.skipped, 1);
+    EXPECT_TRUE(result.launched);
+}
+
+}  // namespace
+}  // namespace core

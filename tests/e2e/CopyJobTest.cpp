@@ -1,0 +1,257 @@
+// The main job from the outside: "Start Copy", the copy options, the run log,
+// the list file and the stand-in copy tool doing the copying onto drive E:.
+#include <windows.h>
+
+#include "support/CopyTool.h"
+#include "support/Scenario.h"
+#include "ui/mainForm.h"
+#include "ui/processingForm.h"
+#include "ui/startForm.h"
+
+using namespace e2e;
+namespace ids = ui::MainIds;
+namespace start = ui::StartIds;
+
+namespace {
+
+std::vector<std::wstring> lines(const std::wstring& text) {
+    std::vector<std::wstring> result;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find(L"\r\n", from)) != std::wstring::npos; from = end + 2)
+        result.push_back(text.substr(from, end - from));
+    if (from < text.size()) result.push_back(text.substr(from));
+    return result;
+}
+
+std::string ansi(const std::wstring& text) {
+    const int length = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                             nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
+                          nullptr);
+    return bytes;
+}
+
+std::wstring optional(const wchar_t* name) {
+    const auto value = readValue(SettingsKey, name);
+    if (!value) return L"-";
+    return value->type == REG_DWORD ? std::to_wstring(value->dword()) : value->string();
+}
+
+// The six values the copy options store; "-" when absent.
+std::vector<std::wstring> storedChoices() {
+    return {optional(L"TargetDrive"),   optional(L"OperationStr"),  optional(L"OperationIdx"),
+            optional(L"ProcessingStr"), optional(L"ProcessingIdx"), optional(L"CloseTeraCopy")};
+}
+
+class CopyJob : public Scenario {
+protected:
+    void SetUp() override {
+        Scenario::SetUp();
+        installCopyTool();
+        writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
+        root = temp.makeFolder(L"root").wstring();
+        temp.writeFile(L"root\\Alpha\\a.txt", "alpha");
+        temp.writeFile(L"root\\Gamma\\deep\\g.txt", "gamma");
+        clearDrive();
+    }
+    void TearDown() override {
+        endCopyTools();
+        clearDrive();
+        Scenario::TearDown();
+    }
+    static void clearDrive() {
+        std::error_code ignored;
+        for (const wchar_t* name : {L"E:\\Alpha", L"E:\\Gamma"}) std::filesystem::remove_all(name, ignored);
+    }
+
+    AppProcess startWith(const std::vector<std::wstring>& sources) {
+        std::string content = "[Root]\r\nRootDirectory=" + ansi(root) + "\r\n[Source]\r\n";
+        for (std::size_t i = 0; i < sources.size(); ++i)
+            content += "source" + std::to_string(i) + "=" + ansi(sources[i]) + "\r\n";
+        const auto project = temp.writeFile(L"job.vlpj", content);
+        auto app = AppProcess::start({project.wstring()}, temp.path());
+        pid_ = app.pid();
+        return app;
+    }
+
+    // Found by class: no message goes to windows that may be closing meanwhile.
+    HWND waitForClass(const wchar_t* className) {
+        HWND found = nullptr;
+        require(
+            [&] {
+                const auto windows = topLevelWindows(pid_, className);
+                found = windows.empty() ? nullptr : windows.front();
+                return found != nullptr;
+            },
+            std::wstring(L"a window of class ") + className);
+        return found;
+    }
+
+    HWND openOptions(HWND main) {
+        click(control(main, ids::StartCopy));
+        HWND options = waitForClass(ui::StartWindowClassName);
+        EXPECT_EQ(text(options), L"Copy Source Directories");
+        return options;
+    }
+
+    // Confirms the options, waits for the run to end and closes its window; the log.
+    std::vector<std::wstring> runToTheEnd(HWND options) {
+        click(control(options, start::Copy));
+        HWND run = waitForClass(ui::ProcessingWindowClassName);
+        EXPECT_EQ(text(run), L"Copying...");
+        HWND close = control(run, ui::ProcessingIds::Close);
+        require([&] { return isEnabled(close); }, L"Close enabled at the end of the run");
+        const auto log = lines(text(control(run, ui::ProcessingIds::Output)));
+        click(close);
+        waitUntilClosed(run);
+        return log;
+    }
+
+    static std::wstring listFileOf(const std::vector<std::wstring>& log) {
+        const std::wstring prefix = L"Creating temporary file: ";
+        for (const auto& line : log)
+            if (line.starts_with(prefix)) return line.substr(prefix.size());
+        return {};
+    }
+
+    std::wstring root;
+    DWORD pid_ = 0;
+    CopyToolRecords records{temp / L"records"};
+};
+
+TEST_F(CopyJob, TwoOfThreeFoldersLandOnTheRemovableDrive) {
+    auto app = startWith({L"Alpha", L"Beta", L"Gamma"});
+    HWND main = app.mainWindow();
+    const auto log = runToTheEnd(openOptions(main));
+
+    const std::wstring listFile = listFileOf(log);
+    ASSERT_FALSE(listFile.empty());
+    const std::wstring parameters = L"Copy *\"" + listFile + L"\" \"E:\\\" /OverwriteOlder /NoClose";
+    EXPECT_EQ(log, (std::vector<std::wstring>{
+                       L"Validating process configuration",
+                       L"Target Drive: E:\\",
+                       L"TeraCopy Executable: " + std::wstring(CopyToolPath),
+                       L"Root Path: " + root,
+                       L"Source diretcories: 3",
+                       L"Creating temporary file: " + listFile,
+                       L"Warning: Path does not exist (" + root + L"\\Beta)",
+                       L"Folders to copy: 2",
+                       L"Folders skipped: 1",
+                       L"Launching TeraCopy",
+                       L"TeraCopy command line parameters: " + parameters,
+                   }));
+    const std::string listBytes = ansi(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n");
+    EXPECT_EQ(readBytes(listFile), listBytes);
+
+    const CopyToolRecord received = records.waitFor(1);
+    EXPECT_EQ(received.parameters, narrow(parameters));
+    EXPECT_EQ(received.listFile, listBytes);
+    EXPECT_EQ(readBytes(L"E:\\Alpha\\a.txt"), "alpha") << received.result;
+    EXPECT_EQ(readBytes(L"E:\\Gamma\\deep\\g.txt"), "gamma");
+    CopyToolRecords::requireSummaries(1);  // /NoClose keeps the tool's summary open
+    EXPECT_EQ(storedChoices(), (std::vector<std::wstring>{L"E", L"Copy", L"0", L"/OverwriteOlder", L"2", L"0"}));
+}
+
+TEST_F(CopyJob, FailedChecksAreAllReportedAndNothingIsWrittenOrStarted) {
+    struct Case {
+        const char* what;
+        const wchar_t* storedDrive;  // nullptr: none; the dialog's selection is cleared
+        bool toolThere;
+        bool rootThere;
+        std::vector<std::wstring> checkLines;  // after the first line, up to the count line
+    };
+    const std::wstring noDrive = L"Error: Missing target drive assignment.";
+    const std::wstring goneDrive = L"Error: Target drive does not exist";
+    const std::wstring driveOk = L"Target Drive: E:\\";
+    const std::wstring noTool = L"Error: TeraCpy executable does not exist";
+    const std::wstring toolOk = L"TeraCopy Executable: " + std::wstring(CopyToolPath);
+    const std::wstring rootLine = L"Root Path: " + root;
+    const std::wstring noRoot = L"Error: Path \"" + root + L"\" does not exist";
+    const Case cases[] = {
+        {"nothing stored, no tool", nullptr, false, true, {noDrive, noTool, rootLine}},
+        {"stored drive gone", L"Q", true, true, {goneDrive, toolOk, rootLine}},
+        {"root gone", L"E", true, false, {driveOk, toolOk, rootLine, noRoot}},
+        {"everything wrong", L"Q", false, false, {goneDrive, noTool, rootLine, noRoot}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        deleteSettings();
+        writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
+        auto app = startWith({L"Alpha"});
+        HWND main = app.mainWindow();
+        // Settings are read at the moment of use: the run sees these.
+        if (c.storedDrive) writeString(SettingsKey, L"TargetDrive", c.storedDrive);
+        if (!c.toolThere) writeString(SettingsKey, L"ExecutablePath", (temp / L"no\\TeraCopy.exe").wstring());
+        if (!c.rootThere) std::filesystem::rename(root, root + L".away");
+        HWND options = openOptions(main);
+        if (!c.storedDrive || c.storedDrive[0] != L'E')
+            ::SendMessageW(control(options, start::TargetDrive), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        auto log = runToTheEnd(options);
+
+        std::vector<std::wstring> expected{L"Validating process configuration"};
+        expected.insert(expected.end(), c.checkLines.begin(), c.checkLines.end());
+        expected.push_back(L"Source diretcories: 1");
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ(optional(L"TargetDrive"), c.storedDrive ? c.storedDrive : L"-");
+        EXPECT_EQ(records.count(), 0);
+        if (!c.rootThere) std::filesystem::rename(root + L".away", root);
+        closeWindow(main);
+        app.waitForExit();
+    }
+}
+
+TEST_F(CopyJob, AllSourcesMissingLeaveAnEmptyListAndStartNothing) {
+    auto app = startWith({L"Nope", L"Neither"});
+    HWND main = app.mainWindow();
+    const auto log = runToTheEnd(openOptions(main));
+    ASSERT_GE(log.size(), 5u);
+    EXPECT_EQ(std::vector<std::wstring>(log.end() - 5, log.end()),
+              (std::vector<std::wstring>{L"Warning: Path does not exist (" + root + L"\\Neither)",
+                                         L"Warning: Path does not exist (" + root + L"\\Nope)",
+                                         L"Folders to copy: 0", L"Folders skipped: 2",
+                                         L"Error: Cancelling operation, no files to copy"}));
+    EXPECT_TRUE(std::filesystem::exists(listFileOf(log)));
+    EXPECT_EQ(readBytes(listFileOf(log)), "");
+    ::Sleep(300);
+    EXPECT_EQ(records.count(), 0);
+}
+
+TEST_F(CopyJob, CancelInTheOptionsWritesNothing) {
+    auto app = startWith({L"Alpha"});
+    HWND main = app.mainWindow();
+    const auto before = storedChoices();
+    HWND options = openOptions(main);
+    selectComboItem(control(options, start::TargetDrive), 1);
+    selectComboItem(control(options, start::Operation), 2);
+    setText(control(options, start::Processing), L"/Typed");
+    click(control(options, start::CloseTeraCopy));
+    require([&] { return isChecked(control(options, start::CloseTeraCopy)); }, L"the box checked");
+    click(control(options, start::Cancel));
+    waitUntilClosed(options);
+    expectNoMessageBox(app);
+    EXPECT_TRUE(topLevelWindows(app.pid(), ui::ProcessingWindowClassName).empty());
+    EXPECT_EQ(storedChoices(), before);
+    EXPECT_EQ(records.count(), 0);
+}
+
+TEST_F(CopyJob, ASecondRunStartsASecondToolWhileTheFirstStillWorks) {
+    auto app = startWith({L"Alpha", L"Gamma"});
+    HWND main = app.mainWindow();
+    const auto first = runToTheEnd(openOptions(main));
+    records.waitFor(1);
+    CopyToolRecords::requireSummaries(1);  // the first tool has not ended
+
+    temp.writeFile(L"root\\Alpha\\later.txt", "later");
+    HWND options = openOptions(main);
+    setText(control(options, start::Processing), L"overwrite all");
+    const auto second = runToTheEnd(options);
+    EXPECT_EQ(listFileOf(second), listFileOf(first));
+    const CopyToolRecord received = records.waitFor(2);
+    EXPECT_EQ(received.parameters, narrow(L"Copy *\"" + listFileOf(first) + L"\" \"E:\\\" /OverwriteAll /NoClose"));
+    EXPECT_EQ(received.listFile, ansi(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n"));
+    EXPECT_EQ(readBytes(L"E:\\Alpha\\later.txt"), "later");
+    CopyToolRecords::requireSummaries(2);
+}
+
+}  // namespace

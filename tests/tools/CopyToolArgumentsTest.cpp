@@ -1,0 +1,64 @@
+// The stand-in copy tool reads exactly the command line Kestomar writes.
+#include "Arguments.h"
+
+#include <gtest/gtest.h>
+
+#include "core/CopyRun.h"
+
+namespace copytool {
+namespace {
+
+TEST(CopyToolArguments, ReadsTheCommandLineKestomarBuilds) {
+    struct Case {
+        const wchar_t* operation;
+        const wchar_t* listFile;
+        const wchar_t* processing;
+        bool close;
+    };
+    const Case cases[] = {
+        {L"Copy", L"C:\\users\\me\\Temp\\knt1a.tmp", L"/OverwriteOlder", false},
+        {L"Move", L"C:\\My Temp\\k n t.tmp", L"/SkipAll", true},
+        {L"Test", L"C:\\T\\x.tmp", L"/RenameDestination", false},
+    };
+    for (const Case& c : cases) {
+        const std::wstring parameters =
+            core::BuildCopyToolParameters(c.operation, c.listFile, L"E:\\", c.processing, c.close);
+        const std::wstring commandLine = L"\"C:\\Program Files\\TeraCopy\\TeraCopy.exe\" " + parameters;
+        EXPECT_EQ(ParametersOf(commandLine), parameters);
+        const Command command = ReadCommand(SplitParameters(ParametersOf(commandLine)));
+        EXPECT_EQ(command.operation, c.operation);
+        EXPECT_EQ(command.listFile, c.listFile);
+        EXPECT_EQ(command.target, L"E:\\");
+        EXPECT_EQ(command.existing, c.processing);
+        EXPECT_EQ(command.close, c.close);
+        EXPECT_TRUE(command.problems.empty()) << ::testing::PrintToString(command.problems);
+    }
+}
+
+TEST(CopyToolArguments, ProgramNameAndQuotesGroupWithLiteralBackslashes) {
+    EXPECT_EQ(ParametersOf(L"TeraCopy.exe Copy x"), L"Copy x");
+    EXPECT_EQ(ParametersOf(L"\"C:\\a b\\T.exe\""), L"");
+    EXPECT_EQ(SplitParameters(L"a  \"b c\\\" d\\\\ \"\"  e\"f\"g"),
+              (std::vector<std::wstring>{L"a", L"b c\\", L"d\\\\", L"", L"efg"}));
+    EXPECT_TRUE(SplitParameters(L"   ").empty());
+}
+
+TEST(CopyToolArguments, ReportsWhatItCannotUnderstand) {
+    const Command typed = ReadCommand(SplitParameters(L"Copy *\"C:\\l.tmp\" \"E:\\\" whatever typed /NoClose"));
+    EXPECT_EQ(typed.target, L"E:\\");
+    EXPECT_EQ(typed.problems, (std::vector<std::wstring>{L"Unexpected argument whatever",
+                                                         L"Unexpected argument typed"}));
+    const Command unknown = ReadCommand(SplitParameters(L"Zap *\"l\" \"E:\\\" /Faster"));
+    EXPECT_EQ(unknown.problems, (std::vector<std::wstring>{L"Unknown operation Zap", L"Unknown switch /Faster",
+                                                           L"No /Close or /NoClose"}));
+}
+
+TEST(CopyToolArguments, NumberedNamesKeepTheExtension) {
+    EXPECT_EQ(NumberedName(L"photo.jpg", 1), L"photo (1).jpg");
+    EXPECT_EQ(NumberedName(L"archive.tar.gz", 2), L"archive.tar (2).gz");
+    EXPECT_EQ(NumberedName(L"README", 3), L"README (3)");
+    EXPECT_EQ(NumberedName(L".profile", 1), L".profile (1)");
+}
+
+}  // namespace
+}  // namespace copytool
