@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace win {
 
@@ -13,6 +14,10 @@ std::wstring DocumentsFolder();
 
 // A new empty file "<temp folder>\<prefix>XXXX.tmp"; empty when none could be made.
 std::wstring CreateTemporaryFile(const std::wstring& prefix);
+
+// This process's arguments as the platform splits them (white space
+// separates, double quotes group and are removed), without the program's path.
+std::vector<std::wstring> CommandLineArguments();
 
 // The full path of this program's executable.
 std::wstring ExecutablePath();
