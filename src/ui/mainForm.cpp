@@ -279,14 +279,11 @@ void TfrmMain::endEventLoop() {
 
 // The three ways out. None can be cancelled; the first two clean up themselves
 // and never run FormClose.
-void TfrmMain::RzDialogButtonsMainClickCancel() {
-    PromptSaveProject();
-    DeleteTemporaryFile();
-    storePlacement();
-    endEventLoop();
-}
+void TfrmMain::RzDialogButtonsMainClickCancel() { leaveByCommand(); }
 
-void TfrmMain::btnCloseClick() {
+void TfrmMain::btnCloseClick() { leaveByCommand(); }
+
+void TfrmMain::leaveByCommand() {
     PromptSaveProject();
     DeleteTemporaryFile();
     storePlacement();

@@ -89,6 +89,7 @@ private:
     void storePlacement();
     void DeleteTemporaryFile();
     void endEventLoop();
+    void leaveByCommand();
     void updateStatusPanes();
 
     // Commands and controls.

@@ -46,61 +46,31 @@ private:
     pointer value_ = Traits::invalid();
 };
 
-struct HandleTraits {  // kernel handles where null means none (processes, events)
-    using pointer = HANDLE;
+// Traits for handle kinds whose "none" is null (or INVALID_HANDLE_VALUE) and
+// that one function closes.
+template <typename T, auto Close>
+struct NullHandleTraits {
+    using pointer = T;
     static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::CloseHandle(h); }
+    static void close(pointer h) noexcept { Close(h); }
 };
-struct FileHandleTraits {  // CreateFile and FindFirstChangeNotification style
+template <auto Close>
+struct InvalidValueHandleTraits {
     using pointer = HANDLE;
     static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void close(pointer h) noexcept { ::CloseHandle(h); }
+    static void close(pointer h) noexcept { Close(h); }
 };
-struct FindHandleTraits {
-    using pointer = HANDLE;
-    static pointer invalid() noexcept { return INVALID_HANDLE_VALUE; }
-    static void close(pointer h) noexcept { ::FindClose(h); }
-};
-struct RegKeyTraits {
-    using pointer = HKEY;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::RegCloseKey(h); }
-};
-struct GlobalTraits {
-    using pointer = HGLOBAL;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::GlobalFree(h); }
-};
-struct GdiObjectTraits {
-    using pointer = HGDIOBJ;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::DeleteObject(h); }
-};
-struct FontTraits {
-    using pointer = HFONT;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::DeleteObject(h); }
-};
-struct BrushTraits {
-    using pointer = HBRUSH;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::DeleteObject(h); }
-};
-struct IconTraits {
-    using pointer = HICON;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::DestroyIcon(h); }
-};
-struct HookTraits {
-    using pointer = HHOOK;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::UnhookWindowsHookEx(h); }
-};
-struct MenuTraits {
-    using pointer = HMENU;
-    static pointer invalid() noexcept { return nullptr; }
-    static void close(pointer h) noexcept { ::DestroyMenu(h); }
-};
+
+using HandleTraits = NullHandleTraits<HANDLE, &::CloseHandle>;               // processes, events
+using FileHandleTraits = InvalidValueHandleTraits<&::CloseHandle>;           // CreateFile
+using FindHandleTraits = InvalidValueHandleTraits<&::FindClose>;             // FindFirstFile
+using RegKeyTraits = NullHandleTraits<HKEY, &::RegCloseKey>;
+using GlobalTraits = NullHandleTraits<HGLOBAL, &::GlobalFree>;
+using FontTraits = NullHandleTraits<HFONT, &::DeleteObject>;
+using BrushTraits = NullHandleTraits<HBRUSH, &::DeleteObject>;
+using IconTraits = NullHandleTraits<HICON, &::DestroyIcon>;
+using HookTraits = NullHandleTraits<HHOOK, &::UnhookWindowsHookEx>;
+using MenuTraits = NullHandleTraits<HMENU, &::DestroyMenu>;
 
 using UniqueKernelHandle = UniqueHandle<HandleTraits>;
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;

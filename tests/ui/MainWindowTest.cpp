@@ -184,3 +184,46 @@ TEST_F(MainWindowTest, AWronglyTypedStoredValueShowsTheErrorAndTheWindowStillOpe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, MessageBoxesStayInsideTheWorkAreaOverTheMainWindow) {
+    TempFolder folder;
+    open();
+    HMONITOR monitor = ::MonitorFromWindow(window->hwnd(), MONITOR_DEFAULTTOPRIMARY);
+    MONITORINFO info{sizeof(info)};
+    ::GetMonitorInfoW(monitor, &info);
+
+    // Mostly off the top-left corner: a box centred over it would start outside the work area.
+    ::SetWindowPos(window->hwnd(), nullptr, info.rcWork.left - 500, info.rcWork.top - 400, 640, 480, SWP_NOZORDER);
+    RECT box{};
+    dialogs.then([&box](HWND dialog) {
+        ::GetWindowRect(dialog, &box);
+        DialogWatcher::click(dialog, IDOK);
+    });
+    window->OpenProject(folder.write(L"wrong.txt", "x"));
+    Pump(100);
+    EXPECT_GE(box.left, info.rcWork.left);
+    EXPECT_GE(box.top, info.rcWork.top);
+
+    // In the open: centred over the window.
+    ::SetWindowPos(window->hwnd(), nullptr, info.rcWork.left + 100, info.rcWork.top + 80, 640, 480, SWP_NOZORDER);
+    bool yesIsDefault = false;
+    dialogs.then([&box, &yesIsDefault](HWND dialog) {
+        ::GetWindowRect(dialog, &box);
+        const LONG_PTR style = ::GetWindowLongPtrW(::GetDlgItem(dialog, IDYES), GWL_STYLE);
+        yesIsDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        DialogWatcher::click(dialog, IDNO);
+    });
+    ::SendMessageW(control(RootPath), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
+    window->PromptSaveProject();
+    Pump(100);
+    const int centreX = (box.left + box.right) / 2;
+    const int centreY = (box.top + box.bottom) / 2;
+    EXPECT_NEAR(centreX, info.rcWork.left + 100 + 320, 2);
+    EXPECT_NEAR(centreY, info.rcWork.top + 80 + 240, 2);
+    EXPECT_TRUE(yesIsDefault);
+    EXPECT_TRUE(globals::ProjectModified) << "No keeps the edits unsaved";
+}
+
+}  // namespace
