@@ -6,13 +6,16 @@
 
 #include "BuildInfo.h"
 #include "core/CommandLinePayload.h"
+#include "core/ExecutableSetting.h"
 #include "core/ProjectFile.h"
 #include "core/ProjectNames.h"
 #include "core/RecentProjects.h"
+#include "core/SourceFolders.h"
 #include "core/SplitDelimited.h"
 #include "core/globals.h"
 #include "resource.h"
 #include "ui/aboutForm.h"
+#include "ui/settingsForm.h"
 #include "win/Dialog.h"
 #include "win/ErrorBox.h"
 #include "win/MessageBoxes.h"
@@ -336,6 +339,12 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
         filesDropped(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_SETCURSOR:
+        if (dropping_) {
+            ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+            return TRUE;
+        }
+        break;
     case WM_COPYDATA:
         return ReceiveCommandLine(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_RESTORE_INSTANCE:
@@ -625,14 +634,123 @@ void TfrmMain::editRootPathChange() {
     globals::ProjectModified = true;
 }
 
-void TfrmMain::editRootPathButtonClick() {}
-void TfrmMain::btnAddSourceDirectoryClick() {}
-void TfrmMain::btnRemoveSourceDirectoryClick() {}
-void TfrmMain::btnClearSourceDirectoriesClick() {}
-void TfrmMain::ActionSourceItemSelectionChangeExecute() {}
-void TfrmMain::filesDropped(HDROP drop) { ::DragFinish(drop); }
+std::optional<std::wstring> TfrmMain::selectFolder(const wchar_t* title, const std::wstring& startFolder) {
+    win::FileDialogOptions options;
+    options.title = title;
+    options.initialFolderOverride = startFolder;
+    auto chosen = win::ShowFolderDialog(hwnd(), options);
+    // One dialog serves the root and the list: the next use opens where this one ended.
+    if (chosen) lastSelectedFolder_ = *chosen;
+    return chosen;
+}
 
-void TfrmMain::FormResize() {}
+void TfrmMain::editRootPathButtonClick() {
+    auto chosen = selectFolder(L"Select Root directory", lastSelectedFolder_);
+    if (!chosen) return;
+    setRootText(*chosen);
+    globals::ProjectModified = true;
+}
+
+void TfrmMain::btnAddSourceDirectoryClick() {
+    const std::wstring root = rootText();
+    lastSelectedFolder_ = root;
+    auto chosen = selectFolder(L"Select Source directory", root);
+    if (!chosen) return;
+    const std::wstring name = core::LastPathComponent(*chosen);
+    // A drive root has no name of its own to list.
+    if (name.empty()) return;
+    if (core::ContainsIgnoringCase(sourceItems(), name)) {
+        win::ShowInformation(L"Item already exists");
+        return;
+    }
+    addSourceItem(name);
+    SetSourceFolderCaption();
+    setButtonState();
+    globals::ProjectModified = true;
+}
+
+void TfrmMain::btnRemoveSourceDirectoryClick() {
+    const LRESULT selected = ::SendMessageW(listSourceDirectories_, LB_GETCURSEL, 0, 0);
+    if (selected != LB_ERR) {
+        ::SendMessageW(listSourceDirectories_, LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
+        const LRESULT remaining = ::SendMessageW(listSourceDirectories_, LB_GETCOUNT, 0, 0);
+        if (remaining > 0) {
+            const LRESULT next = selected < remaining ? selected : remaining - 1;
+            ::SendMessageW(listSourceDirectories_, LB_SETCURSEL, static_cast<WPARAM>(next), 0);
+            ActionSourceItemSelectionChangeExecute();
+        }
+    }
+    setButtonState();
+    SetSourceFolderCaption();
+    globals::ProjectModified = true;
+}
+
+void TfrmMain::btnClearSourceDirectoriesClick() {
+    clearSourceItems();
+    SetSourceFolderCaption();
+    setButtonState();
+    globals::ProjectModified = true;
+}
+
+void TfrmMain::ActionSourceItemSelectionChangeExecute() {
+    enable(btnRemoveSourceDirectory_, ::SendMessageW(listSourceDirectories_, LB_GETCURSEL, 0, 0) != LB_ERR);
+}
+
+void TfrmMain::filesDropped(HDROP drop) {
+    const std::wstring root = rootText();
+    if (root.empty()) {
+        win::ShowInformation(L"Please select a Root Directory before drqgging folder onto the application");
+        ::DragFinish(drop);
+        return;
+    }
+    dropping_ = true;
+    HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    try {
+        addDroppedFolders(drop, root);
+    } catch (...) {
+        dropping_ = false;
+        ::SetCursor(previous);
+        ::DragFinish(drop);
+        throw;
+    }
+    ::DragFinish(drop);
+    SetSourceFolderCaption();
+    setButtonState();
+    dropping_ = false;
+    ::SetCursor(previous ? previous : ::LoadCursorW(nullptr, IDC_ARROW));
+}
+
+void TfrmMain::addDroppedFolders(HDROP drop, const std::wstring& root) {
+    const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
+        std::wstring path(length + 1, L'\0');
+        path.resize(::DragQueryFileW(drop, i, path.data(), length + 1));
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            win::ShowInformation(L"Invalid file attributes");
+            return;
+        }
+        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        if (!core::ParentMatchesRoot(path, root)) {
+            win::ShowInformation(L"Dropped folder(s) do not match Root Directory");
+            return;
+        }
+        const std::wstring name = core::LastPathComponent(path);
+        if (!name.empty() && !core::ContainsIgnoringCase(sourceItems(), name)) addSourceItem(name);
+    }
+}
+
+void TfrmMain::FormResize() {
+    RECT outer{};
+    ::GetWindowRect(listSourceDirectories_, &outer);
+    const int designWidth = ::MulDiv(outer.right - outer.left, 96, dpi_);
+    const int columns = core::SourceListColumns(designWidth);
+    RECT inner{};
+    ::GetClientRect(listSourceDirectories_, &inner);
+    const int columnWidth = inner.right / columns;
+    if (columnWidth > 0) ::SendMessageW(listSourceDirectories_, LB_SETCOLUMNWIDTH, static_cast<WPARAM>(columnWidth), 0);
+}
 
 // ---------------------------------------------------------------------------
 // The copy job
@@ -642,8 +760,27 @@ void TfrmMain::RzDialogButtonsMainClickOk() {}
 // ---------------------------------------------------------------------------
 // The executable setting
 
-void TfrmMain::CheckOpenSettings() {}
-void TfrmMain::OpenSettingsDialog() {}
+void TfrmMain::CheckOpenSettings() {
+    const std::wstring valueName(core::ExecutablePathValue);
+    const std::wstring stored = win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, valueName, L"");
+    const std::wstring installed(core::DefaultExecutablePath);
+    if (stored.empty() &&
+        core::NamesExistingFile(win::ReadDirectoryEntry(installed), core::LinkRule::TargetMustExist)) {
+        win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, valueName, installed);
+        return;
+    }
+    // Only the entry's presence is asked here; a broken link is left for the
+    // copy run to report rather than nagging at every start.
+    if (!stored.empty() && core::HasValidPathCharacters(stored) &&
+        core::NamesExistingFile(win::ReadDirectoryEntry(stored), core::LinkRule::LinkItselfSuffices))
+        return;
+    OpenSettingsDialog();
+}
+
+void TfrmMain::OpenSettingsDialog() {
+    TfrmSettings dialog;
+    dialog.showModal(hwnd());
+}
 void TfrmMain::menuSettingsClick() { OpenSettingsDialog(); }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,8 @@ private:
     void btnClearSourceDirectoriesClick();
     void ActionSourceItemSelectionChangeExecute();
     void filesDropped(HDROP drop);
+    void addDroppedFolders(HDROP drop, const std::wstring& root);
+    std::optional<std::wstring> selectFolder(const wchar_t* title, const std::wstring& startFolder);
 
     // The executable setting.
     void CheckOpenSettings();
@@ -159,6 +162,9 @@ private:
     HWND btnClose_ = nullptr;
     HWND statusBar_ = nullptr;
     std::wstring versionText_;  // FileVersion of this executable; empty when unavailable
+
+    std::wstring lastSelectedFolder_;  // where the shared folder dialog was last left
+    bool dropping_ = false;            // a drop is being taken in: hourglass over the window
 
     std::wstring documentsFolder_;  // initial folder of the project dialogs
     win::AtomicFileAccess projectFiles_;

@@ -55,6 +55,34 @@ bool DirectoryExists(const std::wstring& path) {
     return true;
 }
 
+core::DirectoryEntry ReadDirectoryEntry(const std::wstring& path) {
+    core::DirectoryEntry entry;
+    DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
+            return entry;
+        WIN32_FIND_DATAW found{};
+        UniqueFindHandle search(::FindFirstFileW(path.c_str(), &found));
+        if (!search) return entry;
+        attributes = found.dwFileAttributes;
+    }
+    entry.exists = true;
+    entry.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    entry.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (entry.link) {
+        UniqueFileHandle target(::CreateFileW(path.c_str(), GENERIC_READ,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (target && ::GetFileInformationByHandle(target.get(), &info)) {
+            entry.targetExists = true;
+            entry.targetDirectory = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        }
+    }
+    return entry;
+}
+
 std::optional<std::string> AtomicFileAccess::readAll(const std::wstring& path) const {
     UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ExecutableSetting.h"
 #include "core/IniProjectStore.h"
 
 namespace win {
@@ -13,6 +14,12 @@ namespace win {
 bool FileExists(const std::wstring& path);
 // An existing directory; links are followed.
 bool DirectoryExists(const std::wstring& path);
+
+// The entry itself (a link is not followed for exists/directory) and, for a
+// link, whether its target can be opened. An entry whose attributes cannot be
+// read for a reason other than its absence (in use by the system, say) is
+// looked up in its folder instead.
+core::DirectoryEntry ReadDirectoryEntry(const std::wstring& path);
 
 // Reads and replaces whole files. A replacement is written to a new file in the
 // same folder and swapped in only when complete, so a failed save (disk full,

@@ -34,6 +34,23 @@ std::vector<std::wstring> CommandLineArguments() {
     return arguments;
 }
 
+std::wstring ProgramFilesFolder() {
+    // Read-only: the machine's key is not writable for ordinary users, and a
+    // value of another type simply means "unknown" here.
+    constexpr const wchar_t* key = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+    DWORD bytes = 0;
+    const DWORD types = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, key, L"ProgramFilesDir", types, nullptr, nullptr, &bytes) != ERROR_SUCCESS)
+        return {};
+    std::wstring folder(bytes / sizeof(wchar_t) + 1, L'\0');
+    bytes = static_cast<DWORD>(folder.size() * sizeof(wchar_t));
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, key, L"ProgramFilesDir", types, nullptr, folder.data(), &bytes) !=
+        ERROR_SUCCESS)
+        return {};
+    folder.resize(wcsnlen(folder.c_str(), folder.size()));
+    return folder;
+}
+
 std::wstring ExecutablePath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {

@@ -18,6 +18,9 @@ std::wstring CreateTemporaryFile(const std::wstring& prefix);
 // This process's arguments as the platform splits them (white space
 // separates, double quotes group and are removed), without the program's path.
 std::vector<std::wstring> CommandLineArguments();
+// The system's Program Files folder as the machine's settings name it
+// ("ProgramFilesDir"); empty when it cannot be read.
+std::wstring ProgramFilesFolder();
 
 // The full path of this program's executable.
 std::wstring ExecutablePath();

@@ -16,6 +16,11 @@ void DialogWatcher::then(Answer answer) {
     answers_.push_back(std::move(answer));
 }
 
+void DialogWatcher::watchClass(const std::wstring& className) {
+    std::lock_guard lock(mutex_);
+    classes_.push_back(className);
+}
+
 void DialogWatcher::thenClick(int buttonId) {
     then([buttonId](HWND dialog) { click(dialog, buttonId); });
 }
@@ -84,16 +89,22 @@ void DialogWatcher::run() {
         ::Sleep(25);
         struct Found {
             DWORD pid;
+            std::vector<std::wstring> classes;
             std::vector<HWND> dialogs;
-        } found{processId_, {}};
+        } found{processId_, {}, {}};
+        {
+            std::lock_guard lock(mutex_);
+            found.classes = classes_;
+        }
         ::EnumWindows(
             [](HWND window, LPARAM data) -> BOOL {
                 auto* f = reinterpret_cast<Found*>(data);
                 DWORD pid = 0;
                 ::GetWindowThreadProcessId(window, &pid);
-                wchar_t name[16] = {};
-                ::GetClassNameW(window, name, 16);
-                if (pid == f->pid && wcscmp(name, L"#32770") == 0 && ::IsWindowVisible(window))
+                wchar_t name[128] = {};
+                ::GetClassNameW(window, name, 128);
+                if (pid == f->pid && ::IsWindowVisible(window) &&
+                    std::find(f->classes.begin(), f->classes.end(), name) != f->classes.end())
                     f->dialogs.push_back(window);
                 return TRUE;
             },

@@ -36,6 +36,10 @@ public:
     // For a file or folder dialog: type the path and confirm.
     void thenChoose(const std::wstring& path);
 
+    // Also treat top-level windows of this class as dialogs (the program's
+    // own modal windows); message boxes and file dialogs are always watched.
+    void watchClass(const std::wstring& className);
+
     std::vector<SeenDialog> seen() const;
     std::vector<std::wstring> seenTexts() const;
     void clear();
@@ -52,6 +56,7 @@ private:
     std::deque<Answer> answers_;
     std::vector<SeenDialog> seen_;
     std::vector<HWND> handled_;
+    std::vector<std::wstring> classes_{L"#32770"};
     std::atomic<bool> stop_{false};
     DWORD processId_;
     std::thread thread_;

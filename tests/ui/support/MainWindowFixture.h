@@ -15,6 +15,8 @@
 #include "core/globals.h"
 #include "support/DialogWatcher.h"
 #include "ui/mainForm.h"
+#include "ui/settingsForm.h"
+#include "win/Shell.h"
 #include "win/Registry.h"
 
 namespace uitest {
@@ -87,6 +89,8 @@ private:
 
 class MainWindowTest : public ::testing::Test {
 protected:
+    MainWindowTest() { dialogs.watchClass(ui::SettingsWindowClassName); }
+
     void SetUp() override {
         ClearSettings();
         ResetGlobals();
@@ -100,6 +104,9 @@ protected:
     }
 
     ui::TfrmMain& open(std::vector<std::wstring> arguments = {}, bool show = true) {
+        // A usable copy tool path keeps the first activation from asking for one.
+        if (plantExecutablePath)
+            win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ExecutablePath", win::ExecutablePath());
         window = std::make_unique<ui::TfrmMain>(std::move(arguments));
         if (show) {
             window->show(SW_SHOWNORMAL);
@@ -134,6 +141,7 @@ protected:
 
     DialogWatcher dialogs;
     std::unique_ptr<ui::TfrmMain> window;
+    bool plantExecutablePath = true;  // tests of the start-up check turn it off
 };
 
 }  // namespace uitest

@@ -1,0 +1,37 @@
+#pragma once
+// When a stored path of the copy tool is good enough to keep, and when the
+// settings dialog has to ask for it instead.
+
+#include <string_view>
+
+namespace core {
+
+// Where the copy tool's installer puts it. Deliberately not derived from the
+// system's Program Files folder: this is the one place the tool is looked for.
+inline constexpr std::wstring_view DefaultExecutablePath = L"C:\\Program Files\\TeraCopy\\TeraCopy.exe";
+inline constexpr std::wstring_view ExecutablePathValue = L"ExecutablePath";
+
+// Every character after an optional extended-length prefix (\\?\ or
+// \\?\UNC\) is outside U+0000..U+001F and none of " < > | ? *. Wildcards count
+// as invalid: a pattern never names one file.
+bool HasValidPathCharacters(std::wstring_view path) noexcept;
+
+// What the file system says about one path. A link is described by itself
+// (exists, directory) and by what it points at (target...).
+struct DirectoryEntry {
+    bool exists = false;
+    bool directory = false;
+    bool link = false;
+    bool targetExists = false;
+    bool targetDirectory = false;
+};
+
+enum class LinkRule {
+    TargetMustExist,     // what is about to be run must be reachable
+    LinkItselfSuffices,  // the start-up check only asks whether the entry is there
+};
+
+// An existing entry that is not a directory, links judged by the rule.
+bool NamesExistingFile(const DirectoryEntry& entry, LinkRule rule) noexcept;
+
+}  // namespace core

@@ -1,0 +1,344 @@
+// Editing the root and the source list: the folder dialog, Remove and Clear,
+// folder drops from the shell and the list's columns, driven in-process.
+#include <shlobj.h>
+
+#include "support/MainWindowFixture.h"
+
+using namespace uitest;
+using ui::MainIds::AddSource;
+using ui::MainIds::ClearSources;
+using ui::MainIds::RemoveSource;
+using ui::MainIds::RootBrowse;
+using ui::MainIds::RootPath;
+using ui::MainIds::SourceLabel;
+using ui::MainIds::SourceList;
+using ui::MainIds::StartCopy;
+
+namespace {
+
+using Names = std::vector<std::wstring>;
+
+class SourceListTest : public MainWindowTest {
+protected:
+    void fill(const Names& names) {
+        for (const auto& name : names)
+            ::SendMessageW(control(SourceList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    int selection() const { return static_cast<int>(::SendMessageW(control(SourceList), LB_GETCURSEL, 0, 0)); }
+
+    // A click on an entry, as the mouse gives it: the list selects the entry
+    // and tells the window.
+    void clickItem(int index, bool doubleClick = false) {
+        HWND list = control(SourceList);
+        RECT item{};
+        ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+        const LPARAM at = MAKELPARAM(item.left + 3, item.top + 3);
+        ::SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(list, WM_LBUTTONUP, 0, at);
+        if (doubleClick) {
+            ::SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+            ::SendMessageW(list, WM_LBUTTONUP, 0, at);
+        }
+        Pump(20);
+    }
+
+    // Entering and leaving the list re-evaluates Remove from the selection.
+    void leaveList() {
+        ::SetFocus(control(SourceList));
+        ::SetFocus(control(RootPath));
+    }
+
+    // What the shell sends: a DROPFILES block with the wide paths, which the
+    // window must release.
+    void drop(const Names& paths) {
+        std::size_t chars = 1;
+        for (const auto& path : paths) chars += path.size() + 1;
+        HGLOBAL block = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+        auto* header = static_cast<DROPFILES*>(::GlobalLock(block));
+        header->pFiles = sizeof(DROPFILES);
+        header->fWide = TRUE;
+        auto* out = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(header) + sizeof(DROPFILES));
+        for (const auto& path : paths) {
+            std::copy(path.begin(), path.end(), out);
+            out += path.size() + 1;
+        }
+        ::GlobalUnlock(block);
+        ::SendMessageW(window->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
+        Pump(50);
+    }
+
+    // Makes the list exactly this wide (96-DPI pixels) by sizing the window.
+    void setListWidth(int designWidth) {
+        RECT list{}, frame{};
+        ::GetWindowRect(control(SourceList), &list);
+        ::GetWindowRect(window->hwnd(), &frame);
+        const int wanted = win::Scale(designWidth, win::DpiOf(window->hwnd()));
+        ::SetWindowPos(window->hwnd(), nullptr, 0, 0, frame.right - frame.left + wanted - (list.right - list.left),
+                       frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
+        Pump(20);
+        RECT now{};
+        ::GetWindowRect(control(SourceList), &now);
+        ASSERT_EQ(now.right - now.left, wanted);
+    }
+    int columns() const {
+        HWND list = control(SourceList);
+        RECT item{}, inner{};
+        ::SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+        ::GetClientRect(list, &inner);
+        return inner.right / (item.right - item.left);
+    }
+};
+
+TEST_F(SourceListTest, TheRootTextEnablesAddAndMarksTheProjectModified) {
+    open();
+    EXPECT_FALSE(enabled(AddSource));
+    setText(RootPath, L" ");  // blanks count as a root
+    EXPECT_TRUE(enabled(AddSource));
+    EXPECT_FALSE(enabled(StartCopy));
+    EXPECT_TRUE(globals::ProjectModified);
+    fill({L"a"});
+    setText(RootPath, L"C:\\Data");
+    EXPECT_TRUE(enabled(StartCopy));
+    setText(RootPath, L"");
+    EXPECT_FALSE(enabled(AddSource));
+    EXPECT_FALSE(enabled(StartCopy));
+}
+
+TEST_F(SourceListTest, AddKeepsTheFolderNameSortedAndRefusesCaseDuplicates) {
+    TempFolder root;
+    TempFolder elsewhere;
+    open();
+    setText(RootPath, root.path());
+    globals::ProjectModified = false;
+
+    for (const std::wstring& chosen : {root.folder(L"beta"), root.folder(L"Alpha"), elsewhere.folder(L"Gamma")}) {
+        dialogs.thenChoose(chosen);
+        clickButton(AddSource);
+        Pump(50);
+    }
+    EXPECT_EQ(listItems(), (Names{L"Alpha", L"beta", L"Gamma"}));
+    EXPECT_EQ(text(SourceLabel), L"Source Folders (3)");
+    EXPECT_TRUE(enabled(StartCopy));
+    EXPECT_TRUE(globals::ProjectModified);
+    for (const auto& seen : dialogs.seen()) EXPECT_EQ(seen.caption, L"Select Source directory");
+
+    dialogs.clear();
+    globals::ProjectModified = false;
+    dialogs.thenChoose(elsewhere.folder(L"ALPHA"));
+    dialogs.thenClick(IDOK);
+    clickButton(AddSource);
+    Pump(100);
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[1].caption, L"Information");
+    EXPECT_EQ(dialogs.seen()[1].text, L"Item already exists");
+    EXPECT_EQ(listItems(), (Names{L"Alpha", L"beta", L"Gamma"}));
+    EXPECT_FALSE(globals::ProjectModified);
+
+    dialogs.clear();  // cancelled: nothing changes
+    clickButton(AddSource);
+    Pump(50);
+    EXPECT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(listItems().size(), 3u);
+    EXPECT_FALSE(globals::ProjectModified);
+}
+
+TEST_F(SourceListTest, AddOpensInTheRootFolder) {
+    TempFolder parent;
+    const std::wstring root = parent.folder(L"TheRoot");
+    open();
+    setText(RootPath, root);
+    parent.folder(L"TheRoot\\Inside");
+    // A relative name is taken in the folder the dialog shows; should it open
+    // elsewhere, the name is refused and the dialog is cancelled.
+    dialogs.then([](HWND dialog) {
+        HWND edit = nullptr;
+        for (int i = 0; i < 100 && !(edit = DialogWatcher::firstVisibleEdit(dialog)); ++i) ::Sleep(20);
+        ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Inside"));
+        DialogWatcher::click(dialog, IDOK);
+        for (int i = 0; i < 100 && ::IsWindow(dialog); ++i) ::Sleep(20);
+        if (!::IsWindow(dialog)) return;
+        if (HWND nested = ::GetWindow(dialog, GW_ENABLEDPOPUP); nested && nested != dialog)
+            ::SendMessageW(nested, WM_CLOSE, 0, 0);
+        DialogWatcher::click(dialog, IDCANCEL);
+    });
+    clickButton(AddSource);
+    Pump(50);
+    EXPECT_EQ(listItems(), (Names{L"Inside"}));
+}
+
+TEST_F(SourceListTest, BrowsingForTheRootSetsItAndLeavesTheList) {
+    TempFolder folder;
+    open();
+    fill({L"kept"});
+    dialogs.thenChoose(folder.folder(L"New Root"));
+    clickButton(RootBrowse);
+    Pump(50);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].caption, L"Select Root directory");
+    EXPECT_EQ(text(RootPath), folder.file(L"New Root"));
+    EXPECT_TRUE(enabled(AddSource));
+    EXPECT_TRUE(globals::ProjectModified);
+    EXPECT_EQ(listItems(), (Names{L"kept"}));
+
+    globals::ProjectModified = false;
+    clickButton(RootBrowse);  // cancelled
+    Pump(50);
+    EXPECT_EQ(text(RootPath), folder.file(L"New Root"));
+    EXPECT_FALSE(globals::ProjectModified);
+}
+
+TEST_F(SourceListTest, RemoveSelectsTheEntryNowAtThatPlace) {
+    struct Case {
+        int selected;  // -1: none
+        Names left;
+        int selectedAfter;
+        bool removeEnabledAfter;
+    } cases[] = {
+        {0, {L"b", L"c"}, 0, true},
+        {1, {L"a", L"c"}, 1, true},
+        {2, {L"a", L"b"}, 1, true},  // the new last entry
+        {-1, {L"a", L"b", L"c"}, -1, false},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected);
+        clickButton(ClearSources);
+        fill({L"c", L"a", L"b"});
+        leaveList();
+        if (c.selected >= 0) clickItem(c.selected);
+        EXPECT_EQ(enabled(RemoveSource), c.selected >= 0);
+        globals::ProjectModified = false;
+        clickButton(RemoveSource);
+        EXPECT_EQ(listItems(), c.left);
+        EXPECT_EQ(selection(), c.selectedAfter);
+        EXPECT_EQ(enabled(RemoveSource), c.removeEnabledAfter);
+        EXPECT_EQ(text(SourceLabel), L"Source Folders (" + std::to_wstring(c.left.size()) + L")");
+        EXPECT_TRUE(globals::ProjectModified);
+        leaveList();
+        EXPECT_EQ(enabled(RemoveSource), c.selectedAfter >= 0);
+    }
+}
+
+TEST_F(SourceListTest, DoubleClickRemovesTheEntry) {
+    open();
+    setText(RootPath, L"C:\\Data");
+    fill({L"only", L"other"});
+    clickItem(0, true);
+    EXPECT_EQ(listItems(), (Names{L"other"}));
+    EXPECT_EQ(selection(), 0);
+    EXPECT_TRUE(globals::ProjectModified);
+}
+
+TEST_F(SourceListTest, RemovingTheOnlyEntryOrAfterClearKeepsRemoveEnabled) {
+    open();
+    fill({L"x"});
+    clickItem(0);
+    clickButton(RemoveSource);
+    EXPECT_TRUE(listItems().empty());
+    EXPECT_TRUE(enabled(RemoveSource));  // nothing to select: the state stays
+
+    fill({L"y", L"z"});
+    clickItem(1);
+    globals::ProjectModified = false;
+    clickButton(ClearSources);  // asks nothing
+    Pump(50);
+    EXPECT_TRUE(dialogs.seen().empty());
+    EXPECT_TRUE(listItems().empty());
+    EXPECT_EQ(text(SourceLabel), L"Source Folders (0)");
+    EXPECT_TRUE(globals::ProjectModified);
+    EXPECT_TRUE(enabled(RemoveSource));
+
+    globals::ProjectModified = false;
+    clickButton(RemoveSource);  // removes nothing, still an edit
+    EXPECT_TRUE(globals::ProjectModified);
+}
+
+TEST_F(SourceListTest, ADropStopsAtTheFirstFolderOutsideTheRoot) {
+    TempFolder root;
+    TempFolder other;
+    open();
+    setText(RootPath, root.path());
+    fill({L"Listed"});
+    globals::ProjectModified = false;
+
+    // During the refusal the window still shows the hourglass.
+    HCURSOR cursorDuringBox = nullptr;
+    dialogs.then([&](HWND box) {
+        ::SendMessageW(window->hwnd(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window->hwnd()),
+                       MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        CURSORINFO info{sizeof(info)};
+        if (::GetCursorInfo(&info)) cursorDuringBox = info.hCursor;
+        DialogWatcher::click(box, IDOK);
+    });
+    drop({root.folder(L"First"), root.write(L"file.txt", "x"), root.folder(L"LISTED"), other.folder(L"Second"),
+          root.folder(L"Third")});
+    EXPECT_EQ(dialogs.seenTexts(), (Names{L"Dropped folder(s) do not match Root Directory"}));
+    EXPECT_EQ(listItems(), (Names{L"First", L"Listed"}));
+    EXPECT_EQ(text(SourceLabel), L"Source Folders (2)");
+    EXPECT_TRUE(enabled(StartCopy));
+    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_EQ(cursorDuringBox, ::LoadCursorW(nullptr, IDC_WAIT));
+    EXPECT_NE(::GetCursor(), ::LoadCursorW(nullptr, IDC_WAIT));
+
+    dialogs.clear();
+    window->PromptSaveProject();  // the drop alone leaves nothing to save
+    Pump(50);
+    EXPECT_TRUE(dialogs.seen().empty());
+}
+
+TEST_F(SourceListTest, DroppedFoldersMustLieExactlyInTheRoot) {
+    TempFolder folder;
+    const std::wstring root = folder.folder(L"Data");
+    const std::wstring lowerRoot = folder.path() + L"\\data";
+    const std::wstring item = folder.folder(L"Data\\x");
+    struct Case {
+        std::wstring root;
+        Names dropped;
+        Names messages;
+        Names items;
+    } cases[] = {
+        {lowerRoot, {item}, {L"Dropped folder(s) do not match Root Directory"}, {}},
+        {root + L"\\", {item}, {}, {L"x"}},
+        {root, {item}, {}, {L"x"}},
+        {root, {folder.write(L"Data\\a.txt", "a"), folder.write(L"Data\\b.txt", "b")}, {}, {}},
+        {root, {folder.folder(L"Data\\y"), folder.file(L"Data\\missing"), folder.folder(L"Data\\z")},
+         {L"Invalid file attributes"}, {L"y"}},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.root));
+        clickButton(ClearSources);
+        setText(RootPath, c.root);
+        dialogs.clear();
+        drop(c.dropped);
+        EXPECT_EQ(dialogs.seenTexts(), c.messages);
+        EXPECT_EQ(listItems(), c.items);
+    }
+}
+
+TEST_F(SourceListTest, ADropWithoutARootIsRefused) {
+    TempFolder folder;
+    open();
+    drop({folder.folder(L"x")});
+    EXPECT_EQ(dialogs.seenTexts(), (Names{L"Please select a Root Directory before drqgging folder onto the application"}));
+    EXPECT_TRUE(listItems().empty());
+    EXPECT_EQ(text(SourceLabel), L"Source Directories");  // no refresh happened
+}
+
+TEST_F(SourceListTest, ColumnsFollowTheListWidth) {
+    open();
+    fill({L"a", L"b", L"c", L"d"});
+    for (auto [width, expected] : {std::pair{760, 3}, std::pair{749, 2}, std::pair{800, 3}, std::pair{600, 2}}) {
+        SCOPED_TRACE(width);
+        setListWidth(width);
+        EXPECT_EQ(columns(), expected);
+    }
+    // Entries fill a column from top to bottom before the next one.
+    RECT first{}, second{};
+    ::SendMessageW(control(SourceList), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    ::SendMessageW(control(SourceList), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
+    EXPECT_EQ(second.left, first.left);
+    EXPECT_GT(second.top, first.top);
+}
+
+}  // namespace
