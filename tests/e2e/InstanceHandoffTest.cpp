@@ -99,22 +99,29 @@ TEST_F(InstanceHandoff, AQuotedPathWithSpacesOpensWithoutASaveQuestionAndOnlyThe
     EXPECT_EQ(first.waitForExit(), 0u);
 }
 
-TEST_F(InstanceHandoff, WithTheAboutBoxOpenTheProjectOpensBehindItAndTheBoxComesForward) {
-    const auto handed = temp.writeFile(L"behind.vlpj", Project).wstring();
-    auto first = AppProcess::start({}, temp.path());
-    HWND main = first.mainWindow();
-    command(main, ids::MenuAbout);
-    HWND about = waitForWindow(main, L"About");
+TEST_F(InstanceHandoff, WithADialogOpenTheProjectOpensBehindItAndTheDialogComesForward) {
+    const struct {
+        int command;
+        const wchar_t* caption;
+    } dialogs[] = {{ids::MenuAbout, L"About"}, {ids::MenuSettings, L"Settings"}};
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(narrow(dialog.caption));
+        const auto handed = temp.writeFile(L"behind.vlpj", Project).wstring();
+        auto first = AppProcess::start({}, temp.path());
+        HWND main = first.mainWindow();
+        command(main, dialog.command);
+        HWND open = waitForWindow(main, dialog.caption);
 
-    secondStart({handed});
-    require([&] { return rootText(main) == L"C:\\Handed Over"; }, L"the project opened behind the box");
-    EXPECT_TRUE(isVisible(about));
-    EXPECT_EQ(::GetForegroundWindow(), about);
-    pressEscape(about);
-    waitUntilClosed(about);
+        secondStart({handed});
+        require([&] { return rootText(main) == L"C:\\Handed Over"; }, L"the project opened behind the dialog");
+        EXPECT_TRUE(isVisible(open));
+        EXPECT_EQ(::GetForegroundWindow(), open);
+        pressEscape(open);
+        waitUntilClosed(open);
 
-    closeWindow(main);
-    EXPECT_EQ(first.waitForExit(), 0u);
+        closeWindow(main);
+        EXPECT_EQ(first.waitForExit(), 0u);
+    }
 }
 
 TEST_F(InstanceHandoff, AForeignSignatureGetsZeroAndTheErrorBox) {
