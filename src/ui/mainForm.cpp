@@ -5,13 +5,16 @@
 #include <windowsx.h>
 
 #include "BuildInfo.h"
+#include "core/CommandLinePayload.h"
 #include "core/ExecutableSetting.h"
 #include "core/ProjectFile.h"
 #include "core/ProjectNames.h"
+#include "core/RecentProjects.h"
 #include "core/SourceFolders.h"
 #include "core/SplitDelimited.h"
 #include "core/globals.h"
 #include "resource.h"
+#include "ui/aboutForm.h"
 #include "ui/processingForm.h"
 #include "ui/startForm.h"
 #include "ui/settingsForm.h"
@@ -564,21 +567,66 @@ void TfrmMain::menuSaveAsClick() {
 // ---------------------------------------------------------------------------
 // Recent projects
 
-void TfrmMain::AddRecentProject() {}
+void TfrmMain::AddRecentProject() {
+    if (!core::AddRecentProject(globals::RecentProjectList, globals::ProjectFileName)) return;
+    storeRecentProjects();
+}
 
-void TfrmMain::RemoveRecentProject(const std::wstring&) {}
+void TfrmMain::RemoveRecentProject(const std::wstring& path) {
+    if (!core::RemoveRecentProject(globals::RecentProjectList, path)) return;
+    storeRecentProjects();
+}
+
+void TfrmMain::storeRecentProjects() {
+    // A refused write still reaches the error box, but the menu follows the
+    // list in memory regardless.
+    try {
+        win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, L"RecentProjects",
+                            core::JoinWithSemicolons(globals::RecentProjectList));
+    } catch (...) {
+        UpdateRecentProjectsMenu();
+        throw;
+    }
+    UpdateRecentProjectsMenu();
+}
 
 void TfrmMain::UpdateRecentProjectsMenu() {
     while (::GetMenuItemCount(menuRecent_) > 0) ::DeleteMenu(menuRecent_, 0, MF_BYPOSITION);
     const auto& list = globals::RecentProjectList;
-    for (std::size_t i = 0; i < list.size() && MainIds::MenuRecentFirst + static_cast<int>(i) <= MainIds::MenuRecentLast; ++i)
-        ::AppendMenuW(menuRecent_, MF_STRING, static_cast<UINT_PTR>(MainIds::MenuRecentFirst + static_cast<int>(i)),
-                      list[i].c_str());
+    // Only a hand-edited setting holds more entries than there are commands;
+    // the menu then shows the first of them.
+    constexpr std::size_t commands = MainIds::MenuRecentLast - MainIds::MenuRecentFirst + 1;
+    for (std::size_t i = 0; i < list.size() && i < commands; ++i) {
+        // "&" would otherwise underline the next letter instead of showing itself.
+        std::wstring caption;
+        for (wchar_t c : list[i]) {
+            caption.push_back(c);
+            if (c == L'&') caption.push_back(L'&');
+        }
+        MENUITEMINFOW item{sizeof(item)};
+        item.fMask = MIIM_ID | MIIM_STRING | MIIM_FTYPE;
+        item.fType = MFT_STRING;
+        item.wID = static_cast<UINT>(MainIds::MenuRecentFirst + static_cast<int>(i));
+        item.dwTypeData = caption.data();
+        ::InsertMenuItemW(menuRecent_, static_cast<UINT>(i), TRUE, &item);
+    }
     ::EnableMenuItem(menuFile_, 2, MF_BYPOSITION | (list.empty() ? MF_GRAYED : MF_ENABLED));
     ::DrawMenuBar(hwnd());
 }
 
-void TfrmMain::RecentProjectClick(std::size_t) {}
+void TfrmMain::RecentProjectClick(std::size_t index) {
+    if (index >= globals::RecentProjectList.size()) return;
+    // A copy: opening or removing changes the list.
+    const std::wstring entry = globals::RecentProjectList[index];
+    if (entry == globals::ProjectFileName) return;
+    PromptSaveProject();
+    if (win::FileExists(entry)) {
+        OpenProject(entry);
+    } else {
+        win::ShowInformation(L"Selected Project does not exist (" + entry + L")");
+        RemoveRecentProject(entry);
+    }
+}
 
 // ---------------------------------------------------------------------------
 // Editing the root and the source list
@@ -755,7 +803,12 @@ void TfrmMain::menuSettingsClick() { OpenSettingsDialog(); }
 // ---------------------------------------------------------------------------
 // About box and links
 
-void TfrmMain::menuAboutClick() {}
+void TfrmMain::menuAboutClick() {
+    TfrmAbout about;
+    about.FileVersionString =
+        L"Version " + win::ReadFileVersion(win::ExecutablePath()).value_or(L"Value Not Available");
+    about.showModal(hwnd());
+}
 
 void TfrmMain::menuDocumentationClick() { win::OpenWebAddress(KESTOMAR_DOCUMENTATION_URL); }
 
@@ -764,8 +817,39 @@ void TfrmMain::RzStatusPaneCopyrightClick() { win::OpenWebAddress(KESTOMAR_MAKER
 // ---------------------------------------------------------------------------
 // Second instance handoff
 
-LRESULT TfrmMain::ReceiveCommandLine(HWND, const COPYDATASTRUCT*) { return 0; }
+// The payload may come from any process on the desktop: it is checked and read
+// within its byte count before anything else happens.
+LRESULT TfrmMain::ReceiveCommandLine(HWND, const COPYDATASTRUCT* data) {
+    std::optional<std::vector<std::wstring>> strings;
+    if (data && data->dwData == core::CopyDataSignature)
+        strings = core::ReadCommandLineBlock(data->lpData, data->cbData);
+    if (!strings) throw core::Error(L"Invalid data structure passed in WM_COPYDATA");
 
-void TfrmMain::RestoreInstance() {}
+    // Accepted from here on, whatever follows, so a failure while opening is
+    // reported here rather than turning the answer into a refusal.
+    try {
+        if (!strings->empty() && win::FileExists(strings->front())) {
+            if (globals::CopyDialogOpen)
+                win::ShowInformation(
+                    L"Launched project from through a second instance. Aborted, unable to open Project while copy "
+                    L"dialog is open.");
+            else
+                OpenProject(strings->front());
+        }
+    } catch (const std::exception& error) {
+        win::ShowApplicationError(error);
+    }
+    return 1;
+}
+
+void TfrmMain::RestoreInstance() {
+    if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
+    if (!::IsWindowVisible(hwnd())) ::ShowWindow(hwnd(), SW_SHOW);
+    HWND last = ::GetLastActivePopup(hwnd());
+    if (last && ::IsWindowVisible(last) && ::IsWindowEnabled(last)) ::SetForegroundWindow(last);
+    // While a modal window is open the main window is disabled; making it the
+    // foreground window then would take the keyboard from that window.
+    if (::IsWindowEnabled(hwnd())) ::SetForegroundWindow(hwnd());
+}
 
 }  // namespace ui

@@ -109,6 +109,7 @@ private:
     void menuDocumentationClick();
     void RzStatusPaneCopyrightClick();
     void RecentProjectClick(std::size_t index);
+    void storeRecentProjects();
 
     // Editing the root and the list.
     void editRootPathChange();

@@ -24,6 +24,16 @@ std::wstring CreateTemporaryFile(const std::wstring& prefix) {
     return file;
 }
 
+std::vector<std::wstring> CommandLineArguments() {
+    std::vector<std::wstring> arguments;
+    int count = 0;
+    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!argv) return arguments;
+    for (int i = 1; i < count; ++i) arguments.emplace_back(argv[i]);
+    ::LocalFree(argv);
+    return arguments;
+}
+
 std::wstring ProgramFilesFolder() {
     // Read-only: the machine's key is not writable for ordinary users, and a
     // value of another type simply means "unknown" here.

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace win {
 
@@ -14,6 +15,9 @@ std::wstring DocumentsFolder();
 // A new empty file "<temp folder>\<prefix>XXXX.tmp"; empty when none could be made.
 std::wstring CreateTemporaryFile(const std::wstring& prefix);
 
+// This process's arguments as the platform splits them (white space
+// separates, double quotes group and are removed), without the program's path.
+std::vector<std::wstring> CommandLineArguments();
 // The system's Program Files folder as the machine's settings name it
 // ("ProgramFilesDir"); empty when it cannot be read.
 std::wstring ProgramFilesFolder();

@@ -1,0 +1,239 @@
+// A second start of Kestomar while one runs: two real processes.
+#include <windows.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include "core/CommandLinePayload.h"
+#include "support/Scenario.h"
+#include "ui/aboutForm.h"
+#include "ui/mainForm.h"
+
+using namespace e2e;
+namespace ids = ui::MainIds;
+
+namespace {
+
+const std::string Project = "[Root]\r\nRootDirectory=C:\\Handed Over\r\n[Source]\r\ns0=Alpha\r\n";
+
+class InstanceHandoff : public Scenario {
+protected:
+    void SetUp() override {
+        Scenario::SetUp();
+        // A usable copy tool path keeps the start-up check from opening its dialog.
+        wchar_t system[MAX_PATH];
+        ::GetSystemDirectoryW(system, MAX_PATH);
+        writeString(SettingsKey, L"ExecutablePath", std::wstring(system) + L"\\notepad.exe");
+    }
+
+    // A second start that must end by itself, with code 0 and no window.
+    static void secondStart(const std::vector<std::wstring>& arguments) {
+        auto second = AppProcess::launch({arguments, {}, {}});
+        EXPECT_EQ(second.waitForExit(), 0u);
+    }
+
+    static std::wstring rootText(HWND main) { return text(control(main, ids::RootPath)); }
+
+    // WM_COPYDATA as another program might send it; the system copies `bytes` bytes.
+    static LRESULT sendCopyData(HWND main, ULONG_PTR word, const void* data, DWORD bytes) {
+        COPYDATASTRUCT copy{word, bytes, const_cast<void*>(data)};
+        DWORD_PTR result = 99;
+        if (!::SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy), SMTO_NORMAL, 5000,
+                                   &result))
+            throw HarnessError(lastErrorText(L"WM_COPYDATA not answered"));
+        return static_cast<LRESULT>(result);
+    }
+
+    static std::set<std::wstring> listFiles() {
+        wchar_t folder[MAX_PATH + 1];
+        ::GetTempPathW(MAX_PATH + 1, folder);
+        std::set<std::wstring> files;
+        WIN32_FIND_DATAW data;
+        HANDLE find = ::FindFirstFileW((std::wstring(folder) + L"knt*.tmp").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE) return files;
+        do files.insert(data.cFileName);
+        while (::FindNextFileW(find, &data));
+        ::FindClose(find);
+        return files;
+    }
+};
+
+TEST_F(InstanceHandoff, WithoutArgumentsTheFirstIsRestoredAndTheSecondEndsQuietly) {
+    auto first = AppProcess::start({}, temp.path());
+    HWND main = first.mainWindow();
+    ::ShowWindow(main, SW_MINIMIZE);
+    require([&] { return ::IsIconic(main) != FALSE; }, L"the first instance minimised");
+
+    const auto tempFiles = listFiles();
+    secondStart({});
+    require([&] { return !::IsIconic(main); }, L"the first instance restored");
+    EXPECT_EQ(::GetForegroundWindow(), main);
+    EXPECT_EQ(topLevelWindows(first.pid(), ui::InstanceWindowClassName).size(), 1u);
+    EXPECT_EQ(listFiles(), tempFiles);  // the second made no list file
+    expectNoMessageBox(first);
+    EXPECT_EQ(text(main), L"Kestomar");
+
+    closeWindow(main);
+    EXPECT_EQ(first.waitForExit(), 0u);
+}
+
+TEST_F(InstanceHandoff, AQuotedPathWithSpacesOpensWithoutASaveQuestionAndOnlyTheFirstArgumentCounts) {
+    const auto earlier = temp.writeFile(L"earlier.vlpj", "[Root]\r\nRootDirectory=C:\\Before\r\n").wstring();
+    const auto handed = temp.writeFile(L"my projects\\Holiday Photos.vlpj", Project).wstring();
+    const auto other = temp.writeFile(L"other.vlpj", "[Root]\r\nRootDirectory=C:\\Other\r\n").wstring();
+    auto first = AppProcess::start({earlier}, temp.path());
+    HWND main = first.mainWindow();
+    setText(control(main, ids::RootPath), L"unsaved edit");
+
+    secondStart({handed, other, L"a third"});
+    require([&] { return text(main) == L"Kestomar: Holiday Photos"; }, L"the handed-over project");
+    EXPECT_EQ(rootText(main), L"C:\\Handed Over");
+    expectNoMessageBox(first);
+    EXPECT_EQ(readValue(SettingsKey, L"ProjectPath").value().string(), handed);
+    EXPECT_EQ(readValue(SettingsKey, L"RecentProjects").value().string(), handed + L";" + earlier);
+    EXPECT_EQ(::GetForegroundWindow(), main);
+
+    closeWindow(main);  // nothing unsaved any more: no question
+    expectNoMessageBox(first);
+    EXPECT_EQ(first.waitForExit(), 0u);
+}
+
+TEST_F(InstanceHandoff, WithADialogOpenTheProjectOpensBehindItAndTheDialogComesForward) {
+    const struct {
+        int command;
+        const wchar_t* caption;
+    } dialogs[] = {{ids::MenuAbout, L"About"}, {ids::MenuSettings, L"Settings"}};
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE(narrow(dialog.caption));
+        const auto handed = temp.writeFile(L"behind.vlpj", Project).wstring();
+        auto first = AppProcess::start({}, temp.path());
+        HWND main = first.mainWindow();
+        command(main, dialog.command);
+        HWND open = waitForWindow(main, dialog.caption);
+
+        secondStart({handed});
+        require([&] { return rootText(main) == L"C:\\Handed Over"; }, L"the project opened behind the dialog");
+        EXPECT_TRUE(isVisible(open));
+        EXPECT_EQ(::GetForegroundWindow(), open);
+        pressEscape(open);
+        waitUntilClosed(open);
+
+        closeWindow(main);
+        EXPECT_EQ(first.waitForExit(), 0u);
+    }
+}
+
+TEST_F(InstanceHandoff, AForeignSignatureGetsZeroAndTheErrorBox) {
+    const auto path = temp.writeFile(L"p.vlpj", Project).wstring();
+    auto first = AppProcess::start({}, temp.path());
+    HWND main = first.mainWindow();
+    std::vector<wchar_t> block(path.begin(), path.end());
+    block.insert(block.end(), {L'\0', L'\0'});
+    const DWORD bytes = static_cast<DWORD>(block.size() * sizeof(wchar_t));
+
+    for (ULONG_PTR word : {ULONG_PTR{0}, ULONG_PTR{core::CopyDataSignature} + 1,
+                           ULONG_PTR{core::CopyDataSignature} | (ULONG_PTR{1} << 40)}) {
+        SCOPED_TRACE(word);
+        LRESULT result = -1;
+        std::thread sender([&] { result = sendCopyData(main, word, block.data(), bytes); });
+        const auto box = waitForMessageBox(first);
+        EXPECT_EQ(box.caption, L"Veltrane");
+        EXPECT_EQ(box.text, L"Invalid data structure passed in WM_COPYDATA.");
+        answer(box, IDOK);
+        sender.join();
+        EXPECT_EQ(result, 0);
+    }
+    EXPECT_EQ(rootText(main), L"");
+
+    // The genuine signature with the same block is accepted.
+    EXPECT_EQ(sendCopyData(main, core::CopyDataSignature, block.data(), bytes), 1);
+    EXPECT_EQ(rootText(main), L"C:\\Handed Over");
+    closeWindow(main);
+    EXPECT_EQ(first.waitForExit(), 0u);
+}
+
+TEST_F(InstanceHandoff, MalformedPayloadsAreReadWithinTheirCountOrRefused) {
+    const auto path = temp.writeFile(L"p.vlpj", Project).wstring();
+    auto first = AppProcess::start({}, temp.path());
+    HWND main = first.mainWindow();
+    const DWORD pathBytes = static_cast<DWORD>(path.size() * sizeof(wchar_t));
+    std::vector<wchar_t> block(path.begin(), path.end());
+    block.push_back(L'\0');
+
+    // Readable but incomplete: accepted, nothing opened, nothing shown.
+    EXPECT_EQ(sendCopyData(main, core::CopyDataSignature, block.data(), pathBytes), 1);      // no NUL
+    EXPECT_EQ(sendCopyData(main, core::CopyDataSignature, block.data(), pathBytes + 1), 1);  // odd count
+    EXPECT_EQ(sendCopyData(main, core::CopyDataSignature, nullptr, 0), 1);                   // empty
+    expectNoMessageBox(first);
+    EXPECT_EQ(rootText(main), L"");
+
+    // Far larger than any command line: refused without being read.
+    std::vector<char> huge(core::MaxCommandLineBlockBytes + 2, 'x');
+    LRESULT result = -1;
+    std::thread sender([&] {
+        result = sendCopyData(main, core::CopyDataSignature, huge.data(), static_cast<DWORD>(huge.size()));
+    });
+    const auto box = waitForMessageBox(first);
+    EXPECT_EQ(box.text, L"Invalid data structure passed in WM_COPYDATA.");
+    answer(box, IDOK);
+    sender.join();
+    EXPECT_EQ(result, 0);
+
+    // Still working: the last string needs no final empty string.
+    EXPECT_EQ(sendCopyData(main, core::CopyDataSignature, block.data(), pathBytes + 2), 1);
+    EXPECT_EQ(rootText(main), L"C:\\Handed Over");
+    closeWindow(main);
+    EXPECT_EQ(first.waitForExit(), 0u);
+}
+
+// A window of the same class that refuses the payload stands in for an
+// instance that cannot be activated.
+TEST_F(InstanceHandoff, ARefusedHandoffIsReportedBySecondProcessWhichStillEndsWithZero) {
+    deleteSettings();
+    // It answers on a thread of its own, as a running program would.
+    std::atomic<HWND> refuser{nullptr};
+    std::atomic<DWORD> refuserThread{0};
+    std::thread owner([&] {
+        WNDCLASSEXW wc{sizeof(wc)};
+        wc.lpfnWndProc = ::DefWindowProcW;
+        wc.hInstance = ::GetModuleHandleW(nullptr);
+        wc.lpszClassName = ui::InstanceWindowClassName;
+        ::RegisterClassExW(&wc);
+        HWND window = ::CreateWindowExW(0, ui::InstanceWindowClassName, L"not Kestomar", WS_OVERLAPPED, 0, 0, 10,
+                                        10, nullptr, nullptr, wc.hInstance, nullptr);
+        refuserThread = ::GetCurrentThreadId();
+        refuser = window;
+        MSG msg;
+        while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
+        ::DestroyWindow(window);
+    });
+    require([&] { return refuser != nullptr; }, L"the stand-in window");
+    const auto tempFiles = listFiles();
+
+    auto second = AppProcess::launch({{L"C:\\any.vlpj"}, {}, {}});
+    const auto box = waitForMessageBox(second);
+    EXPECT_EQ(box.caption, L"Information");
+    EXPECT_EQ(box.text, L"Unable to activate existing application instance");
+    EXPECT_EQ(box.buttonIds(), std::vector<int>{IDOK});
+    // Centred on the screen: no window of that process exists to centre on.
+    RECT rect{};
+    ::GetWindowRect(box.hwnd, &rect);
+    const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN), screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_NEAR((rect.left + rect.right) / 2, screenWidth / 2, 2);
+    EXPECT_NEAR((rect.top + rect.bottom) / 2, screenHeight / 2, 2);
+    EXPECT_TRUE(topLevelWindows(second.pid(), ui::InstanceWindowClassName).empty());
+    answer(box, IDOK);
+    EXPECT_EQ(second.waitForExit(), 0u);
+
+    // Without arguments nothing is handed over, so nothing can be refused.
+    auto third = AppProcess::launch({{}, {}, {}});
+    EXPECT_EQ(third.waitForExit(), 0u);
+
+    ::PostThreadMessageW(refuserThread, WM_QUIT, 0, 0);
+    owner.join();
+    EXPECT_FALSE(keyExists(SettingsKey));  // neither process touched a setting
+    EXPECT_EQ(listFiles(), tempFiles);
+}
+
+}  // namespace
