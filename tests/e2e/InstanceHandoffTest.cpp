@@ -124,6 +124,33 @@ TEST_F(InstanceHandoff, WithADialogOpenTheProjectOpensBehindItAndTheDialogComesF
     }
 }
 
+TEST_F(InstanceHandoff, WithTheCopyOptionsOpenTheProjectIsRefusedAndStays) {
+    const auto earlier =
+        temp.writeFile(L"earlier.vlpj", "[Root]\r\nRootDirectory=C:\\Before\r\n[Source]\r\ns0=One\r\n").wstring();
+    const auto handed = temp.writeFile(L"refused.vlpj", Project).wstring();
+    auto first = AppProcess::start({earlier}, temp.path());
+    HWND main = first.mainWindow();
+    click(main, ids::StartCopy);
+    HWND options = waitForWindow(main, L"Copy Source Directories");
+
+    auto second = AppProcess::launch({{handed}, {}, {}});
+    MessageBoxInfo box = waitForMessageBox(first);
+    EXPECT_EQ(box.caption, L"Information");
+    EXPECT_EQ(box.text,
+              L"Launched project from through a second instance. Aborted, unable to open Project while copy dialog "
+              L"is open.");
+    answer(box, IDOK);
+    EXPECT_EQ(second.waitForExit(), 0u);
+    EXPECT_EQ(rootText(main), L"C:\\Before");
+    EXPECT_EQ(text(main), L"Kestomar: earlier");
+    EXPECT_TRUE(isVisible(options));
+
+    pressEscape(options);
+    waitUntilClosed(options);
+    closeWindow(main);
+    EXPECT_EQ(first.waitForExit(), 0u);
+}
+
 TEST_F(InstanceHandoff, AForeignSignatureGetsZeroAndTheErrorBox) {
     const auto path = temp.writeFile(L"p.vlpj", Project).wstring();
     auto first = AppProcess::start({}, temp.path());
