@@ -236,6 +236,9 @@ void TfrmMain::show(int showCommand) {
 }
 
 void TfrmMain::restorePlacement() {
+    // The placement store opens its key on first use, so the settings key
+    // exists after the first start even when nothing else was stored.
+    win::EnsureRegKey(HKEY_CURRENT_USER, win::SettingsKey);
     WINDOWPLACEMENT placement{sizeof(placement)};
     ::GetWindowPlacement(hwnd(), &placement);
     RECT current{};

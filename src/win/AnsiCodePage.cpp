@@ -19,10 +19,14 @@ std::wstring AnsiCodePage::toWide(std::string_view ansi) const {
 std::string AnsiCodePage::toAnsi(std::wstring_view text) const {
     if (text.empty()) return {};
     const int inLength = static_cast<int>(text.size());
-    int length = ::WideCharToMultiByte(CP_ACP, 0, text.data(), inLength, nullptr, 0, nullptr, nullptr);
+    // No best-fit mapping: a character the code page lacks becomes its default
+    // character, never a look-alike letter that would name another folder.
+    int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), inLength, nullptr, 0, nullptr,
+                                       nullptr);
     if (length <= 0) throw SystemError(L"WideCharToMultiByte");
     std::string bytes(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), inLength, bytes.data(), length, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), inLength, bytes.data(), length, nullptr,
+                          nullptr);
     return bytes;
 }
 

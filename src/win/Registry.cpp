@@ -124,6 +124,8 @@ std::optional<std::int32_t> parseDecimal(const std::wstring& text) {
 
 }  // namespace
 
+void EnsureRegKey(HKEY root, const std::wstring& keyPath) { openForWrite(root, keyPath); }
+
 std::wstring ReadRegString(HKEY root, const std::wstring& keyPath, const std::wstring& name,
                            const std::wstring& defaultValue) {
     UniqueHKey key = openForRead(root, keyPath);

@@ -32,6 +32,9 @@ bool ReadRegBool(HKEY root, const std::wstring& keyPath, const std::wstring& nam
                  bool defaultValue);
 void WriteRegBool(HKEY root, const std::wstring& keyPath, const std::wstring& name, bool value);
 
+// Opens the key, creating it and its parents when needed; a failure is ignored.
+void EnsureRegKey(HKEY root, const std::wstring& keyPath);
+
 // Window-state values (the main window's placement subkey) follow looser,
 // text-friendly rules: an integer already stored as text stays text, booleans
 // are written as "1"/"0", and both forms read back.

@@ -94,7 +94,7 @@ void OpenWebAddress(const std::wstring& address) {
     // No process handle is asked for, so nothing is left to close; the
     // request is independent of any copy-tool launch.
     request.fMask = SEE_MASK_FLAG_NO_UI;
-    request.lpVerb = L"open";
+    request.lpVerb = L"Open";
     request.lpFile = address.c_str();
     request.nShow = SW_SHOWNORMAL;
     ::ShellExecuteExW(&request);

@@ -29,7 +29,7 @@ std::wstring ExecutablePath();
 // table of the first translation listed; nothing when there is no resource.
 std::optional<std::wstring> ReadFileVersion(const std::wstring& executable);
 
-// Hands an address to the shell with the verb "open" and returns at once.
+// Hands an address to the shell with the verb "Open" and returns at once.
 // The shell's own error messages are suppressed and the outcome is not reported.
 void OpenWebAddress(const std::wstring& address);
 
