@@ -334,13 +334,10 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         limits->ptMinTrackSize = {win::Scale(MinimumWidth, dpi_), win::Scale(MinimumHeight, dpi_)};
         return 0;
     }
-    case WM_DPICHANGED: {
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+    case WM_DPICHANGED:
         applyDpi(HIWORD(wParam));
-        ::SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        win::ApplySuggestedRect(hwnd(), lParam);
         return 0;
-    }
     case WM_DROPFILES:
         filesDropped(reinterpret_cast<HDROP>(wParam));
         return 0;

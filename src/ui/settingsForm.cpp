@@ -156,13 +156,10 @@ LRESULT TfrmSettings::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             ::InvalidateRect(hwnd(), nullptr, TRUE);
         }
         return 0;
-    case WM_DPICHANGED: {
-        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+    case WM_DPICHANGED:
         applyDpi(HIWORD(wParam));
-        ::SetWindowPos(hwnd(), nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        win::ApplySuggestedRect(hwnd(), lParam);
         return 0;
-    }
     }
     return Dialog::handleMessage(message, wParam, lParam);
 }

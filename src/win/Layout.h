@@ -60,6 +60,9 @@ SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD e
 // of that window's monitor.
 void CenterOver(HWND window, HWND over);
 
+// WM_DPICHANGED: moves the window to the rectangle the system suggests (lParam).
+void ApplySuggestedRect(HWND window, LPARAM suggestedRect);
+
 HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
                    DWORD exStyle = 0);
 
