@@ -213,7 +213,7 @@ void TfrmStart::createDialog(HWND owner) {
         HWND control;
         win::DesignRect rect;
     };
-    constexpr int labelLeft = 8, labelWidth = 152, fieldLeft = 166, fieldWidth = 202;
+    constexpr int labelLeft = 4, labelWidth = 158, fieldLeft = 170, fieldWidth = 198;
     constexpr int barTop = DesignClientHeight - ButtonBarHeight;
     constexpr int buttonTop = barTop + (ButtonBarHeight - 25) / 2;
     constexpr int cancelLeft = DesignClientWidth - 8 - 75;
