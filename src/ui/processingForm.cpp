@@ -120,6 +120,13 @@ LRESULT TfrmProcessing::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) layout();
         return 0;
+    case WM_DPICHANGED:
+        dpi_ = HIWORD(wParam);
+        font_ = win::CreateUiFont(dpi_);
+        win::SetFont(memoOutput_, font_.get());
+        win::SetFont(btnClose_, font_.get());
+        win::ApplySuggestedRect(hwnd(), lParam);  // lays the window out again
+        return 0;
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
         limits->ptMinTrackSize = {win::Scale(DesignWidth, dpi_), win::Scale(DesignHeight, dpi_)};

@@ -183,16 +183,15 @@ void TfrmStart::createDialog(HWND owner) {
     }
     HWND self = hwnd();
     const DWORD label = SS_RIGHT | SS_CENTERIMAGE;
-    HWND labelTargetDrive = CreateControl(self, WC_STATICW, L"Target Drive", label, StartIds::TargetDriveLabel);
+    CreateControl(self, WC_STATICW, L"Target Drive", label, StartIds::TargetDriveLabel);
     TargetDrive_.attach(CreateControl(self, WC_COMBOBOXW, L"",
                                       WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
                                       StartIds::TargetDrive));
-    HWND labelOperation = CreateControl(self, WC_STATICW, L"Operation", label, StartIds::OperationLabel);
+    CreateControl(self, WC_STATICW, L"Operation", label, StartIds::OperationLabel);
     selectOperation_ =
         CreateControl(self, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
                       StartIds::Operation);
-    HWND labelExistingFiles =
-        CreateControl(self, WC_STATICW, L"Existing File Processing", label, StartIds::ProcessingLabel);
+    CreateControl(self, WC_STATICW, L"Existing File Processing", label, StartIds::ProcessingLabel);
     selectProcessing_ =
         CreateControl(self, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
                       StartIds::Processing);
@@ -201,8 +200,20 @@ void TfrmStart::createDialog(HWND owner) {
     btnCopy_ = CreateControl(self, WC_BUTTONW, L"&Copy", WS_TABSTOP | BS_DEFPUSHBUTTON, StartIds::Copy);
     btnCancel_ = CreateControl(self, WC_BUTTONW, L"Cancel", WS_TABSTOP, StartIds::Cancel);
 
+    applyDpi(dpi_);
+
+    fillEditableList(selectOperation_, core::OperationEntries(), core::DefaultOperationIndex);
+    fillEditableList(selectProcessing_, core::ProcessingEntries(), core::DefaultProcessingIndex);
+    TargetDrive_.build();
+    win::CenterOver(self, owner);
+}
+
+// Fonts, item heights and places for a DPI: at creation and when the window
+// moves to a monitor with another scale.
+void TfrmStart::applyDpi(int dpi) {
+    dpi_ = dpi;
     font_ = win::CreateUiFont(dpi_);
-    for (HWND child = ::GetWindow(self, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         win::SetFont(child, font_.get());
     ::SendMessageW(TargetDrive_.handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
                    win::Scale(DriveItemHeight, dpi_));
@@ -218,11 +229,11 @@ void TfrmStart::createDialog(HWND owner) {
     constexpr int buttonTop = barTop + (ButtonBarHeight - 25) / 2;
     constexpr int cancelLeft = DesignClientWidth - 8 - 75;
     const Placement placements[] = {
-        {labelTargetDrive, {labelLeft, 14, labelWidth, 22}},
+        {::GetDlgItem(hwnd(), StartIds::TargetDriveLabel), {labelLeft, 14, labelWidth, 22}},
         {TargetDrive_.handle(), {fieldLeft, 12, fieldWidth, 200}},
-        {labelOperation, {labelLeft, 51, labelWidth, 21}},
+        {::GetDlgItem(hwnd(), StartIds::OperationLabel), {labelLeft, 51, labelWidth, 21}},
         {selectOperation_, {fieldLeft, 50, fieldWidth, 200}},
-        {labelExistingFiles, {labelLeft, 85, labelWidth, 21}},
+        {::GetDlgItem(hwnd(), StartIds::ProcessingLabel), {labelLeft, 85, labelWidth, 21}},
         {selectProcessing_, {fieldLeft, 84, fieldWidth, 200}},
         {checkCloseTeraCopy_, {fieldLeft, 117, fieldWidth, 19}},
         {btnCopy_, {cancelLeft - 8 - 75, buttonTop, 75, 25}},
@@ -230,12 +241,8 @@ void TfrmStart::createDialog(HWND owner) {
     };
     for (const Placement& p : placements)
         ::MoveWindow(p.control, win::Scale(p.rect.x, dpi_), win::Scale(p.rect.y, dpi_),
-                     win::Scale(p.rect.width, dpi_), win::Scale(p.rect.height, dpi_), FALSE);
+                     win::Scale(p.rect.width, dpi_), win::Scale(p.rect.height, dpi_), TRUE);
 
-    fillEditableList(selectOperation_, core::OperationEntries(), core::DefaultOperationIndex);
-    fillEditableList(selectProcessing_, core::ProcessingEntries(), core::DefaultProcessingIndex);
-    TargetDrive_.build();
-    win::CenterOver(self, owner);
 }
 
 void TfrmStart::FormActivate() {
@@ -301,6 +308,10 @@ LRESULT TfrmStart::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_DPICHANGED:
+        applyDpi(HIWORD(wParam));
+        win::ApplySuggestedRect(hwnd(), lParam);
         return 0;
     case WM_MEASUREITEM: {
         auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);

@@ -72,6 +72,7 @@ public:
 
 protected:
     void createDialog(HWND owner) override;
+    void applyDpi(int dpi);
     void FormActivate() override;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
