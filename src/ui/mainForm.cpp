@@ -178,12 +178,13 @@ void TfrmMain::layout() {
     ::GetClientRect(hwnd(), &client);
     ::SendMessageW(statusBar_, WM_SIZE, 0, 0);
     layout_.apply(client.right, client.bottom, dpi_);
-    updateStatusPanes();
+    placeStatusPanes();
     FormResize();
     ::InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
-void TfrmMain::updateStatusPanes() {
+// The version pane is as wide as its text; the copyright pane takes the rest.
+void TfrmMain::placeStatusPanes() {
     RECT client{};
     ::GetClientRect(hwnd(), &client);
     const std::wstring version = L"V" + versionText_;
@@ -197,6 +198,11 @@ void TfrmMain::updateStatusPanes() {
     const int versionWidth = extent.cx + win::Scale(12, dpi_);
     int edges[3] = {client.right - spacer - versionWidth, client.right - spacer, -1};
     ::SendMessageW(statusBar_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+}
+
+// Pane texts stay when the panes are placed again, so they are set once.
+void TfrmMain::showStatusTexts() {
+    const std::wstring version = L"V" + versionText_;
     ::SendMessageW(statusBar_, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(CopyrightText));
     ::SendMessageW(statusBar_, SB_SETTEXTW, 1 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(version.c_str()));
     ::SendMessageW(statusBar_, SB_SETTEXTW, 2 | SBT_NOBORDERS, reinterpret_cast<LPARAM>(L""));
@@ -206,7 +212,8 @@ void TfrmMain::FormCreate() {
     ::DragAcceptFiles(hwnd(), TRUE);
     ::SetWindowTextW(hwnd(), L"Kestomar");
     versionText_ = win::ReadFileVersion(win::ExecutablePath()).value_or(L"");
-    updateStatusPanes();
+    placeStatusPanes();
+    showStatusTexts();
     documentsFolder_ = win::DocumentsFolder();
     globals::ProjectFileName.clear();
     globals::TemporaryFileName = win::CreateTemporaryFile(L"knt");

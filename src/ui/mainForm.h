@@ -92,7 +92,8 @@ private:
     void DeleteTemporaryFile();
     void endEventLoop();
     void leaveByCommand();
-    void updateStatusPanes();
+    void placeStatusPanes();
+    void showStatusTexts();
 
     // Commands and controls.
     void onCommand(int id, int notification, HWND control);

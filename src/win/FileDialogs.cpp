@@ -40,8 +40,8 @@ std::optional<std::wstring> run(REFCLSID kind, HWND owner, const FileDialogOptio
     if (!options.title.empty()) dialog->SetTitle(options.title.c_str());
     if (!options.okLabel.empty()) dialog->SetOkButtonLabel(options.okLabel.c_str());
     if (!options.filterMask.empty()) {
-        COMDLG_FILTERSPEC spec{options.filterName.c_str(), options.filterMask.c_str()};
-        dialog->SetFileTypes(1, &spec);
+        COMDLG_FILTERSPEC fileType{options.filterName.c_str(), options.filterMask.c_str()};
+        dialog->SetFileTypes(1, &fileType);
         dialog->SetFileTypeIndex(1);
     }
     if (!options.defaultExtension.empty()) dialog->SetDefaultExtension(options.defaultExtension.c_str());

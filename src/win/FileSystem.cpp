@@ -27,6 +27,12 @@ void writeAll(HANDLE file, std::string_view bytes, const std::wstring& path) {
     }
 }
 
+// Follows a link to what it points at; an invalid handle when that cannot be reached.
+UniqueFileHandle openLinkTarget(const std::wstring& path, DWORD access) {
+    return UniqueFileHandle(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
 }  // namespace
 
 bool FileExists(const std::wstring& path) {
@@ -34,8 +40,7 @@ bool FileExists(const std::wstring& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         // A link counts only when its target can be reached.
-        UniqueFileHandle target(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        UniqueFileHandle target = openLinkTarget(path, 0);
         if (!target) return false;
         BY_HANDLE_FILE_INFORMATION info{};
         return ::GetFileInformationByHandle(target.get(), &info) &&
@@ -48,9 +53,7 @@ bool DirectoryExists(const std::wstring& path) {
     DWORD attributes = ::GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
-        UniqueFileHandle target(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        return static_cast<bool>(target);
+        return static_cast<bool>(openLinkTarget(path, 0));
     }
     return true;
 }
@@ -71,9 +74,7 @@ core::DirectoryEntry ReadDirectoryEntry(const std::wstring& path) {
     entry.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
     entry.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
     if (entry.link) {
-        UniqueFileHandle target(::CreateFileW(path.c_str(), GENERIC_READ,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        UniqueFileHandle target = openLinkTarget(path, GENERIC_READ);
         BY_HANDLE_FILE_INFORMATION info{};
         if (target && ::GetFileInformationByHandle(target.get(), &info)) {
             entry.targetExists = true;

@@ -37,9 +37,7 @@ class AboutBox : public Scenario {
 protected:
     void SetUp() override {
         Scenario::SetUp();
-        wchar_t system[MAX_PATH];
-        ::GetSystemDirectoryW(system, MAX_PATH);
-        writeString(SettingsKey, L"ExecutablePath", std::wstring(system) + L"\\notepad.exe");
+        plantUsableCopyToolPath();
     }
     static void clickLabel(HWND label) {
         ::PostMessageW(label, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));

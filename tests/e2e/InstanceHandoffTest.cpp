@@ -21,10 +21,7 @@ class InstanceHandoff : public Scenario {
 protected:
     void SetUp() override {
         Scenario::SetUp();
-        // A usable copy tool path keeps the start-up check from opening its dialog.
-        wchar_t system[MAX_PATH];
-        ::GetSystemDirectoryW(system, MAX_PATH);
-        writeString(SettingsKey, L"ExecutablePath", std::wstring(system) + L"\\notepad.exe");
+        plantUsableCopyToolPath();
     }
 
     // A second start that must end by itself, with code 0 and no window.
@@ -45,18 +42,6 @@ protected:
         return static_cast<LRESULT>(result);
     }
 
-    static std::set<std::wstring> listFiles() {
-        wchar_t folder[MAX_PATH + 1];
-        ::GetTempPathW(MAX_PATH + 1, folder);
-        std::set<std::wstring> files;
-        WIN32_FIND_DATAW data;
-        HANDLE find = ::FindFirstFileW((std::wstring(folder) + L"knt*.tmp").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE) return files;
-        do files.insert(data.cFileName);
-        while (::FindNextFileW(find, &data));
-        ::FindClose(find);
-        return files;
-    }
 };
 
 TEST_F(InstanceHandoff, WithoutArgumentsTheFirstIsRestoredAndTheSecondEndsQuietly) {
@@ -65,12 +50,12 @@ TEST_F(InstanceHandoff, WithoutArgumentsTheFirstIsRestoredAndTheSecondEndsQuietl
     ::ShowWindow(main, SW_MINIMIZE);
     require([&] { return ::IsIconic(main) != FALSE; }, L"the first instance minimised");
 
-    const auto tempFiles = listFiles();
+    const auto tempFiles = listFilesInTemp();
     secondStart({});
     require([&] { return !::IsIconic(main); }, L"the first instance restored");
     EXPECT_EQ(::GetForegroundWindow(), main);
     EXPECT_EQ(topLevelWindows(first.pid(), ui::InstanceWindowClassName).size(), 1u);
-    EXPECT_EQ(listFiles(), tempFiles);  // the second made no list file
+    EXPECT_EQ(listFilesInTemp(), tempFiles);  // the second made no list file
     expectNoMessageBox(first);
     EXPECT_EQ(text(main), L"Kestomar");
 
@@ -236,7 +221,7 @@ TEST_F(InstanceHandoff, ARefusedHandoffIsReportedBySecondProcessWhichStillEndsWi
         ::DestroyWindow(window);
     });
     require([&] { return refuser != nullptr; }, L"the stand-in window");
-    const auto tempFiles = listFiles();
+    const auto tempFiles = listFilesInTemp();
 
     auto second = AppProcess::launch({{L"C:\\any.vlpj"}, {}, {}});
     const auto box = waitForMessageBox(second);
@@ -260,7 +245,7 @@ TEST_F(InstanceHandoff, ARefusedHandoffIsReportedBySecondProcessWhichStillEndsWi
     ::PostThreadMessageW(refuserThread, WM_QUIT, 0, 0);
     owner.join();
     EXPECT_FALSE(keyExists(SettingsKey));  // neither process touched a setting
-    EXPECT_EQ(listFiles(), tempFiles);
+    EXPECT_EQ(listFilesInTemp(), tempFiles);
 }
 
 }  // namespace

@@ -17,28 +17,13 @@ class MainWindow : public Scenario {
 protected:
     void SetUp() override {
         Scenario::SetUp();
-        // A usable copy tool path keeps the start-up check from opening its dialog.
-        wchar_t system[MAX_PATH];
-        ::GetSystemDirectoryW(system, MAX_PATH);
-        writeString(SettingsKey, L"ExecutablePath", std::wstring(system) + L"\\notepad.exe");
+        plantUsableCopyToolPath();
     }
 
     std::wstring project(const std::wstring& name, const std::string& content) {
         return temp.writeFile(name, content).wstring();
     }
 
-    static std::set<std::wstring> listFiles() {
-        wchar_t folder[MAX_PATH + 1];
-        ::GetTempPathW(MAX_PATH + 1, folder);
-        std::set<std::wstring> files;
-        WIN32_FIND_DATAW data;
-        HANDLE find = ::FindFirstFileW((std::wstring(folder) + L"knt*.tmp").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE) return files;
-        do files.insert(std::wstring(folder) + data.cFileName);
-        while (::FindNextFileW(find, &data));
-        ::FindClose(find);
-        return files;
-    }
 };
 
 TEST_F(MainWindow, OpensTheProjectNamedByTheFirstArgument) {
@@ -84,11 +69,11 @@ TEST_F(MainWindow, EveryWayOutOffersToSaveOnceAndRemovesTheListFile) {
     for (const Way& way : ways) {
         for (bool edited : {true, false}) {
             SCOPED_TRACE(std::string(way.name) + (edited ? ", edited" : ", unchanged"));
-            const auto before = listFiles();
+            const auto before = listFilesInTemp();
             auto app = AppProcess::start({path}, temp.path());
             HWND main = app.mainWindow();
             std::set<std::wstring> created;
-            for (const auto& file : listFiles())
+            for (const auto& file : listFilesInTemp())
                 if (!before.count(file)) created.insert(file);
             ASSERT_EQ(created.size(), 1u) << "one list file while running";
 

@@ -17,10 +17,7 @@ class SourceList : public Scenario {
 protected:
     void SetUp() override {
         Scenario::SetUp();
-        // A usable copy tool path keeps the start-up check from opening its dialog.
-        wchar_t system[MAX_PATH];
-        ::GetSystemDirectoryW(system, MAX_PATH);
-        writeString(SettingsKey, L"ExecutablePath", std::wstring(system) + L"\\notepad.exe");
+        plantUsableCopyToolPath();
     }
 
     AppProcess startWith(const std::string& sources) {

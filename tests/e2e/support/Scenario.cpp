@@ -1,5 +1,7 @@
 #include "support/Scenario.h"
 
+#include <windows.h>
+
 namespace e2e {
 
 std::wstring currentTestName() {
@@ -8,6 +10,25 @@ std::wstring currentTestName() {
     for (char& c : name)
         if (c == '/' || c == '\\' || c == ':') c = '_';  // parameterised tests
     return {name.begin(), name.end()};
+}
+
+void plantUsableCopyToolPath() {
+    wchar_t system[MAX_PATH];
+    ::GetSystemDirectoryW(system, MAX_PATH);
+    writeString(SettingsKey, L"ExecutablePath", std::wstring(system) + L"\\notepad.exe");
+}
+
+std::set<std::wstring> listFilesInTemp() {
+    wchar_t folder[MAX_PATH + 1];
+    ::GetTempPathW(MAX_PATH + 1, folder);
+    std::set<std::wstring> files;
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileW((std::wstring(folder) + L"knt*.tmp").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return files;
+    do files.insert(std::wstring(folder) + data.cFileName);
+    while (::FindNextFileW(find, &data));
+    ::FindClose(find);
+    return files;
 }
 
 }  // namespace e2e

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "support/AppProcess.h"
 #include "support/Controls.h"
 #include "support/Dialogs.h"
@@ -14,6 +17,13 @@
 namespace e2e {
 
 std::wstring currentTestName();  // "Suite.Test", safe as a folder name
+
+// Stores a copy tool path that exists, so the program's start-up check of the
+// setting opens no dialog in scenarios about something else.
+void plantUsableCopyToolPath();
+
+// Full paths of the copy tool list files ("knt*.tmp") in the temp folder now.
+std::set<std::wstring> listFilesInTemp();
 
 class Scenario : public ::testing::Test {
 protected:
