@@ -137,6 +137,7 @@ Section "Uninstall"
   ${EndIf}
   DeleteRegKey /ifempty HKCU "${CLASSES}\${EXTENSION}"
 
+  ; Last: while the entry is there, the uninstall has not finished.
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   !insertmacro NOTIFY_ASSOCIATIONS_CHANGED
 SectionEnd

@@ -71,7 +71,10 @@ void uninstallSilently() {
     if (!command) throw HarnessError(L"no QuietUninstallString in the programs list");
     const DWORD code = runAndWait(*command);
     if (code != 0) throw HarnessError(L"the uninstaller ended with code " + std::to_wstring(code));
-    e2e::require([] { return !std::filesystem::exists(installFolder()); }, L"the install folder removed", 30s);
+    // The programs-list entry is the last thing it removes.
+    e2e::require(
+        [] { return !std::filesystem::exists(installFolder()) && !keyExists(HKEY_CURRENT_USER, UninstallKey); },
+        L"the uninstaller finished", std::chrono::seconds{30});
 }
 
 void removeLeftovers() {

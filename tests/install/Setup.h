@@ -28,14 +28,14 @@ std::filesystem::path startMenuShortcut();
 std::filesystem::path fromBuild(const char* unixPath);
 
 // Runs a command line (the program first, quoted) and returns its exit code.
-DWORD runAndWait(const std::wstring& commandLine, e2e::Timeout timeout = 60s);
+DWORD runAndWait(const std::wstring& commandLine, e2e::Timeout timeout = std::chrono::seconds{60});
 
 // "<setup> /S"; the exit code.
 DWORD installSilently(const std::filesystem::path& setup);
 
 // Runs the QuietUninstallString of the programs-list entry, then waits until
-// the installed files are gone: the uninstaller copies itself to the temp
-// folder and runs from there, so the started process ends before it is done.
+// the installed files and the entry are gone: the uninstaller copies itself to
+// the temp folder and runs from there, so the started process ends before it is done.
 void uninstallSilently();
 
 // Removes whatever an interrupted earlier run may have left installed.
