@@ -82,7 +82,7 @@ TEST_F(Installer, InstallsPerUserOpensProjectsByDoubleClickAndUninstallsKeepingS
     EXPECT_TRUE(std::filesystem::exists(exe));
     EXPECT_TRUE(std::filesystem::exists(installFolder() / L"Uninstall.exe"));
     EXPECT_EQ(fileVersion(exe), wide(KESTOMAR_VERSION_TEXT));
-    EXPECT_EQ(readBytes(exe), readBytes(fromBuild(KESTOMAR_STRIPPED_EXE_PATH)));
+    EXPECT_TRUE(readBytes(exe) == readBytes(fromBuild(KESTOMAR_STRIPPED_EXE_PATH))) << "not the release exe";
     EXPECT_EQ(shortcutTarget(startMenuShortcut()), exe);
 
     // The installed-programs entry.
@@ -160,8 +160,8 @@ TEST_F(Installer, UpgradeReplacesTheOlderVersionInOneEntry) {
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(uninstallValue(L"DisplayVersion"), wide(KESTOMAR_VERSION_TEXT));
     const auto newer = readBytes(installedExe());
-    EXPECT_NE(newer, older);
-    EXPECT_EQ(newer, readBytes(fromBuild(KESTOMAR_STRIPPED_EXE_PATH)));
+    EXPECT_FALSE(newer == older) << "the older exe is still installed";
+    EXPECT_TRUE(newer == readBytes(fromBuild(KESTOMAR_STRIPPED_EXE_PATH))) << "not the release exe";
 }
 
 TEST_F(Installer, UninstallLeavesAFileTypeThatAnotherProgramTookOver) {
@@ -181,7 +181,7 @@ TEST_F(Installer, ASilentInstallWhileKestomarRunsFailsAndChangesNothing) {
 
     EXPECT_NE(installSilently(fromBuild(KESTOMAR_SETUP_PATH)), 0u);
     EXPECT_EQ(uninstallValue(L"DisplayVersion"), L"0.9.0.0");
-    EXPECT_EQ(readBytes(installedExe()), older);
+    EXPECT_TRUE(readBytes(installedExe()) == older) << "the installed exe was replaced";
     EXPECT_TRUE(running.isRunning());
 
     closeWindow(running.mainWindow());
