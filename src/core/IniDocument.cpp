@@ -1,6 +1,8 @@
 #include "core/IniDocument.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/TextCase.h"
@@ -24,6 +26,13 @@ std::wstring_view TrimRight(std::wstring_view s) {
 
 std::wstring_view Trim(std::wstring_view s) { return TrimRight(TrimLeft(s)); }
 
+// The lookup form of a section name or key: equal for names that match.
+std::wstring Folded(std::wstring_view name) {
+    std::wstring folded(name);
+    for (wchar_t& c : folded) c = FoldCase(c);
+    return folded;
+}
+
 // Calls onLine for each line; CR LF, LF and lone CR all end a line.
 template <typename F>
 void ForEachLine(std::wstring_view text, F onLine) {
@@ -42,12 +51,14 @@ void ForEachLine(std::wstring_view text, F onLine) {
 IniDocument IniDocument::Parse(std::wstring_view text) {
     IniDocument doc;
     Section* current = nullptr;  // null before the first header and under a repeated one
+    // Names seen so far, so that a file of many sections still parses in one pass.
+    std::unordered_set<std::wstring> names;
     ForEachLine(text, [&](std::wstring_view raw) {
         const std::wstring_view line = Trim(raw);
         if (line.empty() || line.front() == L';') return;
         if (line.size() >= 2 && line.front() == L'[' && line.back() == L']') {
             const std::wstring_view name = Trim(line.substr(1, line.size() - 2));
-            if (doc.findSection(name) != nullptr) {
+            if (!names.insert(Folded(name)).second) {
                 current = nullptr;
             } else {
                 doc.sections_.push_back(Section{std::wstring(name), {}});
@@ -118,8 +129,33 @@ void IniDocument::eraseSection(std::wstring_view section) {
     std::erase_if(sections_, [&](const Section& s) { return EqualsIgnoreCase(s.name, section); });
 }
 
+void IniDocument::replaceSection(std::wstring_view section, std::vector<Entry> entries) {
+    eraseSection(section);
+    if (entries.empty()) return;
+    Section rebuilt{std::wstring(section), {}};
+    rebuilt.lines.reserve(entries.size());
+    // Where each key's first line went, as writeString would find it.
+    std::unordered_map<std::wstring, std::size_t> lineOfKey;
+    lineOfKey.reserve(entries.size());
+    for (Entry& entry : entries) {
+        const auto [found, added] = lineOfKey.try_emplace(Folded(entry.key), rebuilt.lines.size());
+        if (added) {
+            rebuilt.lines.push_back(Line{std::move(entry.key), std::move(entry.value)});
+        } else {
+            rebuilt.lines[found->second].value = std::move(entry.value);
+        }
+    }
+    sections_.push_back(std::move(rebuilt));
+}
+
 std::wstring IniDocument::serialize() const {
     std::wstring text;
+    std::size_t length = 0;
+    for (const Section& s : sections_) {
+        length += s.name.size() + 6;
+        for (const Line& line : s.lines) length += line.key.size() + (line.value ? line.value->size() + 1 : 0) + 2;
+    }
+    text.reserve(length);
     for (const Section& s : sections_) {
         text += L'[';
         text += s.name;

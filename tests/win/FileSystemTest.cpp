@@ -5,6 +5,7 @@
 
 #include "win/FileSystem.h"
 #include "win/ErrorBox.h"
+#include "shared/FileHolder.h"
 
 using namespace win;
 
@@ -64,6 +65,76 @@ TEST(AtomicFileAccess, AFailedReplacementLeavesTheOldFileAsItWas) {
 
     EXPECT_EQ(files.readAll(path).value(), "old content");
     EXPECT_EQ(filesIn(folder), 1u);
+    ::DeleteFileW(path.c_str());
+}
+
+TEST(AtomicFileAccess, AFileAnotherProgramKeepsOpenFailsAfterTheWaitAndStaysAsItWas) {
+    AtomicFileAccess files;
+    const std::wstring folder = tempFolder();
+    const std::wstring path = folder + L"held.vlpj";
+    ::DeleteFileW(path.c_str());
+    files.replaceAll(path, "old content");
+
+    testsupport::FileHolder holder(path, 8000);
+    ASSERT_TRUE(holder.held());
+    const ULONGLONG start = ::GetTickCount64();
+    try {
+        files.replaceAll(path, "new content that never lands");
+        ADD_FAILURE() << "the replacement succeeded while the file was held";
+    } catch (const SystemError& error) {
+        EXPECT_TRUE(IsPassingLock(error.code())) << error.code();
+    }
+    // It waited for the holder before giving up (not a timing claim: any
+    // wait at all shows the retry, none shows its absence).
+    EXPECT_GE(::GetTickCount64() - start, kReplaceRetryMilliseconds / 2);
+
+    EXPECT_EQ(files.readAll(path).value(), "old content");
+    EXPECT_EQ(filesIn(folder), 1u) << "no temporary file may be left behind";
+    ::DeleteFileW(path.c_str());
+}
+
+TEST(AtomicFileAccess, AFileHeldBrieflyOrOnAndOffIsReplacedOnceItIsFree) {
+    struct Case {
+        const char* name;
+        DWORD milliseconds;
+        bool flicker;
+    };
+    // Once for half a second; and as an indexer does, a few milliseconds out
+    // of every 50, for longer than the replacement would wait.
+    const Case cases[] = {{"held once", 500, false}, {"held on and off", 5000, true}};
+    AtomicFileAccess files;
+    const std::wstring folder = tempFolder();
+    const std::wstring path = folder + L"busy.vlpj";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::DeleteFileW(path.c_str());
+        files.replaceAll(path, "old content");
+        testsupport::FileHolder holder(path, c.milliseconds, c.flicker);
+        ASSERT_TRUE(holder.held());
+        for (int save = 0; save < 3; ++save) {
+            const std::string content = "new content " + std::to_string(save);
+            EXPECT_NO_THROW(files.replaceAll(path, content));
+            EXPECT_EQ(files.readAll(path).value(), content);
+        }
+        EXPECT_EQ(filesIn(folder), 1u);
+    }
+    ::DeleteFileW(path.c_str());
+}
+
+TEST(AtomicFileAccess, ReplacingKeepsTheFilesAttributes) {
+    AtomicFileAccess files;
+    const std::wstring folder = tempFolder();
+    const std::wstring path = folder + L"hidden.vlpj";
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(path.c_str());
+    files.replaceAll(path, "old content");
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE));
+    ASSERT_NE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+
+    files.replaceAll(path, "new content");
+    EXPECT_EQ(files.readAll(path).value(), "new content");
+    EXPECT_NE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::DeleteFileW(path.c_str());
 }
 
