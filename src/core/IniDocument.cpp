@@ -1,6 +1,7 @@
 #include "core/IniDocument.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -32,6 +33,18 @@ std::wstring Folded(std::wstring_view name) {
     for (wchar_t& c : folded) c = FoldCase(c);
     return folded;
 }
+
+// Hashing and comparing names as they match, without making folded copies.
+struct FoldedHash {
+    std::size_t operator()(std::wstring_view name) const noexcept {
+        std::size_t hash = 14695981039346656037ull;  // FNV-1a
+        for (wchar_t c : name) hash = (hash ^ static_cast<std::size_t>(FoldCase(c))) * 1099511628211ull;
+        return hash;
+    }
+};
+struct FoldedEqual {
+    bool operator()(std::wstring_view a, std::wstring_view b) const noexcept { return EqualsIgnoreCase(a, b); }
+};
 
 // Calls onLine for each line; CR LF, LF and lone CR all end a line.
 template <typename F>
@@ -133,17 +146,19 @@ void IniDocument::replaceSection(std::wstring_view section, std::vector<Entry> e
     eraseSection(section);
     if (entries.empty()) return;
     Section rebuilt{std::wstring(section), {}};
+    // Reserved in full, so the lines never move and the keys seen below stay valid.
     rebuilt.lines.reserve(entries.size());
     // Where each key's first line went, as writeString would find it.
-    std::unordered_map<std::wstring, std::size_t> lineOfKey;
+    std::unordered_map<std::wstring_view, std::size_t, FoldedHash, FoldedEqual> lineOfKey;
     lineOfKey.reserve(entries.size());
     for (Entry& entry : entries) {
-        const auto [found, added] = lineOfKey.try_emplace(Folded(entry.key), rebuilt.lines.size());
-        if (added) {
-            rebuilt.lines.push_back(Line{std::move(entry.key), std::move(entry.value)});
-        } else {
+        const auto found = lineOfKey.find(entry.key);
+        if (found != lineOfKey.end()) {
             rebuilt.lines[found->second].value = std::move(entry.value);
+            continue;
         }
+        rebuilt.lines.push_back(Line{std::move(entry.key), std::move(entry.value)});
+        lineOfKey.emplace(rebuilt.lines.back().key, rebuilt.lines.size() - 1);
     }
     sections_.push_back(std::move(rebuilt));
 }

@@ -133,10 +133,21 @@ private:
 // keeps the old file's attributes, security and creation time; a target that
 // does not exist (yet, or any more) is simply moved into place.
 DWORD swapIn(const std::wstring& replacement, const std::wstring& target) {
-    if (::GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) {
+    // First the access ReplaceFileW asks for, let go at once: a file that
+    // another program holds without delete sharing then never reaches
+    // ReplaceFileW, whose Wine version leaves an empty temporary file of its
+    // own behind each time it finds the target held.
+    UniqueFileHandle probe(::CreateFileW(target.c_str(), GENERIC_READ | DELETE | SYNCHRONIZE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (probe) {
+        probe.reset();
         if (::ReplaceFileW(target.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
                            nullptr, nullptr))
             return ERROR_SUCCESS;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) return error;
+    } else {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) return error;
     }

@@ -37,11 +37,15 @@ public:
         }
         ::CloseHandle(ready);
     }
-    ~FileHolder() {
+    ~FileHolder() { end(); }
+
+    // Makes the other process let go of the file now.
+    void end() {
         if (process_ == nullptr) return;
         if (::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) ::TerminateProcess(process_, 3);
         ::WaitForSingleObject(process_, 5000);
         ::CloseHandle(process_);
+        process_ = nullptr;
     }
     FileHolder(const FileHolder&) = delete;
     FileHolder& operator=(const FileHolder&) = delete;

@@ -1,6 +1,7 @@
 // Saving when the disk or another program gets in the way: the old file stays
 // byte for byte, no temporary file is left, and the project stays unsaved so
 // that the way out still offers to save it.
+#include <algorithm>
 #include <cstdio>
 
 #include "shared/FileHolder.h"
@@ -28,9 +29,16 @@ std::string projectBytes(int entries) {
     return bytes + "\r\n";
 }
 
+// The folder's files, without the empty rf*.tmp that Wine's ReplaceFileW
+// leaves behind when another program opens the file at the very moment it
+// moves it (Windows' own leaves none; Kestomar's are kst*.tmp).
 std::vector<std::wstring> filesIn(const std::wstring& folder) {
     std::vector<std::wstring> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::wstring name = entry.path().filename().wstring();
+        if (name.starts_with(L"rf") && name.ends_with(L".tmp") && entry.file_size() == 0) continue;
+        names.push_back(name);
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -43,9 +51,12 @@ protected:
         open({path});
         ASSERT_EQ(listItems().size(), static_cast<std::size_t>(entriesOnDisk));
         HWND list = control(ui::MainIds::SourceList);
+        // Without repainting after each entry (Wine takes tens of milliseconds per entry otherwise).
+        ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
         for (int i = entriesOnDisk; i < entriesAfterDrop; ++i) {
             ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(folderName(i).c_str()));
         }
+        ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
         ASSERT_FALSE(globals::ProjectModified);
     }
 

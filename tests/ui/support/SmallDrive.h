@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -48,7 +49,7 @@ public:
     void leaveFree(ULONGLONG bytes) const {
         const ULONGLONG available = freeBytes();
         if (available <= bytes) return;
-        std::ofstream filler(file(L"filler.bin"), std::ios::binary);
+        std::ofstream filler(std::filesystem::path(file(L"filler.bin")), std::ios::binary);
         filler << std::string(static_cast<std::size_t>(available - bytes), 'f');
     }
 
