@@ -46,6 +46,16 @@ struct FoldedEqual {
     bool operator()(std::wstring_view a, std::wstring_view b) const noexcept { return EqualsIgnoreCase(a, b); }
 };
 
+// False when no two keys match. A save's keys all differ, and telling so
+// from sorted hashes takes one allocation instead of one per key.
+bool MayRepeatAKey(const std::vector<IniDocument::Entry>& entries) {
+    std::vector<std::size_t> hashes;
+    hashes.reserve(entries.size());
+    for (const IniDocument::Entry& entry : entries) hashes.push_back(FoldedHash{}(entry.key));
+    std::sort(hashes.begin(), hashes.end());
+    return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end();
+}
+
 // Calls onLine for each line; CR LF, LF and lone CR all end a line.
 template <typename F>
 void ForEachLine(std::wstring_view text, F onLine) {
@@ -148,17 +158,21 @@ void IniDocument::replaceSection(std::wstring_view section, std::vector<Entry> e
     Section rebuilt{std::wstring(section), {}};
     // Reserved in full, so the lines never move and the keys seen below stay valid.
     rebuilt.lines.reserve(entries.size());
-    // Where each key's first line went, as writeString would find it.
-    std::unordered_map<std::wstring_view, std::size_t, FoldedHash, FoldedEqual> lineOfKey;
-    lineOfKey.reserve(entries.size());
-    for (Entry& entry : entries) {
-        const auto found = lineOfKey.find(entry.key);
-        if (found != lineOfKey.end()) {
-            rebuilt.lines[found->second].value = std::move(entry.value);
-            continue;
+    if (!MayRepeatAKey(entries)) {
+        for (Entry& entry : entries) rebuilt.lines.push_back(Line{std::move(entry.key), std::move(entry.value)});
+    } else {
+        // Where each key's first line went, as writeString would find it.
+        std::unordered_map<std::wstring_view, std::size_t, FoldedHash, FoldedEqual> lineOfKey;
+        lineOfKey.reserve(entries.size());
+        for (Entry& entry : entries) {
+            const auto found = lineOfKey.find(entry.key);
+            if (found != lineOfKey.end()) {
+                rebuilt.lines[found->second].value = std::move(entry.value);
+                continue;
+            }
+            rebuilt.lines.push_back(Line{std::move(entry.key), std::move(entry.value)});
+            lineOfKey.emplace(rebuilt.lines.back().key, rebuilt.lines.size() - 1);
         }
-        rebuilt.lines.push_back(Line{std::move(entry.key), std::move(entry.value)});
-        lineOfKey.emplace(rebuilt.lines.back().key, rebuilt.lines.size() - 1);
     }
     sections_.push_back(std::move(rebuilt));
 }
