@@ -37,6 +37,22 @@ std::size_t filesIn(const std::wstring& folder) {
     return count;
 }
 
+// A folder of the test's own, emptied first: a file still held when an
+// earlier run was stopped must not count here.
+std::wstring emptyFolder(const std::wstring& name) {
+    const std::wstring folder = tempFolder() + name + L"\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ::DeleteFileW((folder + data.cFileName).c_str());
+        } while (::FindNextFileW(find, &data));
+        ::FindClose(find);
+    }
+    return folder;
+}
+
 TEST(AtomicFileAccess, ReadsMissingAsNothingAndReplacesWhole) {
     AtomicFileAccess files;
     const std::wstring folder = tempFolder();
@@ -76,7 +92,7 @@ TEST(AtomicFileAccess, AFailedReplacementLeavesTheOldFileAsItWas) {
 
 TEST(AtomicFileAccess, AFileAnotherProgramKeepsOpenFailsAfterTheWaitAndStaysAsItWas) {
     AtomicFileAccess files;
-    const std::wstring folder = tempFolder();
+    const std::wstring folder = emptyFolder(L"held");
     const std::wstring path = folder + L"held.vlpj";
     ::DeleteFileW(path.c_str());
     files.replaceAll(path, "old content");
@@ -110,7 +126,7 @@ TEST(AtomicFileAccess, AFileHeldBrieflyOrOnAndOffIsReplacedOnceItIsFree) {
     // of every 50, for longer than the replacement would wait.
     const Case cases[] = {{"held once", 500, false}, {"held on and off", 5000, true}};
     AtomicFileAccess files;
-    const std::wstring folder = tempFolder();
+    const std::wstring folder = emptyFolder(L"busy");
     const std::wstring path = folder + L"busy.vlpj";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
