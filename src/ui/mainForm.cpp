@@ -515,6 +515,10 @@ void TfrmMain::SaveProject() {
         globals::ProjectFileName = *chosen;
     }
     RzIniProject_.setPath(globals::ProjectFileName);
+    // Until the file holds the project, it counts as unsaved: a save that
+    // fails (full drive, file held by another program) leaves the old file
+    // as it was, and the way out must still offer to save what is shown.
+    globals::ProjectModified = true;
     core::WriteProject(RzIniProject_, rootText(), sourceItems());
     AddRecentProject();
     SetFormCaption();

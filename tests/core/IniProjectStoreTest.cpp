@@ -83,16 +83,39 @@ TEST_F(IniProjectStoreTest, MissingFileReadsEmptyAndFirstWriteCreatesIt) {
               "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n[Source]\r\nsource0=Alpha\r\nsource1=Beta\r\n\r\n");
 }
 
-TEST_F(IniProjectStoreTest, EveryWriteRewritesTheWholeFile) {
+TEST_F(IniProjectStoreTest, ASaveReplacesTheFileOnceAndEachSingleWriteRewritesIt) {
     store.setPath(L"C:\\P\\a.vlpj");
     WriteProject(store, L"R", {L"x", L"y"});
-    // Root, the Source removal, source0, source1: four whole-file writes, and
-    // each left a complete file behind.
-    EXPECT_EQ(files.writes, Lines(4, L"C:\\P\\a.vlpj"));
+    // The root and the rebuilt Source section reach the disk together: nobody
+    // ever sees the file without its entries.
+    EXPECT_EQ(files.writes, Lines(1, L"C:\\P\\a.vlpj"));
     EXPECT_EQ(files.reads, 1);
 
     store.eraseSection(kSourceSection);
+    EXPECT_EQ(files.writes.size(), 2u);
     EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"), "[Root]\r\nRootDirectory=R\r\n\r\n");
+}
+
+TEST_F(IniProjectStoreTest, ASaveThatDoesNotFitLeavesTheOldFileWhole) {
+    const std::string old = "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n[Source]\r\nsource0=Only\r\n\r\n";
+    files.files[L"C:\\P\\a.vlpj"] = old;
+    store.setPath(L"C:\\P\\a.vlpj");
+    std::vector<std::wstring> many;
+    for (int i = 0; i < 400; ++i) many.push_back(L"Folder " + std::to_wstring(i));
+    // Room for a few hundred bytes more than the old file, not for 400 entries.
+    files.room = old.size() + 400;
+
+    EXPECT_THROW(WriteProject(store, L"C:\\Data", many), Error);
+    EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"), old);
+
+    // The memory copy keeps the save, so the next one that fits writes it all.
+    files.room.reset();
+    store.writeString(kRootSection, kRootDirectoryKey, L"C:\\Data");
+    EXPECT_EQ(IniDocument::Parse(std::wstring(files.files.at(L"C:\\P\\a.vlpj").begin(),
+                                              files.files.at(L"C:\\P\\a.vlpj").end()))
+                  .readSection(kSourceSection)
+                  .size(),
+              400u);
 }
 
 TEST_F(IniProjectStoreTest, SaveKeepsOtherSectionsAndKeysAndReplacesSource) {
