@@ -7,6 +7,7 @@
 #include "BuildInfo.h"
 #include "core/CommandLinePayload.h"
 #include "core/ExecutableSetting.h"
+#include "core/FoldedNameSet.h"
 #include "core/ProjectFile.h"
 #include "core/ProjectNames.h"
 #include "core/RecentProjects.h"
@@ -735,6 +736,8 @@ void TfrmMain::filesDropped(HDROP drop) {
 
 void TfrmMain::addDroppedFolders(HDROP drop, const std::wstring& root) {
     const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    // Read once per drop, not once per folder: drops of thousands onto long lists.
+    core::FoldedNameSet listed(sourceItems());
     for (UINT i = 0; i < count; ++i) {
         const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
         std::wstring path(length + 1, L'\0');
@@ -750,7 +753,7 @@ void TfrmMain::addDroppedFolders(HDROP drop, const std::wstring& root) {
             return;
         }
         const std::wstring name = core::LastPathComponent(path);
-        if (!name.empty() && !core::ContainsIgnoringCase(sourceItems(), name)) addSourceItem(name);
+        if (!name.empty() && listed.insert(name)) addSourceItem(name);
     }
 }
 

@@ -2,10 +2,8 @@
 
 #include <commctrl.h>
 
-#include "win/CopyRunSystem.h"
 #include "win/Launcher.h"
 #include "win/Layout.h"
-#include "win/Registry.h"
 
 namespace ui {
 namespace {
@@ -14,26 +12,9 @@ constexpr int DesignWidth = 640;  // the outer size, also the smallest
 constexpr int DesignHeight = 480;
 constexpr int ButtonBarHeight = 36;
 
-// The run reads each setting when it needs it, with the run's own defaults.
-class RegistryCopySettings final : public core::CopyRunSettings {
-public:
-    std::wstring targetDrive() override { return read(core::CopySetting::TargetDrive, L""); }
-    std::wstring executablePath() override {
-        return read(core::CopySetting::ExecutablePath, core::DefaultExecutablePath);
-    }
-    std::wstring operation() override { return read(core::CopySetting::OperationStr, core::DefaultOperation); }
-    std::wstring processing() override {
-        return read(core::CopySetting::ProcessingStr, core::DefaultProcessing);
-    }
-    bool closeTeraCopy() override {
-        return win::ReadRegBool(HKEY_CURRENT_USER, win::SettingsKey, core::CopySetting::CloseTeraCopy, false);
-    }
-
-private:
-    static std::wstring read(const wchar_t* name, const wchar_t* fallback) {
-        return win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, name, fallback);
-    }
-};
+// Lines wait for this timer: a few times a frame, however fast the run logs.
+constexpr UINT_PTR ShowLinesTimer = 1;
+constexpr UINT ShowLinesInterval = 16;
 
 }  // namespace
 
@@ -80,30 +61,63 @@ void TfrmProcessing::layout() {
                  buttonHeight, TRUE);
 }
 
-void TfrmProcessing::Output(const std::wstring& line) {
-    // Each entry is a line of its own, added at the end.
-    const std::wstring text = line + L"\r\n";
+void TfrmProcessing::Output(const std::wstring& line) { append(line + L"\r\n"); }
+
+// Each entry is a line of its own, added at the end.
+void TfrmProcessing::append(const std::wstring& lines) {
     const LRESULT length = ::SendMessageW(memoOutput_, WM_GETTEXTLENGTH, 0, 0);
     ::SendMessageW(memoOutput_, EM_SETSEL, static_cast<WPARAM>(length), length);
-    ::SendMessageW(memoOutput_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageW(memoOutput_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(lines.c_str()));
+}
+
+void TfrmProcessing::showQueuedLines() {
+    const std::wstring lines = run_.takeLines();
+    if (!lines.empty()) append(lines);
 }
 
 void TfrmProcessing::ErrorOutput(const std::wstring& msg) { Output(core::FormatErrorLine(msg)); }
 
 void TfrmProcessing::WarnOutput(const std::wstring& msg) { Output(core::FormatWarningLine(msg)); }
 
+// While the run goes on the window draws, moves and shows the lines as they
+// come, but it cannot be closed, and the log takes no typing that would fall
+// between its lines.
+void TfrmProcessing::setRunning(bool running) {
+    running_ = running;
+    ::SendMessageW(memoOutput_, EM_SETREADONLY, running, 0);
+    ::EnableMenuItem(::GetSystemMenu(hwnd(), FALSE), SC_CLOSE, MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
+}
+
 void TfrmProcessing::FormActivate() {
+    setRunning(true);
+    try {
+        ::SetTimer(hwnd(), ShowLinesTimer, ShowLinesInterval, nullptr);
+        run_.start({RootPath, SourceSubdirectoryList, TemporaryFilePath}, hwnd(), WM_APP_RUN_ENDED, RunSystem);
+    } catch (...) {
+        RunEnded();
+        throw;
+    }
+}
+
+void TfrmProcessing::RunEnded() {
+    ::KillTimer(hwnd(), ShowLinesTimer);
+    CopyRunThread::Outcome outcome = run_.finish();
     // Close becomes available when the run ends, also when it ends on an error.
     struct EnableCloseAtEnd {
-        HWND button;
-        ~EnableCloseAtEnd() { ::EnableWindow(button, TRUE); }
-    } enableClose{btnClose_};
+        TfrmProcessing& window;
+        ~EnableCloseAtEnd() {
+            window.setRunning(false);
+            ::EnableWindow(window.btnClose_, TRUE);
+        }
+    } enableClose{*this};
 
-    RegistryCopySettings settings;
-    win::WindowsCopyRunSystem system;
-    win::ShellLauncher ownLauncher;
-    core::PerformCopyRun({RootPath, SourceSubdirectoryList, TemporaryFilePath}, settings, system,
-                         RzLauncher ? *RzLauncher : static_cast<core::ProgramLauncher&>(ownLauncher), *this);
+    showQueuedLines();
+    if (outcome.launch) {
+        win::ShellLauncher ownLauncher;
+        core::ProgramLauncher& launcher = RzLauncher ? *RzLauncher : ownLauncher;
+        launcher.launch(outcome.launch->executable, outcome.launch->parameters);
+    }
+    if (outcome.failure) std::rethrow_exception(outcome.failure);
 }
 
 void TfrmProcessing::ProcessingDialogButtonsClickCancel() {
@@ -132,7 +146,24 @@ LRESULT TfrmProcessing::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         limits->ptMinTrackSize = {win::Scale(DesignWidth, dpi_), win::Scale(DesignHeight, dpi_)};
         return 0;
     }
+    case WM_TIMER:
+        if (wParam == ShowLinesTimer) showQueuedLines();
+        return 0;
+    case WM_APP_RUN_ENDED:
+        RunEnded();
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        // Read-only only to keep typing out while the run goes on: the log
+        // keeps its look.
+        if (running_ && reinterpret_cast<HWND>(lParam) == memoOutput_) {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+            ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+        }
+        break;
     case WM_CLOSE:
+        if (running_) return 0;
         FormClose();
         endModal(IDCANCEL);
         return 0;
