@@ -84,4 +84,9 @@ std::wstring FormatInvalidSourceLine(std::wstring_view line) {
     return Quoted(L"Invalid Source Directory: ", line, L"");
 }
 
+std::wstring FormatMoreInvalidSourceLines(std::size_t more) {
+    if (more == 1) return L"1 more invalid Source Directory line was skipped";
+    return std::to_wstring(more) + L" more invalid Source Directory lines were skipped";
+}
+
 }  // namespace core

@@ -41,4 +41,10 @@ std::optional<std::wstring> SourceEntryFromLine(std::wstring_view line);
 std::wstring FormatInvalidExtension(std::wstring_view extension);
 std::wstring FormatInvalidSourceLine(std::wstring_view line);
 
+// A damaged project must not bury the user under one box per bare line:
+// opening shows the box above for this many at most, then one box saying how
+// many more were skipped.
+inline constexpr std::size_t kInvalidSourceLinesShown = 5;
+std::wstring FormatMoreInvalidSourceLines(std::size_t more);
+
 }  // namespace core

@@ -48,7 +48,21 @@ std::wstring JoinWithSemicolons(const std::vector<std::wstring>& entries) {
     std::wstring joined;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (i != 0) joined.push_back(L';');
-        joined += entries[i];
+        const std::wstring& entry = entries[i];
+        // A lone empty entry would otherwise be stored as empty text, which
+        // reads back as no entries at all.
+        const bool quote = entry.find(L';') != std::wstring::npos || (!entry.empty() && entry.front() == kQuote) ||
+                           (entry.empty() && entries.size() == 1);
+        if (!quote) {
+            joined += entry;
+            continue;
+        }
+        joined.push_back(kQuote);
+        for (wchar_t c : entry) {
+            if (c == kQuote) joined.push_back(kQuote);
+            joined.push_back(c);
+        }
+        joined.push_back(kQuote);
     }
     return joined;
 }

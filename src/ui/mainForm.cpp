@@ -89,6 +89,9 @@ TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
 }
 
 TfrmMain::~TfrmMain() {
+    // The ways out delete the list file themselves; a start that fails after
+    // creation, or a loop ended by an escaping error, must not leave it behind.
+    DeleteTemporaryFile();
     win::SetMainWindow(nullptr);
     if (accelerators_) ::DestroyAcceleratorTable(accelerators_);
 }
@@ -234,16 +237,22 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::show(int showCommand) {
-    restorePlacement();
-    const bool maximized =
-        win::ReadStateBool(HKEY_CURRENT_USER, PlacementKey, L"Maximized", false);
+    bool maximized = false;
+    try {
+        maximized = restorePlacement();
+    } catch (const std::exception& error) {
+        // A wrongly typed placement value must not keep the program from
+        // starting: the window opens with its default placement, and the next
+        // way out stores a good placement over the bad value.
+        win::ShowApplicationError(error);
+    }
     if (maximized) showCommand = SW_SHOWMAXIMIZED;
     else if (showCommand == SW_HIDE || showCommand == SW_SHOWDEFAULT) showCommand = SW_SHOWNORMAL;
     ::ShowWindow(hwnd(), showCommand);
     ::UpdateWindow(hwnd());
 }
 
-void TfrmMain::restorePlacement() {
+bool TfrmMain::restorePlacement() {
     // The placement store opens its key on first use, so the settings key
     // exists after the first start even when nothing else was stored.
     win::EnsureRegKey(HKEY_CURRENT_USER, win::SettingsKey);
@@ -251,12 +260,15 @@ void TfrmMain::restorePlacement() {
     ::GetWindowPlacement(hwnd(), &placement);
     RECT current{};
     ::GetWindowRect(hwnd(), &current);
+    // Everything is read before anything is applied, so a value that cannot
+    // be read leaves the whole default placement in force.
     const int left = win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Left", current.left);
     const int top = win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Top", current.top);
     const int right =
         win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Right", left + (current.right - current.left));
     const int bottom =
         win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Bottom", top + (current.bottom - current.top));
+    const bool maximized = win::ReadStateBool(HKEY_CURRENT_USER, PlacementKey, L"Maximized", false);
     placement.rcNormalPosition = {left, top, right, bottom};
     if (!::MonitorFromPoint({left, top}, MONITOR_DEFAULTTONULL))
         ::OffsetRect(&placement.rcNormalPosition, -left, -top);
@@ -264,6 +276,7 @@ void TfrmMain::restorePlacement() {
     placement.showCmd = SW_HIDE;
     placement.flags = 0;
     ::SetWindowPlacement(hwnd(), &placement);
+    return maximized;
 }
 
 void TfrmMain::storePlacement() {
@@ -483,11 +496,12 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
     setRootText(RzIniProject_.readString(core::kRootSection, core::kRootDirectoryKey));
     // Large projects: fill the list without repainting after every entry.
     ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, FALSE, 0);
+    std::size_t invalidLines = 0;
     try {
         for (const std::wstring& line : RzIniProject_.readSection(core::kSourceSection)) {
             if (auto entry = core::SourceEntryFromLine(line)) {
                 addSourceItem(*entry);
-            } else {
+            } else if (++invalidLines <= core::kInvalidSourceLinesShown) {
                 ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, TRUE, 0);
                 win::ShowInformation(core::FormatInvalidSourceLine(line));
                 ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, FALSE, 0);
@@ -499,6 +513,8 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
     }
     ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(listSourceDirectories_, nullptr, TRUE);
+    if (invalidLines > core::kInvalidSourceLinesShown)
+        win::ShowInformation(core::FormatMoreInvalidSourceLines(invalidLines - core::kInvalidSourceLinesShown));
 
     SetFormCaption();
     SetSourceFolderCaption();

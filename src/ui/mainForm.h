@@ -87,7 +87,7 @@ private:
     void FormResize();
     void layout();
     void applyDpi(int dpi);
-    void restorePlacement();
+    bool restorePlacement();  // true when the window is to open maximised
     void storePlacement();
     void DeleteTemporaryFile();
     void endEventLoop();
