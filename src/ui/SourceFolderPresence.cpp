@@ -43,6 +43,9 @@ bool SourceFolderPresence::isMissing(const std::wstring& name) {
 void DrawSourceItem(const DRAWITEMSTRUCT& item, bool missing) {
     HDC dc = item.hDC;
     RECT area = item.rcItem;
+    // The list's own font, whatever the DC was handed over with.
+    const int saved = ::SaveDC(dc);
+    if (auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(item.hwndItem, WM_GETFONT, 0, 0))) ::SelectObject(dc, font);
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     ::FillRect(dc, &area, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (item.itemID != static_cast<UINT>(-1)) {
@@ -59,6 +62,7 @@ void DrawSourceItem(const DRAWITEMSTRUCT& item, bool missing) {
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) ::DrawFocusRect(dc, &area);
+    ::RestoreDC(dc, saved);
 }
 
 }  // namespace ui

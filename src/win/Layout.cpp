@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
 #include <string>
 
 #include "win/ErrorBox.h"
@@ -125,11 +126,9 @@ int TextFitWidth(HWND control, int dpi) {
 }
 
 UniqueIcon LoadAppIcon(int resourceId, int size) {
-    HICON icon = nullptr;
-    if (FAILED(::LoadIconWithScaleDown(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), size, size, &icon)))
-        icon = static_cast<HICON>(
-            ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, 0));
-    return UniqueIcon(icon);
+    // The icon holds an image for each size the system asks for; this picks it.
+    return UniqueIcon(static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, 0)));
 }
 
 SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool menu, int dpi) {

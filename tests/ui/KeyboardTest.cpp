@@ -236,6 +236,7 @@ TEST_F(MainWindowTest, TabLeavesTheRunLogAndEscClosesTheRunWindowOnceItCan) {
     runWindow.RootPath = folder.path();
     runWindow.TemporaryFilePath = folder.file(L"list.tmp");
     runWindow.showModal(nullptr);
+    for (int i = 0; i < 100 && script.done() < 1; ++i) ::Sleep(20);  // the step ends after the window
     EXPECT_EQ(fromLog.focus, ui::ProcessingIds::Close);
     EXPECT_EQ(backToLog.focus, ui::ProcessingIds::Output);
     EXPECT_TRUE(closedByEsc);

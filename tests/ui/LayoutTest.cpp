@@ -139,6 +139,7 @@ TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
         run.TemporaryFilePath = folder.file(L"list.tmp");
         run.showModal(window->hwnd());
     }
+    for (int i = 0; i < 100 && script.done() < 4; ++i) ::Sleep(20);  // the last step ends after its window
     EXPECT_EQ(script.done(), 4);
     EXPECT_EQ(misfits, std::vector<std::string>{});
 }
@@ -182,7 +183,11 @@ TEST_F(MainWindowTest, TheSettingsDialogShrunkKeepsOkAndCancelClearOfTheField) {
     dialogs.clear();
     WindowScript script;
     script.then(ui::SettingsWindowClassName, [&](HWND shown) {
-        ::SetWindowPos(shown, nullptr, 0, 0, 60, 40, SWP_NOMOVE | SWP_NOZORDER);
+        // As far as dragging its frame goes: the tracking minimum the window gives.
+        MINMAXINFO limits{};
+        ::SendMessageW(shown, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        ::SetWindowPos(shown, nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
+                       SWP_NOMOVE | SWP_NOZORDER);
         ::Sleep(50);
         auto at = [shown](int id) {
             RECT r{};
@@ -202,6 +207,7 @@ TEST_F(MainWindowTest, TheSettingsDialogShrunkKeepsOkAndCancelClearOfTheField) {
         ui::TfrmSettings settings;
         settings.showModal(window->hwnd());
     }
+    for (int i = 0; i < 100 && script.done() < 1; ++i) ::Sleep(20);
     ASSERT_EQ(script.done(), 1);
     auto inside = [&](const RECT& r) {
         return r.left >= 0 && r.top >= 0 && r.right <= place.client.right && r.bottom <= place.client.bottom;
@@ -210,14 +216,16 @@ TEST_F(MainWindowTest, TheSettingsDialogShrunkKeepsOkAndCancelClearOfTheField) {
         RECT overlap{};
         return !::IntersectRect(&overlap, &a, &b);
     };
-    for (const RECT* r : {&place.label, &place.field, &place.browse, &place.ok, &place.cancel}) EXPECT_TRUE(inside(*r));
+    for (const RECT* r : {&place.label, &place.field, &place.browse, &place.ok, &place.cancel}) {
+        EXPECT_TRUE(inside(*r));
+        EXPECT_FALSE(::IsRectEmpty(r));
+    }
     for (const RECT* button : {&place.ok, &place.cancel}) {
         EXPECT_TRUE(apart(*button, place.field));
         EXPECT_TRUE(apart(*button, place.browse));
         EXPECT_TRUE(apart(*button, place.label));
     }
     EXPECT_TRUE(apart(place.ok, place.cancel));
-    EXPECT_GT(place.field.right - place.field.left, 0);
 }
 
 }  // namespace

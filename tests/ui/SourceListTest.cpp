@@ -433,6 +433,7 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     open();
     setText(RootPath, root.path());
     fill({L"Here", L"Gone", L"Later"});
+    window->SetSourceFolderCaption();
     HWND list = control(SourceList);
     // Dimmed: grey text and nothing darker; present: the window text colour.
     // Read without a selection, whose own colours would hide the text's.
