@@ -24,11 +24,13 @@ std::wstring itemText(const DRAWITEMSTRUCT& item) {
 void SourceFolderPresence::refresh(std::wstring root) {
     root_ = std::move(root);
     missing_.clear();
+    paused_ = false;
 }
 
 bool SourceFolderPresence::isMissing(const std::wstring& name) {
     if (root_.empty() || name.empty()) return false;
     if (auto known = missing_.find(name); known != missing_.end()) return known->second;
+    if (paused_) return false;
     ++lookups_;
     bool missing = true;
     try {

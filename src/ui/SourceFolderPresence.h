@@ -16,6 +16,9 @@ public:
     // Everything is looked up again when next asked (the root changed, folders
     // were added, or the user may have changed the disk meanwhile).
     void refresh(std::wstring root);
+    // While the root is being typed: no lookups, entries not yet looked up
+    // are drawn as present, until the next refresh.
+    void pause() noexcept { paused_ = true; }
     // True when the folder named `name` is known to be missing under the root;
     // with no root there is nothing to be missing from.
     bool isMissing(const std::wstring& name);
@@ -25,6 +28,7 @@ private:
     std::wstring root_;
     std::unordered_map<std::wstring, bool> missing_;
     std::size_t lookups_ = 0;
+    bool paused_ = false;
 };
 
 // Draws one entry of the source list: the usual colours, grey text for a missing folder.

@@ -384,6 +384,11 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         DrawSourceItem(*item, missing);
         return TRUE;
     }
+    case WM_TIMER:
+        if (wParam != MainIds::RootSettledTimer) break;
+        ::KillTimer(hwnd(), MainIds::RootSettledTimer);
+        refreshFolderPresence();
+        return 0;
     case WM_VKEYTOITEM:
         if (reinterpret_cast<HWND>(lParam) == listSourceDirectories_) return sourceListKey(LOWORD(wParam));
         return -1;
@@ -430,7 +435,9 @@ void TfrmMain::onCommand(int id, int notification, HWND control) {
     case MainIds::MenuDocumentation: menuDocumentationClick(); return;
     case MainIds::RootPath:
         if (notification == EN_CHANGE) {
-            refreshFolderPresence();
+            // Each key would look the visible entries up again: wait until typing pauses.
+            folderPresence_.pause();
+            ::SetTimer(hwnd(), MainIds::RootSettledTimer, MainIds::RootSettledDelay, nullptr);
             editRootPathChange();
         }
         return;

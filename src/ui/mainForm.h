@@ -39,6 +39,9 @@ inline constexpr int AddSource = 1006;
 inline constexpr int RemoveSource = 1007;
 inline constexpr int ClearSources = 1008;
 inline constexpr int StatusBar = 1010;
+// Fires once typing in the root box has paused: the source folders are looked up again.
+inline constexpr UINT_PTR RootSettledTimer = 1;
+inline constexpr UINT RootSettledDelay = 300;  // milliseconds
 
 inline constexpr int MenuNew = 101;
 inline constexpr int MenuOpen = 102;

@@ -1,7 +1,8 @@
 // What drawing missing source folders dimmed costs: opening a 10,000-entry
 // project and typing in the root box, each against a baseline doing only the
 // unavoidable work (a plain sorted list filled with the same entries and
-// painted, an edit and that list repainted). Runs interleaved; prints both
+// painted, an edit and that list repainted), and the look-up once typing
+// pauses against a plain repaint. Runs interleaved; prints both
 // medians and their ratio. Run by hand (scripts/bench).
 #include <windows.h>
 #include <commctrl.h>
@@ -106,7 +107,7 @@ int wmain() {
     PlainWindow plain;
     pump();
 
-    std::vector<double> opens, fills, typed, plainTyped;
+    std::vector<double> opens, fills, lookups, repaints, typed, plainTyped;
     for (int run = 0; run < 7; ++run) {
         opens.push_back(timed([&] {
             window.OpenProject(project);
@@ -114,6 +115,15 @@ int wmain() {
         }));
         fills.push_back(timed([&] { plain.fill(); }));
         pump();
+        // Once the root has settled: the visible entries are looked up and drawn again.
+        lookups.push_back(timed([&] {
+            ::SendMessageW(window.hwnd(), WM_TIMER, ui::MainIds::RootSettledTimer, 0);
+            ::UpdateWindow(list);
+        }));
+        repaints.push_back(timed([&] {
+            ::InvalidateRect(plain.list, nullptr, FALSE);
+            ::UpdateWindow(plain.list);
+        }));
         // Typing: each key changes the root, which is looked up again for the visible entries.
         const std::wstring typedRoot = root + (run % 2 ? L"" : L"x");
         typed.push_back(timed([&] {
@@ -129,8 +139,11 @@ int wmain() {
         pump();
     }
     const double open = median(opens), fill = median(fills), type = median(typed), plainType = median(plainTyped);
+    const double lookup = median(lookups), repaint = median(repaints);
     std::printf("open %zu entries and paint:  Kestomar %8.1f ms  plain list %8.1f ms  ratio %.2f\n", Entries, open,
                 fill, open / fill);
+    std::printf("root settled, looked up again: Kestomar %8.1f ms  plain repaint %6.1f ms  ratio %.2f\n", lookup,
+                repaint, lookup / repaint);
     std::printf("20 keys in the root box:       Kestomar %8.1f ms  plain edit %8.1f ms  ratio %.2f\n", type,
                 plainType, type / plainType);
     globals::ProjectModified = false;

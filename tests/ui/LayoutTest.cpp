@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <sstream>
 
 #include "support/MainWindowFixture.h"
@@ -27,7 +28,7 @@ std::string narrow(const std::wstring& text) { return std::string(text.begin(), 
 
 // Every label, button and check box whose text is wider than the room the
 // control gives it, measured in the control's own font.
-std::vector<std::string> textsThatDoNotFit(HWND window, int dpi = 96) {
+std::vector<std::string> textsThatDoNotFit(HWND window, int dpi = 96, int* checked = nullptr) {
     std::vector<std::string> misfits;
     for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
         if (!::IsWindowVisible(child)) continue;
@@ -55,6 +56,7 @@ std::vector<std::string> textsThatDoNotFit(HWND window, int dpi = 96) {
         if (!(_wcsicmp(name.c_str(), L"Static") == 0 && (style & SS_NOPREFIX)))
             std::erase(text, L'&');
         if (text.empty()) continue;
+        if (checked) ++*checked;
         HDC dc = ::GetDC(child);
         HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(child, WM_GETFONT, 0, 0)));
         SIZE extent{};
@@ -81,10 +83,10 @@ void changeDpi(HWND window, int now, int dpi) {
 }
 
 // The text checks at both scales, as seen in a window.
-std::vector<std::string> misfitsAt96And144(HWND window) {
-    std::vector<std::string> misfits = textsThatDoNotFit(window, 96);
+std::vector<std::string> misfitsAt96And144(HWND window, int& checked) {
+    std::vector<std::string> misfits = textsThatDoNotFit(window, 96, &checked);
     changeDpi(window, 96, 144);
-    for (auto& misfit : textsThatDoNotFit(window, 144)) misfits.push_back(std::move(misfit));
+    for (auto& misfit : textsThatDoNotFit(window, 144, &checked)) misfits.push_back(std::move(misfit));
     return misfits;
 }
 
@@ -93,8 +95,10 @@ TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
     setText(ui::MainIds::RootPath, L"C:\\Data");
     WindowScript script;
     std::vector<std::string> misfits;
+    std::map<std::string, int> checked;  // texts measured in each window
     auto collect = [&](const char* window, HWND shown) {
-        for (auto& misfit : misfitsAt96And144(shown)) misfits.push_back(std::string(window) + ": " + misfit);
+        for (auto& misfit : misfitsAt96And144(shown, checked[window]))
+            misfits.push_back(std::string(window) + ": " + misfit);
     };
 
     collect("main", window->hwnd());
@@ -104,7 +108,7 @@ TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
         collect("settings", shown);
         ::PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
     });
-    dialogs.clear();
+    dialogs.then([](HWND) {});  // the script, not the watcher, closes the settings
     {
         ui::TfrmSettings settings;
         settings.showModal(window->hwnd());
@@ -142,6 +146,10 @@ TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
     for (int i = 0; i < 100 && script.done() < 4; ++i) ::Sleep(20);  // the last step ends after its window
     EXPECT_EQ(script.done(), 4);
     EXPECT_EQ(misfits, std::vector<std::string>{});
+    // Labels and buttons of each window at both scales: main 10, settings 4,
+    // copy options 6, about 5, run 1 (the version label is empty until shown).
+    EXPECT_EQ(checked, (std::map<std::string, int>{
+                           {"main", 20}, {"settings", 8}, {"copy options", 12}, {"about", 10}, {"run", 2}}));
 }
 
 // A text longer than its design width: the label grows to show it on one line
@@ -180,7 +188,7 @@ TEST_F(MainWindowTest, TheSettingsDialogShrunkKeepsOkAndCancelClearOfTheField) {
     struct Place {
         RECT client{}, label{}, field{}, browse{}, ok{}, cancel{};
     } place;
-    dialogs.clear();
+    dialogs.then([](HWND) {});  // the script, not the watcher, closes the settings
     WindowScript script;
     script.then(ui::SettingsWindowClassName, [&](HWND shown) {
         // As far as dragging its frame goes: the tracking minimum the window gives.

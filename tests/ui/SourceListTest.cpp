@@ -431,8 +431,11 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     TempFolder root;
     root.folder(L"Here");
     open();
+    // Typing in the root box looks the folders up once it pauses.
+    auto settle = [] { Pump(ui::MainIds::RootSettledDelay + 150); };
     setText(RootPath, root.path());
     fill({L"Here", L"Gone", L"Later"});
+    settle();
     window->SetSourceFolderCaption();
     HWND list = control(SourceList);
     // Dimmed: grey text and nothing darker; present: the window text colour.
@@ -472,8 +475,10 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     TempFolder other;
     other.folder(L"Later");
     setText(RootPath, other.path());
+    settle();
     EXPECT_EQ(dimmedEntries(), (Dimmed{true, true, false}));
     setText(RootPath, L"");
+    settle();
     EXPECT_EQ(dimmedEntries(), (Dimmed{false, false, false}));
 }
 
