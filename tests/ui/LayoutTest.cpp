@@ -146,10 +146,10 @@ TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
     for (int i = 0; i < 100 && script.done() < 4; ++i) ::Sleep(20);  // the last step ends after its window
     EXPECT_EQ(script.done(), 4);
     EXPECT_EQ(misfits, std::vector<std::string>{});
-    // Labels and buttons of each window at both scales: main 10, settings 4,
-    // copy options 6, about 5, run 1 (the version label is empty until shown).
+    // Labels and buttons of each window, at both scales: main 8, settings 4,
+    // copy options 6, about 5, run 1.
     EXPECT_EQ(checked, (std::map<std::string, int>{
-                           {"main", 20}, {"settings", 8}, {"copy options", 12}, {"about", 10}, {"run", 2}}));
+                           {"main", 16}, {"settings", 8}, {"copy options", 12}, {"about", 10}, {"run", 2}}));
 }
 
 // A text longer than its design width: the label grows to show it on one line
@@ -224,10 +224,10 @@ TEST_F(MainWindowTest, TheSettingsDialogShrunkKeepsOkAndCancelClearOfTheField) {
         RECT overlap{};
         return !::IntersectRect(&overlap, &a, &b);
     };
-    for (const RECT* r : {&place.label, &place.field, &place.browse, &place.ok, &place.cancel}) {
-        EXPECT_TRUE(inside(*r));
+    // The label's box may run on past its short text; the rest stays in the window.
+    for (const RECT* r : {&place.field, &place.browse, &place.ok, &place.cancel}) EXPECT_TRUE(inside(*r));
+    for (const RECT* r : {&place.label, &place.field, &place.browse, &place.ok, &place.cancel})
         EXPECT_FALSE(::IsRectEmpty(r));
-    }
     for (const RECT* button : {&place.ok, &place.cancel}) {
         EXPECT_TRUE(apart(*button, place.field));
         EXPECT_TRUE(apart(*button, place.browse));

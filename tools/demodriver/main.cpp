@@ -84,11 +84,10 @@ int wmain(int argc, wchar_t** argv) {
         HWND main = waitFor(MainClass);
         if (!main) return 1;
         HWND root = ::GetDlgItem(main, RootPath);
-        const int length = ::GetWindowTextLengthW(root);
-        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-        ::GetWindowTextW(root, text.data(), length + 1);
-        text.resize(static_cast<std::size_t>(length));
-        ::SendMessageW(root, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));  // an edit to save
+        // Another process's edit gives its text only to WM_GETTEXT.
+        wchar_t text[MAX_PATH * 2] = {};
+        ::SendMessageW(root, WM_GETTEXT, MAX_PATH * 2, reinterpret_cast<LPARAM>(text));
+        ::SendMessageW(root, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));  // an edit to save
         ::PostMessageW(::GetDlgItem(main, IDCANCEL), BM_CLICK, 0, 0);
         for (int waited = 0; waited < 15000; waited += 50) {
             if (messageBox()) return 0;
