@@ -20,6 +20,7 @@
 #include "ui/startForm.h"
 #include "ui/settingsForm.h"
 #include "win/Dialog.h"
+#include "win/DialogKeys.h"
 #include "win/ErrorBox.h"
 #include "win/MessageBoxes.h"
 #include "win/Registry.h"
@@ -130,35 +131,38 @@ void TfrmMain::createMenu() {
 void TfrmMain::createControls() {
     using win::CreateControl;
     HWND self = hwnd();
+    // WS_GROUP starts each set the arrow keys move within: the root box and
+    // its button, the list, the list's buttons, the bottom bar.
     // Top panel: the root directory.
     labelRootDirectory_ = CreateControl(self, WC_STATICW, L"Root Directory", SS_LEFT, MainIds::RootLabel);
-    editRootPath_ = CreateControl(self, WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, MainIds::RootPath,
+    editRootPath_ = CreateControl(self, WC_EDITW, L"", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, MainIds::RootPath,
                                   WS_EX_CLIENTEDGE);
     btnRootBrowse_ = CreateControl(self, WC_BUTTONW, L"...", WS_TABSTOP | BS_PUSHBUTTON, MainIds::RootBrowse);
     // Source panel: the list and its buttons.
     labelSourceDirectories_ =
-        CreateControl(self, WC_STATICW, L"Source Directories", SS_LEFT, MainIds::SourceLabel);
+        CreateControl(self, WC_STATICW, L"Source Directories", SS_LEFT | WS_GROUP, MainIds::SourceLabel);
     listSourceDirectories_ =
         CreateControl(self, WC_LISTBOXW, L"",
-                      WS_TABSTOP | WS_HSCROLL | LBS_SORT | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                      WS_TABSTOP | WS_GROUP | WS_HSCROLL | LBS_SORT | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                          LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT,
                       MainIds::SourceList, WS_EX_CLIENTEDGE);
-    btnAddSourceDirectory_ = CreateControl(self, WC_BUTTONW, L"Add", WS_TABSTOP, MainIds::AddSource);
+    btnAddSourceDirectory_ = CreateControl(self, WC_BUTTONW, L"Add", WS_TABSTOP | WS_GROUP, MainIds::AddSource);
     btnRemoveSourceDirectory_ = CreateControl(self, WC_BUTTONW, L"Remove", WS_TABSTOP | WS_DISABLED,
                                               MainIds::RemoveSource);
     btnClearSourceDirectories_ = CreateControl(self, WC_BUTTONW, L"Clear", WS_TABSTOP, MainIds::ClearSources);
     // Bottom button bar.
-    btnStartCopy_ = CreateControl(self, WC_BUTTONW, L"Start Copy", WS_TABSTOP | BS_DEFPUSHBUTTON | WS_DISABLED,
+    btnStartCopy_ = CreateControl(self, WC_BUTTONW, L"Start Copy", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON | WS_DISABLED,
                                   MainIds::StartCopy);
     btnClose_ = CreateControl(self, WC_BUTTONW, L"Close", WS_TABSTOP, MainIds::Close);
-    statusBar_ = CreateControl(self, STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP, MainIds::StatusBar);
+    statusBar_ = CreateControl(self, STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP | WS_GROUP, MainIds::StatusBar);
 
     constexpr int barTop = DesignClientHeight - StatusBarHeight - ButtonBarHeight;
     constexpr int buttonTop = barTop + (ButtonBarHeight - 25) / 2;
     constexpr int closeLeft = DesignClientWidth - 8 - 75;
-    layout_.add(labelRootDirectory_, {10, 14, 82, 17}, AnchorLeft | AnchorTop);
+    layout_.add(labelRootDirectory_, {10, 14, 82, 17}, AnchorLeft | AnchorTop, true);
     layout_.add(editRootPath_, {95, 10, 495, 23}, AnchorLeft | AnchorTop | AnchorRight);
     layout_.add(btnRootBrowse_, {591, 10, 23, 23}, AnchorTop | AnchorRight);
-    layout_.add(labelSourceDirectories_, {10, 36 + 10, 300, 17}, AnchorLeft | AnchorTop);
+    layout_.add(labelSourceDirectories_, {10, 36 + 10, 300, 17}, AnchorLeft | AnchorTop, true);
     layout_.add(listSourceDirectories_, {10, 36 + 31, 514, 310}, AnchorAll);
     layout_.add(btnAddSourceDirectory_, {533, 36 + 31, 75, 25}, AnchorTop | AnchorRight);
     layout_.add(btnRemoveSourceDirectory_, {533, 36 + 70, 75, 25}, AnchorTop | AnchorRight);
@@ -174,6 +178,11 @@ void TfrmMain::applyDpi(int dpi) {
         win::SetFont(child, font_.get());
     ::SendMessageW(listSourceDirectories_, LB_SETITEMHEIGHT, 0, win::Scale(15, dpi));
     ::SendMessageW(statusBar_, SB_SETMINHEIGHT, static_cast<WPARAM>(win::Scale(StatusBarHeight, dpi)), 0);
+    // The title and task bars take the icon's own image for this scale, not a scaled one.
+    smallIcon_ = win::LoadAppIcon(IDI_APP, ::GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi)));
+    bigIcon_ = win::LoadAppIcon(IDI_APP, ::GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(dpi)));
+    ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
     layout();
 }
 
@@ -337,7 +346,12 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case DM_GETDEFID:
         return MAKELRESULT(MainIds::StartCopy, DC_HASDEFID);
+    case WM_NEXTDLGCTL:
+        win::MoveDialogFocus(hwnd(), wParam, lParam);
+        return 0;
     case WM_ACTIVATE:
+        // Folders may have come or gone while the user was elsewhere.
+        if (LOWORD(wParam) != WA_INACTIVE) refreshFolderPresence();
         if (LOWORD(wParam) != WA_INACTIVE && !activatedOnce_) {
             activatedOnce_ = true;
             ::PostMessageW(hwnd(), win::WM_APP_ACTIVATED, 0, 0);
@@ -361,7 +375,37 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DROPFILES:
         filesDropped(reinterpret_cast<HDROP>(wParam));
+        refreshFolderPresence();
         return 0;
+    case WM_MEASUREITEM: {
+        // Sent while the list is being created, before its handle is known.
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item->CtlID != static_cast<UINT>(MainIds::SourceList)) break;
+        item->itemHeight = static_cast<UINT>(win::Scale(15, dpi_));
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlID != static_cast<UINT>(MainIds::SourceList)) break;
+        bool missing = false;
+        if (item->itemID != static_cast<UINT>(-1)) {
+            wchar_t name[MAX_PATH + 1] = {};
+            if (::SendMessageW(item->hwndItem, LB_GETTEXTLEN, item->itemID, 0) <= MAX_PATH) {
+                ::SendMessageW(item->hwndItem, LB_GETTEXT, item->itemID, reinterpret_cast<LPARAM>(name));
+                missing = folderPresence_.isMissing(name);
+            }
+        }
+        DrawSourceItem(*item, missing);
+        return TRUE;
+    }
+    case WM_TIMER:
+        if (wParam != MainIds::RootSettledTimer) break;
+        ::KillTimer(hwnd(), MainIds::RootSettledTimer);
+        refreshFolderPresence();
+        return 0;
+    case WM_VKEYTOITEM:
+        if (reinterpret_cast<HWND>(lParam) == listSourceDirectories_) return sourceListKey(LOWORD(wParam));
+        return -1;
     case WM_SETCURSOR:
         if (dropping_) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
@@ -404,13 +448,21 @@ void TfrmMain::onCommand(int id, int notification, HWND control) {
     case MainIds::MenuAbout: menuAboutClick(); return;
     case MainIds::MenuDocumentation: menuDocumentationClick(); return;
     case MainIds::RootPath:
-        if (notification == EN_CHANGE) editRootPathChange();
+        if (notification == EN_CHANGE) {
+            // Each key would look the visible entries up again: wait until typing pauses.
+            folderPresence_.pause();
+            ::SetTimer(hwnd(), MainIds::RootSettledTimer, MainIds::RootSettledDelay, nullptr);
+            editRootPathChange();
+        }
         return;
     case MainIds::RootBrowse:
         if (notification == BN_CLICKED) editRootPathButtonClick();
         return;
     case MainIds::AddSource:
-        if (notification == BN_CLICKED) btnAddSourceDirectoryClick();
+        if (notification == BN_CLICKED) {
+            btnAddSourceDirectoryClick();
+            refreshFolderPresence();
+        }
         return;
     case MainIds::RemoveSource:
         if (notification == BN_CLICKED) btnRemoveSourceDirectoryClick();
@@ -720,6 +772,18 @@ void TfrmMain::btnClearSourceDirectoriesClick() {
     SetSourceFolderCaption();
     setButtonState();
     globals::ProjectModified = true;
+}
+
+void TfrmMain::refreshFolderPresence() {
+    folderPresence_.refresh(rootText());
+    ::InvalidateRect(listSourceDirectories_, nullptr, FALSE);
+}
+
+// Delete in the list does what the Remove button would do, when it could.
+LRESULT TfrmMain::sourceListKey(int key) {
+    if (key != VK_DELETE) return -1;  // the list's own handling
+    if (::IsWindowEnabled(btnRemoveSourceDirectory_)) btnRemoveSourceDirectoryClick();
+    return -2;
 }
 
 void TfrmMain::ActionSourceItemSelectionChangeExecute() {

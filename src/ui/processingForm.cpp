@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "win/DialogKeys.h"
 #include "win/Launcher.h"
 #include "win/Layout.h"
 
@@ -40,7 +41,8 @@ void TfrmProcessing::createDialog(HWND owner) {
                                      ProcessingIds::Output, WS_EX_CLIENTEDGE);
     // The log may outgrow the edit control's default limit of 32K characters.
     ::SendMessageW(memoOutput_, EM_SETLIMITTEXT, 0, 0);
-    btnClose_ = win::CreateControl(hwnd(), WC_BUTTONW, L"&Close", WS_TABSTOP | WS_DISABLED, ProcessingIds::Close);
+    win::LetDialogKeysLeave(memoOutput_);
+    btnClose_ = win::CreateControl(hwnd(), WC_BUTTONW, L"&Close", WS_TABSTOP | WS_GROUP | WS_DISABLED, ProcessingIds::Close);
     font_ = win::CreateUiFont(dpi_);
     win::SetFont(memoOutput_, font_.get());
     win::SetFont(btnClose_, font_.get());

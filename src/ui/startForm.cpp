@@ -1,5 +1,7 @@
 #include "ui/startForm.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 #include <dbt.h>
 #include <shellapi.h>
@@ -199,10 +201,10 @@ void TfrmStart::createDialog(HWND owner) {
         CreateControl(self, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
                       StartIds::Processing);
     checkCloseTeraCopy_ = CreateControl(self, WC_BUTTONW, L"Close TeraCopy after operation",
-                                        WS_TABSTOP | BS_AUTOCHECKBOX, StartIds::CloseTeraCopy);
+                                        WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, StartIds::CloseTeraCopy);
     // Disabled until the last choices are in place: a click that came earlier
     // would store the layout's defaults over them.
-    btnCopy_ = CreateControl(self, WC_BUTTONW, L"&Copy", WS_TABSTOP | BS_DEFPUSHBUTTON | WS_DISABLED,
+    btnCopy_ = CreateControl(self, WC_BUTTONW, L"&Copy", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON | WS_DISABLED,
                              StartIds::Copy);
     btnCancel_ = CreateControl(self, WC_BUTTONW, L"Cancel", WS_TABSTOP, StartIds::Cancel);
 
@@ -254,9 +256,17 @@ void TfrmStart::applyDpi(int dpi) {
         {btnCopy_, {cancelLeft - 8 - 75, buttonTop, 75, 25}},
         {btnCancel_, {cancelLeft, buttonTop, 75, 25}},
     };
-    for (const Placement& p : placements)
-        ::MoveWindow(p.control, win::Scale(p.rect.x, dpi_), win::Scale(p.rect.y, dpi_),
-                     win::Scale(p.rect.width, dpi_), win::Scale(p.rect.height, dpi_), TRUE);
+    for (const Placement& p : placements) {
+        int x = win::Scale(p.rect.x, dpi_);
+        int width = win::Scale(p.rect.width, dpi_);
+        // A text wider than its place: labels, right-aligned, grow to the
+        // left; the check box grows to the right.
+        if (const int needed = win::TextFitWidth(p.control, dpi_); needed > width) {
+            if (p.control != checkCloseTeraCopy_) x = std::max(0, x - (needed - width));
+            width = needed;
+        }
+        ::MoveWindow(p.control, x, win::Scale(p.rect.y, dpi_), width, win::Scale(p.rect.height, dpi_), TRUE);
+    }
 
 }
 

@@ -1,13 +1,18 @@
 #include "win/Dialog.h"
 
+#include "win/DialogKeys.h"
+
 namespace win {
 
 bool PumpMessage(MSG& msg, HWND dialogWindow, HWND acceleratorWindow, HACCEL accelerators) {
     if (accelerators && acceleratorWindow && ::TranslateAcceleratorW(acceleratorWindow, accelerators, &msg))
         return true;
-    if (dialogWindow && ::IsDialogMessageW(dialogWindow, &msg)) return true;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
+    if (!dialogWindow || !::IsDialogMessageW(dialogWindow, &msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    // The dialog manager moves the focus without telling a plain window.
+    if (dialogWindow && ::IsWindow(dialogWindow)) FollowFocus(dialogWindow);
     return true;
 }
 
@@ -74,6 +79,9 @@ LRESULT Dialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case DM_GETDEFID:
         if (int id = defaultButtonId()) return MAKELRESULT(id, DC_HASDEFID);
+        return 0;
+    case WM_NEXTDLGCTL:
+        MoveDialogFocus(hwnd(), wParam, lParam);
         return 0;
     case WM_CLOSE:
         endModal(IDCANCEL);
