@@ -71,7 +71,9 @@ TEST(AnsiCodePage, CopyingAsciiGivesTheBytesOfConvertingAtOnceInWholeOrInPieces)
         std::wstring(L"a") + wchar_t(0xD800) + L"b" + wchar_t(0xDC00) + emoji + wchar_t(0xD83D),
         std::wstring(70000, L'\u00E9') + L"x" + std::wstring(70000, L'\u4E2D') + std::wstring(40, L'y'),
     };
-    for (unsigned int codePage : {1252u, 1250u, 1251u, 874u, 932u, 936u, 949u, 950u, 65001u, 54936u, 50220u}) {
+    // UTF-7 (stateful) and EBCDIC 037 (ASCII letters elsewhere) are converted
+    // whole; Wine 8 has no GB18030 or ISO-2022 to try.
+    for (unsigned int codePage : {1252u, 1250u, 1251u, 874u, 932u, 936u, 949u, 950u, 65001u, 65000u, 37u}) {
         const AnsiCodePage ansi(codePage);
         for (const std::wstring& text : texts) {
             SCOPED_TRACE(testing::Message() << "code page " << codePage << ", text of " << text.size());
@@ -80,8 +82,8 @@ TEST(AnsiCodePage, CopyingAsciiGivesTheBytesOfConvertingAtOnceInWholeOrInPieces)
             std::string appended = "kept";
             ansi.appendAnsi(text, appended);
             EXPECT_EQ(appended, "kept" + whole);
-            // ISO-2022 is no system's ANSI code page: pieces are promised for those only.
-            if (text.size() > 1000 || codePage == 50220) continue;
+            // UTF-7 is no system's ANSI code page: pieces are promised for those only.
+            if (text.size() > 1000 || codePage == 65000) continue;
             // Cut wherever a side is ASCII, as the project file's pieces are.
             std::string inPieces;
             std::size_t start = 0;
