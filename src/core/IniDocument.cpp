@@ -69,7 +69,30 @@ void ForEachLine(std::wstring_view text, F onLine) {
     }
 }
 
+std::wstring_view KeyOf(const std::wstring& text, std::size_t start, std::size_t keyLength) {
+    return std::wstring_view(text).substr(start, keyLength);
+}
+
 }  // namespace
+
+void IniDocument::SectionWriter::reserve(std::size_t lines, std::size_t characters) {
+    section_.lines.reserve(section_.lines.size() + lines);
+    section_.text.reserve(section_.text.size() + characters);
+}
+
+void IniDocument::SectionWriter::add(std::wstring_view key, std::wstring_view value) {
+    // One resize and plain copies: a large save adds a hundred thousand lines.
+    const std::size_t start = section_.text.size();
+    const std::size_t length = key.size() + 1 + value.size();
+    section_.text.resize(start + length + 2);
+    wchar_t* out = section_.text.data() + start;
+    out = std::copy(key.begin(), key.end(), out);
+    *out++ = L'=';
+    out = std::copy(value.begin(), value.end(), out);
+    *out++ = L'\r';
+    *out = L'\n';
+    section_.lines.push_back(Line{start, key.size(), length});
+}
 
 IniDocument IniDocument::Parse(std::wstring_view text) {
     IniDocument doc;
@@ -84,7 +107,7 @@ IniDocument IniDocument::Parse(std::wstring_view text) {
             if (!names.insert(Folded(name)).second) {
                 current = nullptr;
             } else {
-                doc.sections_.push_back(Section{std::wstring(name), {}});
+                doc.sections_.push_back(Section{std::wstring(name), {}, {}});
                 current = &doc.sections_.back();
             }
             return;
@@ -92,10 +115,11 @@ IniDocument IniDocument::Parse(std::wstring_view text) {
         if (current == nullptr) return;
         const std::size_t eq = line.find(L'=');
         if (eq == std::wstring_view::npos) {
-            current->lines.push_back(Line{std::wstring(line), std::nullopt});
+            current->lines.push_back(Line{current->text.size(), line.size(), line.size()});
+            current->text += line;
+            current->text += L"\r\n";
         } else {
-            current->lines.push_back(Line{std::wstring(TrimRight(line.substr(0, eq))),
-                                          std::wstring(TrimLeft(line.substr(eq + 1)))});
+            SectionWriter(*current).add(TrimRight(line.substr(0, eq)), TrimLeft(line.substr(eq + 1)));
         }
     });
     return doc;
@@ -115,7 +139,8 @@ std::wstring IniDocument::readString(std::wstring_view section, std::wstring_vie
     const Section* s = findSection(section);
     if (s == nullptr) return {};
     for (const Line& line : s->lines) {
-        if (line.value && EqualsIgnoreCase(line.key, key)) return *line.value;
+        if (line.length != line.keyLength && EqualsIgnoreCase(KeyOf(s->text, line.start, line.keyLength), key))
+            return s->text.substr(line.start + line.keyLength + 1, line.length - line.keyLength - 1);
     }
     return {};
 }
@@ -123,9 +148,8 @@ std::wstring IniDocument::readString(std::wstring_view section, std::wstring_vie
 std::vector<std::wstring> IniDocument::readSection(std::wstring_view section) const {
     std::vector<std::wstring> lines;
     if (const Section* s = findSection(section)) {
-        for (const Line& line : s->lines) {
-            lines.push_back(line.value ? line.key + L'=' + *line.value : line.key);
-        }
+        lines.reserve(s->lines.size());
+        for (const Line& line : s->lines) lines.push_back(s->text.substr(line.start, line.length));
     }
     return lines;
 }
@@ -134,16 +158,21 @@ void IniDocument::writeString(std::wstring_view section, std::wstring_view key,
                               std::wstring_view value) {
     Section* s = findSection(section);
     if (s == nullptr) {
-        sections_.push_back(Section{std::wstring(section), {}});
+        sections_.push_back(Section{std::wstring(section), {}, {}});
         s = &sections_.back();
     }
-    for (Line& line : s->lines) {
-        if (line.value && EqualsIgnoreCase(line.key, key)) {
-            line.value = std::wstring(value);
-            return;
-        }
+    for (auto line = s->lines.begin(); line != s->lines.end(); ++line) {
+        if (line->length == line->keyLength || !EqualsIgnoreCase(KeyOf(s->text, line->start, line->keyLength), key))
+            continue;
+        // The new value takes the old one's place; the lines after it move
+        // along with their text.
+        const std::size_t oldLength = line->length - line->keyLength - 1;
+        s->text.replace(line->start + line->keyLength + 1, oldLength, value);
+        line->length = line->keyLength + 1 + value.size();
+        for (auto later = line + 1; later != s->lines.end(); ++later) later->start = later->start - oldLength + value.size();
+        return;
     }
-    s->lines.push_back(Line{std::wstring(key), std::wstring(value)});
+    SectionWriter(*s).add(key, value);
 }
 
 void IniDocument::eraseSection(std::wstring_view section) {
@@ -152,53 +181,68 @@ void IniDocument::eraseSection(std::wstring_view section) {
     std::erase_if(sections_, [&](const Section& s) { return EqualsIgnoreCase(s.name, section); });
 }
 
-void IniDocument::replaceSection(std::wstring_view section, std::vector<Entry> entries) {
-    eraseSection(section);
-    if (entries.empty()) return;
-    Section rebuilt{std::wstring(section), {}};
-    // Reserved in full, so the lines never move and the keys seen below stay valid.
-    rebuilt.lines.reserve(entries.size());
-    if (!MayRepeatAKey(entries)) {
-        for (Entry& entry : entries) rebuilt.lines.push_back(Line{std::move(entry.key), std::move(entry.value)});
+IniDocument::SectionWriter IniDocument::rewriteSection(std::wstring_view section) {
+    const auto it = std::find_if(sections_.begin(), sections_.end(),
+                                 [&](const Section& s) { return EqualsIgnoreCase(s.name, section); });
+    if (it == sections_.end()) {
+        sections_.push_back(Section{std::wstring(section), {}, {}});
     } else {
-        // Where each key's first line went, as writeString would find it.
-        std::unordered_map<std::wstring_view, std::size_t, FoldedHash, FoldedEqual> lineOfKey;
-        lineOfKey.reserve(entries.size());
-        for (Entry& entry : entries) {
-            const auto found = lineOfKey.find(entry.key);
-            if (found != lineOfKey.end()) {
-                rebuilt.lines[found->second].value = std::move(entry.value);
-                continue;
-            }
-            rebuilt.lines.push_back(Line{std::move(entry.key), std::move(entry.value)});
-            lineOfKey.emplace(rebuilt.lines.back().key, rebuilt.lines.size() - 1);
+        // Moved to the end whole, so that its text and lines keep their
+        // memory: a save of a large project then touches no fresh memory.
+        std::rotate(it, it + 1, sections_.end());
+        Section& s = sections_.back();
+        s.name.assign(section);
+        s.text.clear();
+        s.lines.clear();
+    }
+    return SectionWriter(sections_.back());
+}
+
+void IniDocument::replaceSection(std::wstring_view section, std::vector<Entry> entries) {
+    if (entries.empty()) {
+        eraseSection(section);
+        return;
+    }
+    std::size_t characters = 0;
+    for (const Entry& entry : entries) characters += entry.key.size() + entry.value.size() + 3;
+    SectionWriter lines = rewriteSection(section);
+    lines.reserve(entries.size(), characters);
+    if (!MayRepeatAKey(entries)) {
+        for (const Entry& entry : entries) lines.add(entry.key, entry.value);
+        return;
+    }
+    // A repeated key keeps its first place and spelling and takes its last
+    // value, as writeString would leave it.
+    std::unordered_map<std::wstring_view, std::size_t, FoldedHash, FoldedEqual> firstOfKey;
+    firstOfKey.reserve(entries.size());
+    std::vector<std::size_t> kept;  // the entries that make a line, each holding its key's last value
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto [found, added] = firstOfKey.emplace(entries[i].key, kept.size());
+        if (added) {
+            kept.push_back(i);
+        } else {
+            entries[kept[found->second]].value = std::move(entries[i].value);
         }
     }
-    sections_.push_back(std::move(rebuilt));
+    for (std::size_t i : kept) lines.add(entries[i].key, entries[i].value);
+}
+
+void IniDocument::serialize(const std::function<void(std::wstring_view)>& write) const {
+    for (const Section& s : sections_) {
+        write(L"[");
+        write(s.name);
+        write(L"]\r\n");
+        write(s.text);
+        write(L"\r\n");
+    }
 }
 
 std::wstring IniDocument::serialize() const {
-    std::wstring text;
     std::size_t length = 0;
-    for (const Section& s : sections_) {
-        length += s.name.size() + 6;
-        for (const Line& line : s.lines) length += line.key.size() + (line.value ? line.value->size() + 1 : 0) + 2;
-    }
+    for (const Section& s : sections_) length += s.name.size() + 6 + s.text.size();
+    std::wstring text;
     text.reserve(length);
-    for (const Section& s : sections_) {
-        text += L'[';
-        text += s.name;
-        text += L"]\r\n";
-        for (const Line& line : s.lines) {
-            text += line.key;
-            if (line.value) {
-                text += L'=';
-                text += *line.value;
-            }
-            text += L"\r\n";
-        }
-        text += L"\r\n";
-    }
+    serialize([&](std::wstring_view piece) { text += piece; });
     return text;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,10 +12,39 @@ namespace core {
 // names and keys are matched ignoring letter case (FoldCase); a line read
 // without "=" is kept as a bare name, which no key lookup ever matches.
 class IniDocument {
+private:
+    // A line is kept as the file shows it, "key=value" or the bare name, in
+    // one text per section: a section of many lines costs a few allocations,
+    // not some per line, and is written out as it is.
+    struct Line {
+        std::size_t start;      // in the section's text
+        std::size_t keyLength;  // the whole line for a bare name
+        std::size_t length;     // without the line end; more than keyLength for a key and its value
+    };
+    struct Section {
+        std::wstring name;
+        std::wstring text;  // every line followed by CR LF
+        std::vector<Line> lines;
+    };
+
 public:
     struct Entry {
         std::wstring key;
         std::wstring value;
+    };
+
+    // Adds lines at the end of one section, each exactly as given: keys are
+    // not looked up, so a key added twice is there twice, as a file read by
+    // Parse may have it. Valid until the document next changes otherwise.
+    class SectionWriter {
+    public:
+        void reserve(std::size_t lines, std::size_t characters);
+        void add(std::wstring_view key, std::wstring_view value);
+
+    private:
+        friend class IniDocument;
+        explicit SectionWriter(Section& section) : section_(section) {}
+        Section& section_;
     };
 
     IniDocument() = default;
@@ -39,21 +69,22 @@ public:
     // (the section comes back at the end, or not at all for no entries), in
     // time linear in the entries rather than one key search per entry.
     void replaceSection(std::wstring_view section, std::vector<Entry> entries);
+    // Empties the section, spelled as given, and puts it at the end of the
+    // document, where eraseSection followed by writeString would put it; its
+    // lines then go in through the writer. For keys that all differ this is
+    // replaceSection without the key lookup and without a string per line,
+    // and it reuses the section's memory. No lines leave an empty section.
+    SectionWriter rewriteSection(std::wstring_view section);
 
     // "[name]", the lines, one empty line after every section; each line
     // ends with CR LF. An empty document gives empty text.
     std::wstring serialize() const;
+    // The same text handed over in pieces, in order, for writing it out
+    // without first joining it. A piece ends or starts next to an ASCII
+    // character of the text ("[", "]", CR, LF), never between two others.
+    void serialize(const std::function<void(std::wstring_view)>& write) const;
 
 private:
-    struct Line {
-        std::wstring key;                   // or the whole bare name
-        std::optional<std::wstring> value;  // nullopt for a bare name
-    };
-    struct Section {
-        std::wstring name;
-        std::vector<Line> lines;
-    };
-
     const Section* findSection(std::wstring_view name) const;
     Section* findSection(std::wstring_view name);
 

@@ -23,8 +23,13 @@ IniDocument& IniProjectStore::memoryCopy() {
 
 void IniProjectStore::rewriteFile() {
     // Always ANSI without a byte-order mark, even for a file that was read
-    // as UTF-8 or UTF-16: that is the one format the program writes.
-    files_.replaceAll(path_, codePage_.toAnsi(memory_->serialize()));
+    // as UTF-8 or UTF-16: that is the one format the program writes. The
+    // bytes go into the buffer of the last write, so that saving a large
+    // project again touches no fresh memory (whose first touch costs about
+    // as much as writing the file).
+    bytes_.clear();
+    memory_->serialize([&](std::wstring_view piece) { codePage_.appendAnsi(piece, bytes_); });
+    files_.replaceAll(path_, bytes_);
 }
 
 std::wstring IniProjectStore::readString(std::wstring_view section, std::wstring_view key) {

@@ -60,6 +60,7 @@ private:
     const CodePage& codePage_;
     std::wstring path_;
     std::optional<IniDocument> memory_;
+    std::string bytes_;  // what the last write put on disk
 };
 
 }  // namespace core

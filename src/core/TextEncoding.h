@@ -15,6 +15,11 @@ public:
     // A character the code page cannot represent becomes its default
     // replacement character; never throws for unrepresentable text.
     virtual std::string toAnsi(std::wstring_view text) const = 0;
+    // Appends toAnsi(text). The code pages a system uses as its ANSI code
+    // page convert character by character, so text converted in pieces that
+    // each end or start next to an ASCII character gives the same bytes as
+    // the whole text converted at once.
+    virtual void appendAnsi(std::wstring_view text, std::string& bytes) const { bytes += toAnsi(text); }
 };
 
 // Decodes the bytes of a text file: a UTF-8 (EF BB BF), UTF-16 LE (FF FE) or

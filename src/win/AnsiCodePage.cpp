@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "win/ErrorBox.h"
 
 namespace win {
@@ -33,9 +35,80 @@ WideToAnsiOptions WideToAnsiOptionsFor(unsigned int codePage) noexcept {
     }
 }
 
-AnsiCodePage::AnsiCodePage() : codePage_(::GetACP()) {}
+namespace {
 
-AnsiCodePage::AnsiCodePage(unsigned int codePage) : codePage_(codePage) {}
+// Most ASCII text in a row that is still converted with the characters
+// around it rather than copied: one conversion call costs about as much as
+// copying a few dozen characters.
+constexpr std::size_t kShortAscii = 32;
+
+bool IsAscii(wchar_t c) { return static_cast<unsigned long>(c) < 0x80; }
+
+// Copies the ASCII characters at the start of the text as bytes; returns how
+// many there were. Eight at a time where it can, which the compiler turns
+// into a few vector instructions.
+std::size_t CopyAscii(std::wstring_view text, char* out) {
+    const wchar_t* in = text.data();
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        unsigned long any = 0;
+        for (std::size_t k = 0; k < 8; ++k) any |= static_cast<unsigned long>(in[i + k]);
+        if (any >= 0x80) break;
+        for (std::size_t k = 0; k < 8; ++k) out[i + k] = static_cast<char>(in[i + k]);
+    }
+    while (i < text.size() && IsAscii(in[i])) {
+        out[i] = static_cast<char>(in[i]);
+        ++i;
+    }
+    return i;
+}
+
+// Where the text from `from` on stops being mostly other characters: at the
+// next stretch of more than kShortAscii ASCII characters, or at its end.
+std::size_t EndOfOtherText(std::wstring_view text, std::size_t from) {
+    std::size_t i = from;
+    while (i < text.size()) {
+        if (!IsAscii(text[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t ascii = i;
+        while (ascii < text.size() && IsAscii(text[ascii]) && ascii - i <= kShortAscii) ++ascii;
+        if (ascii - i > kShortAscii || ascii == text.size()) return i;
+        i = ascii;
+    }
+    return text.size();
+}
+
+// Measured once per code page rather than assumed: the table-driven code
+// pages (one or two bytes a character) and UTF-8 convert each character on
+// its own, and the ANSI ones among them keep ASCII as it is. The stateful
+// ones (ISO-2022, UTF-7) and GB18030 are converted whole.
+bool CopiesAscii(unsigned int codePage, const CPINFO& info) {
+    if (info.MaxCharSize > 2 && codePage != CP_UTF8) return false;
+    wchar_t ascii[0x80];
+    for (wchar_t c = 0; c < 0x80; ++c) ascii[c] = c;
+    char bytes[2 * 0x80];
+    const int length = ::WideCharToMultiByte(codePage, WideToAnsiOptionsFor(codePage).flags, ascii, 0x80, bytes,
+                                             static_cast<int>(sizeof bytes), nullptr, nullptr);
+    if (length != 0x80) return false;
+    for (int i = 0; i < 0x80; ++i) {
+        if (bytes[i] != static_cast<char>(i)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+AnsiCodePage::AnsiCodePage() : AnsiCodePage(::GetACP()) {}
+
+AnsiCodePage::AnsiCodePage(unsigned int codePage) : codePage_(codePage), copiesAscii_(false), maxBytesPerUnit_(0) {
+    CPINFO info{};
+    if (::GetCPInfo(codePage, &info)) {
+        copiesAscii_ = CopiesAscii(codePage, info);
+        maxBytesPerUnit_ = info.MaxCharSize;
+    }
+}
 
 std::wstring AnsiCodePage::toWide(std::string_view ansi) const {
     if (ansi.empty()) return {};
@@ -48,14 +121,50 @@ std::wstring AnsiCodePage::toWide(std::string_view ansi) const {
 }
 
 std::string AnsiCodePage::toAnsi(std::wstring_view text) const {
-    if (text.empty()) return {};
+    std::string bytes;
+    appendAnsi(text, bytes);
+    return bytes;
+}
+
+void AnsiCodePage::appendAnsi(std::wstring_view text, std::string& bytes) const {
+    if (!copiesAscii_) {
+        appendConverted(text, bytes);
+        return;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + (text.size() - done));
+        const std::size_t other = done + CopyAscii(text.substr(done), bytes.data() + at);
+        bytes.resize(at + (other - done));
+        if (other == text.size()) break;
+        done = EndOfOtherText(text, other);
+        appendConverted(text.substr(other, done - other), bytes);
+    }
+}
+
+void AnsiCodePage::appendConverted(std::wstring_view text, std::string& bytes) const {
+    if (text.empty()) return;
     const int inLength = static_cast<int>(text.size());
     const DWORD flags = WideToAnsiOptionsFor(codePage_).flags;
-    int length = ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, nullptr, 0, nullptr, nullptr);
+    const std::size_t at = bytes.size();
+    if (maxBytesPerUnit_ != 0 && text.size() <= 0x10000) {
+        // Short text: converted once into room enough for any result,
+        // rather than measured first.
+        bytes.resize(at + text.size() * maxBytesPerUnit_);
+        const int length = ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, bytes.data() + at,
+                                                 static_cast<int>(bytes.size() - at), nullptr, nullptr);
+        if (length <= 0) {
+            bytes.resize(at);
+            throw SystemError(L"WideCharToMultiByte");
+        }
+        bytes.resize(at + static_cast<std::size_t>(length));
+        return;
+    }
+    const int length = ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, nullptr, 0, nullptr, nullptr);
     if (length <= 0) throw SystemError(L"WideCharToMultiByte");
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, bytes.data(), length, nullptr, nullptr);
-    return bytes;
+    bytes.resize(at + static_cast<std::size_t>(length));
+    ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, bytes.data() + at, length, nullptr, nullptr);
 }
 
 bool AnsiCodePage::canRepresent(std::wstring_view text) const {

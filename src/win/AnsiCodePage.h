@@ -23,11 +23,20 @@ public:
 
     std::wstring toWide(std::string_view ansi) const override;
     std::string toAnsi(std::wstring_view text) const override;
+    void appendAnsi(std::wstring_view text, std::string& bytes) const override;
     // True when every character survives the trip to the code page and back.
     bool canRepresent(std::wstring_view text) const;
 
 private:
+    void appendConverted(std::wstring_view text, std::string& bytes) const;
+
     unsigned int codePage_;
+    // ASCII comes out as the same bytes and each character converts on its
+    // own, so ASCII text is copied rather than converted (a large project
+    // file is almost all ASCII, and the system's conversion of it costs more
+    // than writing it).
+    bool copiesAscii_;
+    unsigned int maxBytesPerUnit_;  // at most this many bytes per UTF-16 unit
 };
 
 }  // namespace win

@@ -84,6 +84,73 @@ TEST(IniDocument, ReplacingASectionEqualsErasingItAndWritingEachLine) {
     }
 }
 
+TEST(IniDocument, RewritingASectionWritesTheLinesAsGivenWhereReplacingWouldPutThem) {
+    struct Case {
+        const char* name;
+        const wchar_t* text;
+        std::vector<IniDocument::Entry> lines;
+        const wchar_t* result;
+    };
+    const Case cases[] = {
+        {"section in the middle moves to the end, spelled as given",
+         L"[A]\na=1\n[source]\nold=1\nbare\nlonger old line=with its value\n[B]\nb=2\n",
+         {{L"source0", L"x"}, {L"source1", L"y"}},
+         L"[A]\r\na=1\r\n\r\n[B]\r\nb=2\r\n\r\n[Source]\r\nsource0=x\r\nsource1=y\r\n\r\n"},
+        {"missing section is appended", L"[A]\na=1\n", {{L"k", L"v"}},
+         L"[A]\r\na=1\r\n\r\n[Source]\r\nk=v\r\n\r\n"},
+        {"no lines leave the section empty", L"[Source]\nold=1\n[A]\na=1\n", {},
+         L"[A]\r\na=1\r\n\r\n[Source]\r\n\r\n"},
+        // Keys are not looked up: a key given twice stays twice, as a file
+        // may hold it, and the first one is what a read finds.
+        {"a repeated key stays repeated", L"", {{L"Key", L"1"}, {L"KEY", L"2"}},
+         L"[Source]\r\nKey=1\r\nKEY=2\r\n\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument doc = IniDocument::Parse(c.text);
+        IniDocument::SectionWriter writer = doc.rewriteSection(L"Source");
+        for (const auto& [key, value] : c.lines) writer.add(key, value);
+        EXPECT_EQ(doc.serialize(), c.result);
+        if (!c.lines.empty()) {
+            EXPECT_EQ(doc.readString(L"SOURCE", c.lines.front().key), c.lines.front().value);
+        }
+        // The rewritten section reads, changes and rewrites like a parsed one.
+        EXPECT_EQ(doc.readSection(L"source"), IniDocument::Parse(c.result).readSection(L"Source"));
+        doc.writeString(L"Source", L"added", L"z");
+        EXPECT_EQ(doc.readString(L"Source", L"added"), L"z");
+        doc.rewriteSection(L"Source").add(L"only", L"one");
+        EXPECT_EQ(doc.readSection(L"Source"), Lines{L"only=one"});
+    }
+}
+
+TEST(IniDocument, ChangingAValueInTheMiddleKeepsTheLinesAfterItWhole) {
+    IniDocument doc = IniDocument::Parse(L"[S]\na=one\nbare\nb=two\nc=three\n[T]\nt=1\n");
+    doc.writeString(L"S", L"a", L"a much longer value");
+    doc.writeString(L"S", L"b", L"");
+    doc.writeString(L"S", L"c", L"3");
+    doc.writeString(L"S", L"a", L"1");
+    EXPECT_EQ(doc.readSection(L"S"), (Lines{L"a=1", L"bare", L"b=", L"c=3"}));
+    EXPECT_EQ(doc.readString(L"S", L"c"), L"3");
+    EXPECT_EQ(doc.readString(L"S", L"b"), L"");
+    EXPECT_EQ(doc.serialize(), L"[S]\r\na=1\r\nbare\r\nb=\r\nc=3\r\n\r\n[T]\r\nt=1\r\n\r\n");
+}
+
+TEST(IniDocument, TheTextInPiecesIsTheSerializedTextSplitOnlyNextToAsciiMarks) {
+    IniDocument doc = IniDocument::Parse(L"[\u00C4]\n\u00E9=\u00FC\n\u00F6\n[Empty]\n[B]\nb=2\n");
+    std::wstring joined;
+    std::vector<std::wstring> pieces;
+    doc.serialize([&](std::wstring_view piece) {
+        joined += piece;
+        pieces.emplace_back(piece);
+    });
+    EXPECT_EQ(joined, doc.serialize());
+    auto isAscii = [](wchar_t c) { return static_cast<unsigned long>(c) < 0x80; };
+    for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
+        if (pieces[i].empty() || pieces[i + 1].empty()) continue;
+        EXPECT_TRUE(isAscii(pieces[i].back()) || isAscii(pieces[i + 1].front())) << i;
+    }
+}
+
 TEST(IniDocument, SerializeKeepsEmptySectionsAndEmptyDocumentIsEmpty) {
     EXPECT_EQ(IniDocument().serialize(), L"");
     EXPECT_EQ(IniDocument::Parse(L"; only a comment\n").serialize(), L"");

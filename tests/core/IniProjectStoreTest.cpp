@@ -138,6 +138,32 @@ TEST_F(IniProjectStoreTest, SaveKeepsOtherSectionsAndKeysAndReplacesSource) {
     EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj").find("[Source]"), std::string::npos);
 }
 
+TEST_F(IniProjectStoreTest, EachSaveWritesExactlyItsOwnContentWhateverCameBefore) {
+    const std::wstring path = L"C:\\P\\a.vlpj";
+    store.setPath(path);
+    // Counted across the places where the key gains a digit.
+    std::vector<std::wstring> many;
+    std::string expected = "[Root]\r\nRootDirectory=C:\\Long\r\n\r\n[Source]\r\n";
+    for (std::size_t i = 0; i < 1001; ++i) {
+        many.push_back(L"Folder " + std::to_wstring(i));
+        expected += "source" + std::to_string(i) + "=Folder " + std::to_string(i) + "\r\n";
+    }
+    expected += "\r\n";
+    WriteProject(store, L"C:\\Long", many);
+    EXPECT_EQ(files.files.at(path), expected);
+    const Lines lines = sources();
+    ASSERT_EQ(lines.size(), many.size());
+    for (std::size_t i : {0u, 9u, 10u, 99u, 100u, 999u, 1000u}) EXPECT_EQ(lines[i], SourceKey(i) + L"=" + many[i]);
+
+    // A shorter save after a longer one, and a longer one after a shorter one.
+    WriteProject(store, L"R", {L"\u00C4"});
+    EXPECT_EQ(files.files.at(path), "[Root]\r\nRootDirectory=R\r\n\r\n[Source]\r\nsource0=\xC4\r\n\r\n");
+    WriteProject(store, L"R2", {L"x", L"y"});
+    EXPECT_EQ(files.files.at(path),
+              "[Root]\r\nRootDirectory=R2\r\n\r\n[Source]\r\nsource0=x\r\nsource1=y\r\n\r\n");
+    EXPECT_EQ(sources(), (Lines{L"source0=x", L"source1=y"}));
+}
+
 TEST_F(IniProjectStoreTest, WritesAnsiWithoutBomAndKeepsLongNamesWhole) {
     files.files[L"C:\\P\\u.vlpj"] = "\xEF\xBB\xBF[Root]\r\nRootDirectory=C:\\\xC3\x84\r\n";
     store.setPath(L"C:\\P\\u.vlpj");
