@@ -13,7 +13,7 @@
 #include "core/RecentProjects.h"
 #include "core/SourceFolders.h"
 #include "core/SplitDelimited.h"
-#include "core/globals.h"
+#include "ui/globals.h"
 #include "resource.h"
 #include "ui/aboutForm.h"
 #include "ui/processingForm.h"
@@ -23,7 +23,7 @@
 #include "win/DialogKeys.h"
 #include "win/ErrorBox.h"
 #include "win/MessageBoxes.h"
-#include "win/Registry.h"
+#include "win/Settings.h"
 #include "win/Shell.h"
 
 namespace ui {
@@ -44,7 +44,6 @@ constexpr int StatusBarHeight = 22;
 constexpr int ButtonBarHeight = 36;
 constexpr int SpacerPaneWidth = 20;
 
-const std::wstring PlacementKey = std::wstring(win::SettingsKey) + L"\\frmMainFormState";
 constexpr const wchar_t* CopyrightText = L"Copyright \u00A9 2026 Quorvane";
 
 std::wstring windowText(HWND control) {
@@ -233,7 +232,7 @@ void TfrmMain::FormCreate() {
     globals::CopyDialogOpen = false;
 
     globals::RecentProjectList.clear();
-    const std::wstring recent = win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, L"RecentProjects", L"");
+    const std::wstring recent = win::settings::ReadRecentProjects(L"");
     if (!recent.empty()) globals::RecentProjectList = core::SplitDelimited(L';', recent);
     UpdateRecentProjectsMenu();
 
@@ -241,7 +240,7 @@ void TfrmMain::FormCreate() {
         OpenProject(arguments_.front());
         return;
     }
-    const std::wstring stored = win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ProjectPath", L"");
+    const std::wstring stored = win::settings::ReadProjectPath(L"");
     if (!stored.empty() && win::FileExists(stored)) OpenProject(stored);
 }
 
@@ -262,42 +261,28 @@ void TfrmMain::show(int showCommand) {
 }
 
 bool TfrmMain::restorePlacement() {
-    // The placement store opens its key on first use, so the settings key
-    // exists after the first start even when nothing else was stored.
-    win::EnsureRegKey(HKEY_CURRENT_USER, win::SettingsKey);
     WINDOWPLACEMENT placement{sizeof(placement)};
     ::GetWindowPlacement(hwnd(), &placement);
     RECT current{};
     ::GetWindowRect(hwnd(), &current);
-    // Everything is read before anything is applied, so a value that cannot
-    // be read leaves the whole default placement in force.
-    const int left = win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Left", current.left);
-    const int top = win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Top", current.top);
-    const int right =
-        win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Right", left + (current.right - current.left));
-    const int bottom =
-        win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Bottom", top + (current.bottom - current.top));
-    const bool maximized = win::ReadStateBool(HKEY_CURRENT_USER, PlacementKey, L"Maximized", false);
-    placement.rcNormalPosition = {left, top, right, bottom};
-    if (!::MonitorFromPoint({left, top}, MONITOR_DEFAULTTONULL))
-        ::OffsetRect(&placement.rcNormalPosition, -left, -top);
+    const auto stored = win::settings::ReadMainWindowPlacement(current.left, current.top, current.right - current.left,
+                                                               current.bottom - current.top);
+    placement.rcNormalPosition = {stored.left, stored.top, stored.right, stored.bottom};
+    if (!::MonitorFromPoint({stored.left, stored.top}, MONITOR_DEFAULTTONULL))
+        ::OffsetRect(&placement.rcNormalPosition, -stored.left, -stored.top);
     // The window is not visible yet and must stay so until it is shown.
     placement.showCmd = SW_HIDE;
     placement.flags = 0;
     ::SetWindowPlacement(hwnd(), &placement);
-    return maximized;
+    return stored.maximized;
 }
 
 void TfrmMain::storePlacement() {
     WINDOWPLACEMENT placement{sizeof(placement)};
     if (!::GetWindowPlacement(hwnd(), &placement)) return;
     const RECT& normal = placement.rcNormalPosition;
-    win::WriteStateBool(HKEY_CURRENT_USER, PlacementKey, L"Maximized", ::IsZoomed(hwnd()) != FALSE);
-    win::WriteStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Left", normal.left);
-    win::WriteStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Top", normal.top);
-    win::WriteStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Right", normal.right);
-    win::WriteStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Bottom", normal.bottom);
-    win::WriteStateBool(HKEY_CURRENT_USER, PlacementKey, L"Saved", true);
+    win::settings::WriteMainWindowPlacement(
+        {normal.left, normal.top, normal.right, normal.bottom, ::IsZoomed(hwnd()) != FALSE});
 }
 
 void TfrmMain::FormActivate() {
@@ -539,7 +524,7 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
         return;
     }
     globals::ProjectFileName = tmpProjectPath;
-    win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ProjectPath", globals::ProjectFileName);
+    win::settings::WriteProjectPath(globals::ProjectFileName);
     AddRecentProject();
 
     setRootText(L"");
@@ -661,8 +646,7 @@ void TfrmMain::storeRecentProjects() {
     // A refused write still reaches the error box, but the menu follows the
     // list in memory regardless.
     try {
-        win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, L"RecentProjects",
-                            core::JoinWithSemicolons(globals::RecentProjectList));
+        win::settings::WriteRecentProjects(core::JoinWithSemicolons(globals::RecentProjectList));
     } catch (...) {
         UpdateRecentProjectsMenu();
         throw;
@@ -872,12 +856,11 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
 // The executable setting
 
 void TfrmMain::CheckOpenSettings() {
-    const std::wstring valueName(core::ExecutablePathValue);
-    const std::wstring stored = win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, valueName, L"");
+    const std::wstring stored = win::settings::ReadExecutablePath(L"");
     const std::wstring installed(core::DefaultExecutablePath);
     if (stored.empty() &&
         core::NamesExistingFile(win::ReadDirectoryEntry(installed), core::LinkRule::TargetMustExist)) {
-        win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, valueName, installed);
+        win::settings::WriteExecutablePath(installed);
         return;
     }
     // Only the entry's presence is asked here; a broken link is left for the

@@ -6,7 +6,7 @@
 #include "win/FileDialogs.h"
 #include "win/FileSystem.h"
 #include "win/MessageBoxes.h"
-#include "win/Registry.h"
+#include "win/Settings.h"
 #include "win/Shell.h"
 
 namespace ui {
@@ -90,8 +90,7 @@ void TfrmSettings::applyDpi(int dpi) {
 void TfrmSettings::FormCreate() { programFilesFolder_ = win::ProgramFilesFolder(); }
 
 void TfrmSettings::FormActivate() {
-    const std::wstring stored =
-        win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, std::wstring(core::ExecutablePathValue), L"");
+    const std::wstring stored = win::settings::ReadExecutablePath(L"");
     if (!stored.empty()) {
         if (isRunnableFile(stored)) ::SetWindowTextW(editExecutable_, stored.c_str());
         return;
@@ -99,7 +98,7 @@ void TfrmSettings::FormActivate() {
     const std::wstring installed(core::DefaultExecutablePath);
     if (isRunnableFile(installed)) {
         ::SetWindowTextW(editExecutable_, installed.c_str());
-        win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, std::wstring(core::ExecutablePathValue), installed);
+        win::settings::WriteExecutablePath(installed);
     }
 }
 
@@ -115,8 +114,7 @@ void TfrmSettings::editExecutableButtonClick() {
 }
 
 void TfrmSettings::SettingsDialogButtonsClickOk() {
-    win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, std::wstring(core::ExecutablePathValue),
-                        windowText(editExecutable_));
+    win::settings::WriteExecutablePath(windowText(editExecutable_));
 }
 
 void TfrmSettings::paintButtonBar(HDC dc) {

@@ -13,7 +13,7 @@
 #include "core/CopyRun.h"
 #include "win/Layout.h"
 #include "win/MessageBoxes.h"
-#include "win/Registry.h"
+#include "win/Settings.h"
 
 namespace ui {
 namespace {
@@ -53,8 +53,6 @@ void fillEditableList(HWND combo, std::span<const core::ListEntry> entries, int 
         ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.caption));
     ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
-
-std::wstring storedKey() { return win::SettingsKey; }
 
 }  // namespace
 
@@ -275,16 +273,15 @@ void TfrmStart::applyDpi(int dpi) {
 // their order; only the message about missing drives waits for activation,
 // so that it appears over the dialog.
 void TfrmStart::restoreChoices() {
-    const std::wstring key = storedKey();
     const bool checked = ::SendMessageW(checkCloseTeraCopy_, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const bool close = win::ReadRegBool(HKEY_CURRENT_USER, key, core::CopySetting::CloseTeraCopy, checked);
+    const bool close = win::settings::ReadCloseTeraCopy(checked);
     ::SendMessageW(checkCloseTeraCopy_, BM_SETCHECK, close ? BST_CHECKED : BST_UNCHECKED, 0);
-    const int operation = win::ReadRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::OperationIdx, -1);
+    const int operation = win::settings::ReadOperationIndex(-1);
     if (operation >= 0) ::SendMessageW(selectOperation_, CB_SETCURSEL, static_cast<WPARAM>(operation), 0);
-    const int processing = win::ReadRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::ProcessingIdx, -1);
+    const int processing = win::settings::ReadProcessingIndex(-1);
     if (processing >= 0) ::SendMessageW(selectProcessing_, CB_SETCURSEL, static_cast<WPARAM>(processing), 0);
     if (TargetDrive_.count() > 0) {
-        const std::wstring stored = win::ReadRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, L"");
+        const std::wstring stored = win::settings::ReadTargetDrive(L"");
         if (!stored.empty()) {
             const std::wstring root = std::wstring(1, stored.front()) + L":";
             if (core::DriveRootExists(root, ::GetLogicalDrives())) TargetDrive_.selectLetter(stored.front());
@@ -307,17 +304,12 @@ void TfrmStart::TargetDriveDriveChange() {
 void TfrmStart::SetDriveState() { ::EnableWindow(btnCopy_, TargetDrive_.count() > 0 ? TRUE : FALSE); }
 
 void TfrmStart::CopyDialogButtonsClickOk() {
-    const std::wstring key = storedKey();
-    if (const wchar_t letter = TargetDrive_.selectedLetter())
-        win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, std::wstring(1, letter));
-    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::OperationStr,
-                        core::EditableListValue(core::OperationEntries(), windowText(selectOperation_)));
-    win::WriteRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::OperationIdx, selectedIndex(selectOperation_));
-    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::ProcessingStr,
-                        core::EditableListValue(core::ProcessingEntries(), windowText(selectProcessing_)));
-    win::WriteRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::ProcessingIdx, selectedIndex(selectProcessing_));
-    win::WriteRegBool(HKEY_CURRENT_USER, key, core::CopySetting::CloseTeraCopy,
-                      ::SendMessageW(checkCloseTeraCopy_, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    if (const wchar_t letter = TargetDrive_.selectedLetter()) win::settings::WriteTargetDrive(std::wstring(1, letter));
+    win::settings::WriteOperation(core::EditableListValue(core::OperationEntries(), windowText(selectOperation_)));
+    win::settings::WriteOperationIndex(selectedIndex(selectOperation_));
+    win::settings::WriteProcessing(core::EditableListValue(core::ProcessingEntries(), windowText(selectProcessing_)));
+    win::settings::WriteProcessingIndex(selectedIndex(selectProcessing_));
+    win::settings::WriteCloseTeraCopy(::SendMessageW(checkCloseTeraCopy_, BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 
 void TfrmStart::onCommand(int id, int notification) {

@@ -169,7 +169,7 @@ TEST_F(CopyOptionsTest, CancelAfterChangingEverythingWritesNothing) {
         ClearSettings();
         if (stored) {
             storeChoices(L"E", 0, 2, false);
-            win::WriteRegString(HKEY_CURRENT_USER, Key, core::CopySetting::OperationStr, L"Copy");
+            win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::OperationStr, L"Copy");
         }
         const auto before = storedChoices();
         script.then(ui::StartWindowClassName, [](HWND dialog) {
@@ -204,8 +204,8 @@ TEST_F(CopyOptionsTest, TypedTextsAreStoredByCaptionOrAsTyped) {
             press(dialog, Start::Copy);
         });
         EXPECT_EQ(showOptions(), IDOK);
-        EXPECT_EQ(win::ReadRegString(HKEY_CURRENT_USER, Key, core::CopySetting::OperationStr, L"-"), c.operationValue);
-        EXPECT_EQ(win::ReadRegString(HKEY_CURRENT_USER, Key, core::CopySetting::ProcessingStr, L"-"),
+        EXPECT_EQ(win::ReadRegString(HKEY_CURRENT_USER, Key, win::SettingName::OperationStr, L"-"), c.operationValue);
+        EXPECT_EQ(win::ReadRegString(HKEY_CURRENT_USER, Key, win::SettingName::ProcessingStr, L"-"),
                   c.processingValue);
     }
 }
@@ -290,8 +290,8 @@ protected:
         MainWindowTest::SetUp();
         listFile = folder.write(L"list.tmp", "from an earlier run\r\n");
         tool = folder.write(L"tool.exe", "");
-        win::WriteRegString(HKEY_CURRENT_USER, Key, core::CopySetting::TargetDrive, L"E");
-        win::WriteRegString(HKEY_CURRENT_USER, Key, core::CopySetting::ExecutablePath, tool);
+        win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::TargetDrive, L"E");
+        win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::ExecutablePath, tool);
         root = folder.folder(L"root");
     }
     RunView run(std::vector<std::wstring> sources) {
@@ -364,7 +364,7 @@ TEST_F(CopyRunWindowTest, ForbiddenCharacterEndsTheRunInTheErrorBox) {
 
 TEST_F(CopyRunWindowTest, FailedChecksLeaveTheListFileAlone) {
     ClearSettings();
-    win::WriteRegString(HKEY_CURRENT_USER, Key, core::CopySetting::ExecutablePath, folder.file(L"none.exe"));
+    win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::ExecutablePath, folder.file(L"none.exe"));
     const RunView view = run({L"Alpha"});
     EXPECT_EQ(view.lines, (std::vector<std::wstring>{L"Validating process configuration",
                                                      L"Error: Missing target drive assignment.",
@@ -540,7 +540,7 @@ protected:
         const std::string ansiRoot = win::AnsiCodePage().toAnsi(root);
         project = folder.write(L"job.vlpj", "[Root]\r\nRootDirectory=" + ansiRoot +
                                                 "\r\n[Source]\r\nsource0=Gamma\r\nsource1=Beta\r\nsource2=Alpha\r\n");
-        win::WriteRegString(HKEY_CURRENT_USER, Key, core::CopySetting::ExecutablePath, copyToolPath());
+        win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::ExecutablePath, copyToolPath());
         storeChoices(L"E", 0, 1, true);
     }
     void TearDown() override {
