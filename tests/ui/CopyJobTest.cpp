@@ -69,13 +69,13 @@ std::vector<std::wstring> storedChoices() {
         const int value = win::ReadRegInteger(HKEY_CURRENT_USER, Key, name, 99);
         return value == 99 ? std::wstring(L"-") : std::to_wstring(value);
     };
-    using namespace core::CopySetting;
+    using namespace win::SettingName;
     return {text(TargetDrive),   text(OperationStr), number(OperationIdx),
             text(ProcessingStr), number(ProcessingIdx), number(CloseTeraCopy)};
 }
 
 void storeChoices(const std::wstring& drive, int operation, int processing, bool close) {
-    using namespace core::CopySetting;
+    using namespace win::SettingName;
     win::WriteRegString(HKEY_CURRENT_USER, Key, TargetDrive, drive);
     win::WriteRegInteger(HKEY_CURRENT_USER, Key, OperationIdx, operation);
     win::WriteRegInteger(HKEY_CURRENT_USER, Key, ProcessingIdx, processing);

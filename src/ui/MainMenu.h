@@ -1,0 +1,19 @@
+#pragma once
+// The main window's menu bar (File with its Recent submenu, Help) and the
+// keyboard shortcuts of its commands.
+
+#include <windows.h>
+
+namespace ui {
+
+struct MainMenu {
+    HMENU file = nullptr;
+    HMENU recent = nullptr;             // File > Recent..., filled by RecentProjectsMenu
+    UINT recentPosition = 0;            // its position in the File menu
+    HACCEL accelerators = nullptr;      // owned by the caller
+};
+
+// Builds the menu bar and sets it on the window, which destroys it with itself.
+MainMenu CreateMainMenu(HWND window);
+
+}  // namespace ui
