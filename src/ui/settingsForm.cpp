@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "core/ExecutableSetting.h"
+#include "win/Controls.h"
 #include "win/FileDialogs.h"
 #include "win/FileSystem.h"
 #include "win/MessageBoxes.h"
@@ -16,14 +17,6 @@ constexpr int DesignClientWidth = 464;
 constexpr int DesignClientHeight = 111;
 constexpr int ButtonBarHeight = 36;
 constexpr COLORREF ButtonBarColor = RGB(243, 243, 243);
-
-std::wstring windowText(HWND control) {
-    const int length = ::GetWindowTextLengthW(control);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
 
 // The dialog shows only a path that could be run as it stands.
 bool isRunnableFile(const std::wstring& path) {
@@ -40,9 +33,13 @@ void TfrmSettings::createDialog(HWND owner) {
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
     dpi_ = win::DpiOf(owner);
-    const SIZE size = win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, false, dpi_);
+    const auto sizeFor = [&](int dpi) {
+        return win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, false, dpi);
+    };
+    const SIZE size = sizeFor(dpi_);
     createWindow(SettingsWindowClassName, L"Settings", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
                  size.cy, owner);
+    dpi_ = win::CheckDpiAfterCreation(hwnd(), dpi_, sizeFor);
 
     using win::AnchorBottom;
     using win::AnchorLeft;
@@ -74,8 +71,7 @@ void TfrmSettings::createDialog(HWND owner) {
 void TfrmSettings::applyDpi(int dpi) {
     dpi_ = dpi;
     font_ = win::CreateUiFont(dpi);
-    for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        win::SetFont(child, font_.get());
+    win::SetFontOnChildren(hwnd(), font_.get());
     RECT client{};
     ::GetClientRect(hwnd(), &client);
     layout_.apply(client.right, client.bottom, dpi_);
@@ -110,7 +106,7 @@ void TfrmSettings::editExecutableButtonClick() {
 
 void TfrmSettings::SettingsDialogButtonsClickOk() {
     win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, std::wstring(core::ExecutablePathValue),
-                        windowText(editExecutable_));
+                        win::WindowText(editExecutable_));
 }
 
 void TfrmSettings::paintButtonBar(HDC dc) {

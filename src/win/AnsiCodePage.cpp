@@ -10,7 +10,10 @@ std::wstring AnsiCodePage::toWide(std::string_view ansi) const {
     if (ansi.empty()) return {};
     const int inLength = static_cast<int>(ansi.size());
     int length = ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), inLength, nullptr, 0);
-    if (length <= 0) throw SystemError(L"MultiByteToWideChar");
+    if (length <= 0) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(L"MultiByteToWideChar", error);
+    }
     std::wstring text(static_cast<std::size_t>(length), L'\0');
     ::MultiByteToWideChar(CP_ACP, 0, ansi.data(), inLength, text.data(), length);
     return text;
@@ -23,7 +26,10 @@ std::string AnsiCodePage::toAnsi(std::wstring_view text) const {
     // character, never a look-alike letter that would name another folder.
     int length = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), inLength, nullptr, 0, nullptr,
                                        nullptr);
-    if (length <= 0) throw SystemError(L"WideCharToMultiByte");
+    if (length <= 0) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(L"WideCharToMultiByte", error);
+    }
     std::string bytes(static_cast<std::size_t>(length), '\0');
     ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), inLength, bytes.data(), length, nullptr,
                           nullptr);

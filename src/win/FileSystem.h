@@ -30,8 +30,8 @@ public:
     void replaceAll(const std::wstring& path, std::string_view bytes) override;
 };
 
-// Writes a file in place, creating or truncating it (for files whose name
-// others already hold, like the copy tool's list file).
-void WriteWholeFile(const std::wstring& path, std::string_view bytes);
+// Writes all the bytes to an open file, in pieces the system accepts; a
+// failed write throws a SystemError for `operation` (e.g. "Writing \"x\"").
+void WriteAll(void* file, std::string_view bytes, const std::wstring& operation);
 
 }  // namespace win

@@ -7,9 +7,8 @@ namespace win {
 int DpiOf(HWND hwnd) {
     UINT dpi = hwnd ? ::GetDpiForWindow(hwnd) : 0;
     if (dpi == 0) {
-        HDC screen = ::GetDC(nullptr);
-        dpi = static_cast<UINT>(::GetDeviceCaps(screen, LOGPIXELSY));
-        ::ReleaseDC(nullptr, screen);
+        WindowDC screen(nullptr);
+        if (screen) dpi = static_cast<UINT>(::GetDeviceCaps(screen.get(), LOGPIXELSY));
     }
     return dpi ? static_cast<int>(dpi) : 96;
 }
@@ -100,8 +99,20 @@ HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, D
     HWND control = ::CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                      ::GetModuleHandleW(nullptr), nullptr);
-    if (!control) throw SystemError(std::wstring(L"Creating a ") + className + L" control");
+    if (!control) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(std::wstring(L"Creating a ") + className + L" control", error);
+    }
     return control;
+}
+
+int CheckDpiAfterCreation(HWND window, int expectedDpi, const std::function<SIZE(int dpi)>& outerSizeFor) {
+    const int actual = DpiOf(window);
+    if (actual != expectedDpi) {
+        const SIZE size = outerSizeFor(actual);
+        ::SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return actual;
 }
 
 }  // namespace win
