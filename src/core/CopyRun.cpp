@@ -12,12 +12,22 @@ bool IsAbsoluteName(std::wstring_view name) {
     return (name.size() >= 2 && name[1] == L':') || name.front() == L'\\' || name.front() == L'/';
 }
 
+// One item of the copy tool's command line from a stored setting.
+std::wstring AsOneItem(std::wstring_view text) {
+    if (text.find(L'"') != std::wstring_view::npos) throw InvalidCopyOptionError(text);
+    if (!text.empty() && text.find_first_of(L" \t") == std::wstring_view::npos) return std::wstring(text);
+    return L"\"" + std::wstring(text) + L"\"";
+}
+
 bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
 
 }  // namespace
 
 InvalidPathError::InvalidPathError(std::wstring_view offending)
     : Error(L"Invalid characters in path\n[" + std::wstring(offending) + L"]") {}
+
+InvalidCopyOptionError::InvalidCopyOptionError(std::wstring_view offending)
+    : Error(L"Invalid characters in copy option\n[" + std::wstring(offending) + L"]") {}
 
 bool IsForbiddenPathChar(wchar_t c) noexcept {
     return c < 32 || c == L'"' || c == L'<' || c == L'>' || c == L'|';
@@ -50,13 +60,13 @@ bool DriveRootExists(std::wstring_view root, std::uint32_t logicalDrives) noexce
 std::wstring BuildCopyToolParameters(std::wstring_view operation, std::wstring_view listFile,
                                      std::wstring_view driveRoot, std::wstring_view processing,
                                      bool closeWhenDone) {
-    std::wstring parameters(operation);
+    std::wstring parameters = AsOneItem(operation);
     parameters += L" *\"";
     parameters += listFile;
     parameters += L"\" \"";
     parameters += driveRoot;
     parameters += L"\" ";
-    parameters += processing;
+    parameters += AsOneItem(processing);
     parameters += closeWhenDone ? L" /Close" : L" /NoClose";
     return parameters;
 }
@@ -89,6 +99,7 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
     if (system.fileExists(executable)) {
         log.Output(L"TeraCopy Executable: " + executable);
     } else {
+        // "TeraCpy" is the established text, spelt so on purpose: do not correct it.
         log.ErrorOutput(L"TeraCpy executable does not exist");
         ok = false;
     }
@@ -101,6 +112,7 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
         }
     }
 
+    // "diretcories" is the established text, spelt so on purpose: do not correct it.
     log.Output(L"Source diretcories: " + std::to_wstring(input.sources.size()));
     if (input.sources.empty()) {
         log.ErrorOutput(L"You must define at least one Source directory");
@@ -141,9 +153,11 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
     const std::wstring operation = settings.operation();
     const std::wstring processing = settings.processing();
     const bool closeWhenDone = settings.closeTeraCopy();
-    log.Output(L"Launching TeraCopy");
+    // Built first: a setting that cannot be passed ends the run before it
+    // says it is launching.
     const std::wstring parameters =
         BuildCopyToolParameters(operation, input.listFilePath, driveRoot, processing, closeWhenDone);
+    log.Output(L"Launching TeraCopy");
     log.Output(L"TeraCopy command line parameters: " + parameters);
     launcher.launch(executable, parameters);
     result.launched = true;

@@ -35,6 +35,13 @@ public:
     explicit InvalidPathError(std::wstring_view offending);
 };
 
+// A stored operation or existing-file switch that no command line can carry
+// to the copy tool as one item.
+class InvalidCopyOptionError : public Error {
+public:
+    explicit InvalidCopyOptionError(std::wstring_view offending);
+};
+
 // Control characters, the double quote, "<", ">" and "|". The wildcards "*"
 // and "?" are left to the copy tool.
 bool IsForbiddenPathChar(wchar_t c) noexcept;
@@ -51,7 +58,12 @@ std::wstring DriveRootOf(std::wstring_view storedDrive);
 bool DriveRootExists(std::wstring_view root, std::uint32_t logicalDrives) noexcept;
 
 // The copy tool's parameters: operation, "*" and the quoted list file, the
-// quoted target root, the existing-file switch and the close switch.
+// quoted target root, the existing-file switch and the close switch, five
+// items between single blanks. The tool groups by double quotes and takes
+// backslashes literally, so the operation and the switch go as stored when
+// they are one plain word, and in double quotes when they are empty or hold a
+// blank or tab (else the tool would see no item or several). A double quote
+// in either cannot be carried at all: InvalidCopyOptionError.
 std::wstring BuildCopyToolParameters(std::wstring_view operation, std::wstring_view listFile,
                                      std::wstring_view driveRoot, std::wstring_view processing,
                                      bool closeWhenDone);

@@ -1,6 +1,9 @@
 #include "core/IniDocument.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "core/TextCase.h"
@@ -24,6 +27,35 @@ std::wstring_view TrimRight(std::wstring_view s) {
 
 std::wstring_view Trim(std::wstring_view s) { return TrimRight(TrimLeft(s)); }
 
+// The lookup form of a section name or key: equal for names that match.
+std::wstring Folded(std::wstring_view name) {
+    std::wstring folded(name);
+    for (wchar_t& c : folded) c = FoldCase(c);
+    return folded;
+}
+
+// Hashing and comparing names as they match, without making folded copies.
+struct FoldedHash {
+    std::size_t operator()(std::wstring_view name) const noexcept {
+        std::size_t hash = 14695981039346656037ull;  // FNV-1a
+        for (wchar_t c : name) hash = (hash ^ static_cast<std::size_t>(FoldCase(c))) * 1099511628211ull;
+        return hash;
+    }
+};
+struct FoldedEqual {
+    bool operator()(std::wstring_view a, std::wstring_view b) const noexcept { return EqualsIgnoreCase(a, b); }
+};
+
+// False when no two keys match. A save's keys all differ, and telling so
+// from sorted hashes takes one allocation instead of one per key.
+bool MayRepeatAKey(const std::vector<IniDocument::Entry>& entries) {
+    std::vector<std::size_t> hashes;
+    hashes.reserve(entries.size());
+    for (const IniDocument::Entry& entry : entries) hashes.push_back(FoldedHash{}(entry.key));
+    std::sort(hashes.begin(), hashes.end());
+    return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end();
+}
+
 // Calls onLine for each line; CR LF, LF and lone CR all end a line.
 template <typename F>
 void ForEachLine(std::wstring_view text, F onLine) {
@@ -42,12 +74,14 @@ void ForEachLine(std::wstring_view text, F onLine) {
 IniDocument IniDocument::Parse(std::wstring_view text) {
     IniDocument doc;
     Section* current = nullptr;  // null before the first header and under a repeated one
+    // Names seen so far, so that a file of many sections still parses in one pass.
+    std::unordered_set<std::wstring> names;
     ForEachLine(text, [&](std::wstring_view raw) {
         const std::wstring_view line = Trim(raw);
         if (line.empty() || line.front() == L';') return;
         if (line.size() >= 2 && line.front() == L'[' && line.back() == L']') {
             const std::wstring_view name = Trim(line.substr(1, line.size() - 2));
-            if (doc.findSection(name) != nullptr) {
+            if (!names.insert(Folded(name)).second) {
                 current = nullptr;
             } else {
                 doc.sections_.push_back(Section{std::wstring(name), {}});
@@ -118,8 +152,39 @@ void IniDocument::eraseSection(std::wstring_view section) {
     std::erase_if(sections_, [&](const Section& s) { return EqualsIgnoreCase(s.name, section); });
 }
 
+void IniDocument::replaceSection(std::wstring_view section, std::vector<Entry> entries) {
+    eraseSection(section);
+    if (entries.empty()) return;
+    Section rebuilt{std::wstring(section), {}};
+    // Reserved in full, so the lines never move and the keys seen below stay valid.
+    rebuilt.lines.reserve(entries.size());
+    if (!MayRepeatAKey(entries)) {
+        for (Entry& entry : entries) rebuilt.lines.push_back(Line{std::move(entry.key), std::move(entry.value)});
+    } else {
+        // Where each key's first line went, as writeString would find it.
+        std::unordered_map<std::wstring_view, std::size_t, FoldedHash, FoldedEqual> lineOfKey;
+        lineOfKey.reserve(entries.size());
+        for (Entry& entry : entries) {
+            const auto found = lineOfKey.find(entry.key);
+            if (found != lineOfKey.end()) {
+                rebuilt.lines[found->second].value = std::move(entry.value);
+                continue;
+            }
+            rebuilt.lines.push_back(Line{std::move(entry.key), std::move(entry.value)});
+            lineOfKey.emplace(rebuilt.lines.back().key, rebuilt.lines.size() - 1);
+        }
+    }
+    sections_.push_back(std::move(rebuilt));
+}
+
 std::wstring IniDocument::serialize() const {
     std::wstring text;
+    std::size_t length = 0;
+    for (const Section& s : sections_) {
+        length += s.name.size() + 6;
+        for (const Line& line : s.lines) length += line.key.size() + (line.value ? line.value->size() + 1 : 0) + 2;
+    }
+    text.reserve(length);
     for (const Section& s : sections_) {
         text += L'[';
         text += s.name;

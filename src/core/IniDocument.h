@@ -12,6 +12,11 @@ namespace core {
 // without "=" is kept as a bare name, which no key lookup ever matches.
 class IniDocument {
 public:
+    struct Entry {
+        std::wstring key;
+        std::wstring value;
+    };
+
     IniDocument() = default;
 
     // Lines end at CR LF, LF or CR and are trimmed of characters up to
@@ -30,6 +35,10 @@ public:
     // when missing (both spelled as given).
     void writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
     void eraseSection(std::wstring_view section);
+    // Exactly eraseSection followed by writeString of each entry in order
+    // (the section comes back at the end, or not at all for no entries), in
+    // time linear in the entries rather than one key search per entry.
+    void replaceSection(std::wstring_view section, std::vector<Entry> entries);
 
     // "[name]", the lines, one empty line after every section; each line
     // ends with CR LF. An empty document gives empty text.

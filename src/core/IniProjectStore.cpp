@@ -37,12 +37,15 @@ std::vector<std::wstring> IniProjectStore::readSection(std::wstring_view section
 
 void IniProjectStore::writeString(std::wstring_view section, std::wstring_view key,
                                   std::wstring_view value) {
-    memoryCopy().writeString(section, key, value);
-    rewriteFile();
+    update([&](IniDocument& document) { document.writeString(section, key, value); });
 }
 
 void IniProjectStore::eraseSection(std::wstring_view section) {
-    memoryCopy().eraseSection(section);
+    update([&](IniDocument& document) { document.eraseSection(section); });
+}
+
+void IniProjectStore::update(const std::function<void(IniDocument&)>& change) {
+    change(memoryCopy());
     rewriteFile();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +27,8 @@ public:
 // Serves one INI file at a time and keeps a memory copy of it. The memory
 // copy, not the disk, is what later reads see while the path stays the same,
 // so reopening the open project shows what the program last read or wrote.
-// Every write rewrites the whole file from the memory copy.
+// Every write rewrites the whole file from the memory copy; several changes
+// made through update() reach the file in one replacement.
 //
 // When a write fails, the memory copy keeps the change: the next successful
 // write to the same path puts it on disk with the rest. When a load fails,
@@ -46,6 +48,9 @@ public:
 
     void writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
     void eraseSection(std::wstring_view section);
+    // Applies every change to the memory copy, then replaces the file once
+    // with the result, so no one ever sees the file half-way through them.
+    void update(const std::function<void(IniDocument&)>& change);
 
 private:
     IniDocument& memoryCopy();

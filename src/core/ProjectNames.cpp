@@ -1,5 +1,7 @@
 #include "core/ProjectNames.h"
 
+#include <iterator>
+
 namespace core {
 namespace {
 
@@ -19,7 +21,21 @@ std::wstring Quoted(std::wstring_view prefix, std::wstring_view text, std::wstri
 
 }  // namespace
 
-std::wstring SourceKey(std::size_t index) { return L"source" + std::to_wstring(index); }
+std::wstring SourceKey(std::size_t index) {
+    // Digits by hand: a save makes one key per entry, and std::to_wstring
+    // goes through the C library's formatted printing each time.
+    wchar_t digits[24];
+    wchar_t* first = std::end(digits);
+    do {
+        *--first = static_cast<wchar_t>(L'0' + index % 10);
+        index /= 10;
+    } while (index != 0);
+    std::wstring key;
+    key.reserve(6 + static_cast<std::size_t>(std::end(digits) - first));
+    key += L"source";
+    key.append(first, std::end(digits));
+    return key;
+}
 
 std::wstring ProjectFileExtension(std::wstring_view path) {
     const std::wstring_view name = AfterLast(path, L"\\/");
@@ -27,7 +43,7 @@ std::wstring ProjectFileExtension(std::wstring_view path) {
     return dot == std::wstring_view::npos ? std::wstring() : std::wstring(name.substr(dot));
 }
 
-bool IsProjectExtension(std::wstring_view extension) { return extension == kProjectExtension; }
+bool IsProjectExtension(std::wstring_view extension) { return extension == ProjectExtension; }
 
 std::wstring ProjectDisplayName(std::wstring_view path) {
     // Unlike ProjectFileExtension, ":" also ends a folder part here, so a
@@ -37,7 +53,7 @@ std::wstring ProjectDisplayName(std::wstring_view path) {
 }
 
 std::wstring FormCaption(std::wstring_view projectFileName) {
-    std::wstring caption(kProductName);
+    std::wstring caption(ProductName);
     if (!projectFileName.empty()) {
         caption += L": ";
         caption += ProjectDisplayName(projectFileName);
@@ -66,6 +82,11 @@ std::wstring FormatInvalidExtension(std::wstring_view extension) {
 
 std::wstring FormatInvalidSourceLine(std::wstring_view line) {
     return Quoted(L"Invalid Source Directory: ", line, L"");
+}
+
+std::wstring FormatMoreInvalidSourceLines(std::size_t more) {
+    if (more == 1) return L"1 more invalid Source Directory line was skipped";
+    return std::to_wstring(more) + L" more invalid Source Directory lines were skipped";
 }
 
 }  // namespace core

@@ -15,9 +15,11 @@ namespace core {
 std::vector<std::wstring> SplitDelimited(wchar_t delimiter, std::wstring_view text);
 
 // Joins entries with ";" between them and none after the last; an empty
-// list gives empty text. Nothing is quoted: that is the stored format, so an
-// entry holding ";" or starting with a double quote does not come back
-// unchanged through SplitDelimited.
+// list gives empty text. A plain entry is written as it is, so the stored
+// text of ordinary paths stays what it always was. An entry that would not
+// come back whole through SplitDelimited (one holding ";" or starting with a
+// double quote, or a lone empty entry) is put in double quotes with every
+// quote inside doubled, which SplitDelimited reads back as that one entry.
 std::wstring JoinWithSemicolons(const std::vector<std::wstring>& entries);
 
 }  // namespace core

@@ -42,7 +42,7 @@ void TfrmAbout::createDialog(HWND owner) {
     LabelAboutName_ = CreateControl(self, WC_STATICW, CreditText, SS_CENTER | SS_NOPREFIX, AboutIds::Name);
     LabelAboutCopyright_ =
         CreateControl(self, WC_STATICW, CopyrightText, SS_CENTER | SS_NOPREFIX | SS_NOTIFY, AboutIds::Copyright);
-    btnClose_ = CreateControl(self, WC_BUTTONW, L"&Close", WS_TABSTOP | BS_DEFPUSHBUTTON, AboutIds::Close);
+    btnClose_ = CreateControl(self, WC_BUTTONW, L"&Close", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, AboutIds::Close);
 
     constexpr int buttonTop = ButtonBarTop + (ButtonBarHeight - 25) / 2;
     layout_.add(LabelAboutApp_, {10, 15, 315, 21}, win::AnchorTopLeft);

@@ -7,6 +7,7 @@
 #include "BuildInfo.h"
 #include "core/CommandLinePayload.h"
 #include "core/ExecutableSetting.h"
+#include "core/FoldedNameSet.h"
 #include "core/ProjectFile.h"
 #include "core/ProjectNames.h"
 #include "core/RecentProjects.h"
@@ -19,6 +20,7 @@
 #include "ui/startForm.h"
 #include "ui/settingsForm.h"
 #include "win/Dialog.h"
+#include "win/DialogKeys.h"
 #include "win/ErrorBox.h"
 #include "win/MessageBoxes.h"
 #include "win/Registry.h"
@@ -88,6 +90,9 @@ TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
 }
 
 TfrmMain::~TfrmMain() {
+    // The ways out delete the list file themselves; a start that fails after
+    // creation, or a loop ended by an escaping error, must not leave it behind.
+    DeleteTemporaryFile();
     win::SetMainWindow(nullptr);
     if (accelerators_) ::DestroyAcceleratorTable(accelerators_);
 }
@@ -126,35 +131,38 @@ void TfrmMain::createMenu() {
 void TfrmMain::createControls() {
     using win::CreateControl;
     HWND self = hwnd();
+    // WS_GROUP starts each set the arrow keys move within: the root box and
+    // its button, the list, the list's buttons, the bottom bar.
     // Top panel: the root directory.
     labelRootDirectory_ = CreateControl(self, WC_STATICW, L"Root Directory", SS_LEFT, MainIds::RootLabel);
-    editRootPath_ = CreateControl(self, WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, MainIds::RootPath,
+    editRootPath_ = CreateControl(self, WC_EDITW, L"", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, MainIds::RootPath,
                                   WS_EX_CLIENTEDGE);
     btnRootBrowse_ = CreateControl(self, WC_BUTTONW, L"...", WS_TABSTOP | BS_PUSHBUTTON, MainIds::RootBrowse);
     // Source panel: the list and its buttons.
     labelSourceDirectories_ =
-        CreateControl(self, WC_STATICW, L"Source Directories", SS_LEFT, MainIds::SourceLabel);
+        CreateControl(self, WC_STATICW, L"Source Directories", SS_LEFT | WS_GROUP, MainIds::SourceLabel);
     listSourceDirectories_ =
         CreateControl(self, WC_LISTBOXW, L"",
-                      WS_TABSTOP | WS_HSCROLL | LBS_SORT | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                      WS_TABSTOP | WS_GROUP | WS_HSCROLL | LBS_SORT | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
+                          LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT,
                       MainIds::SourceList, WS_EX_CLIENTEDGE);
-    btnAddSourceDirectory_ = CreateControl(self, WC_BUTTONW, L"Add", WS_TABSTOP, MainIds::AddSource);
+    btnAddSourceDirectory_ = CreateControl(self, WC_BUTTONW, L"Add", WS_TABSTOP | WS_GROUP, MainIds::AddSource);
     btnRemoveSourceDirectory_ = CreateControl(self, WC_BUTTONW, L"Remove", WS_TABSTOP | WS_DISABLED,
                                               MainIds::RemoveSource);
     btnClearSourceDirectories_ = CreateControl(self, WC_BUTTONW, L"Clear", WS_TABSTOP, MainIds::ClearSources);
     // Bottom button bar.
-    btnStartCopy_ = CreateControl(self, WC_BUTTONW, L"Start Copy", WS_TABSTOP | BS_DEFPUSHBUTTON | WS_DISABLED,
+    btnStartCopy_ = CreateControl(self, WC_BUTTONW, L"Start Copy", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON | WS_DISABLED,
                                   MainIds::StartCopy);
     btnClose_ = CreateControl(self, WC_BUTTONW, L"Close", WS_TABSTOP, MainIds::Close);
-    statusBar_ = CreateControl(self, STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP, MainIds::StatusBar);
+    statusBar_ = CreateControl(self, STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP | WS_GROUP, MainIds::StatusBar);
 
     constexpr int barTop = DesignClientHeight - StatusBarHeight - ButtonBarHeight;
     constexpr int buttonTop = barTop + (ButtonBarHeight - 25) / 2;
     constexpr int closeLeft = DesignClientWidth - 8 - 75;
-    layout_.add(labelRootDirectory_, {10, 14, 82, 17}, AnchorLeft | AnchorTop);
+    layout_.add(labelRootDirectory_, {10, 14, 82, 17}, AnchorLeft | AnchorTop, true);
     layout_.add(editRootPath_, {95, 10, 495, 23}, AnchorLeft | AnchorTop | AnchorRight);
     layout_.add(btnRootBrowse_, {591, 10, 23, 23}, AnchorTop | AnchorRight);
-    layout_.add(labelSourceDirectories_, {10, 36 + 10, 300, 17}, AnchorLeft | AnchorTop);
+    layout_.add(labelSourceDirectories_, {10, 36 + 10, 300, 17}, AnchorLeft | AnchorTop, true);
     layout_.add(listSourceDirectories_, {10, 36 + 31, 514, 310}, AnchorAll);
     layout_.add(btnAddSourceDirectory_, {533, 36 + 31, 75, 25}, AnchorTop | AnchorRight);
     layout_.add(btnRemoveSourceDirectory_, {533, 36 + 70, 75, 25}, AnchorTop | AnchorRight);
@@ -170,6 +178,11 @@ void TfrmMain::applyDpi(int dpi) {
         win::SetFont(child, font_.get());
     ::SendMessageW(listSourceDirectories_, LB_SETITEMHEIGHT, 0, win::Scale(15, dpi));
     ::SendMessageW(statusBar_, SB_SETMINHEIGHT, static_cast<WPARAM>(win::Scale(StatusBarHeight, dpi)), 0);
+    // The title and task bars take the icon's own image for this scale, not a scaled one.
+    smallIcon_ = win::LoadAppIcon(IDI_APP, ::GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi)));
+    bigIcon_ = win::LoadAppIcon(IDI_APP, ::GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(dpi)));
+    ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
     layout();
 }
 
@@ -233,16 +246,22 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::show(int showCommand) {
-    restorePlacement();
-    const bool maximized =
-        win::ReadStateBool(HKEY_CURRENT_USER, PlacementKey, L"Maximized", false);
+    bool maximized = false;
+    try {
+        maximized = restorePlacement();
+    } catch (const std::exception& error) {
+        // A wrongly typed placement value must not keep the program from
+        // starting: the window opens with its default placement, and the next
+        // way out stores a good placement over the bad value.
+        win::ShowApplicationError(error);
+    }
     if (maximized) showCommand = SW_SHOWMAXIMIZED;
     else if (showCommand == SW_HIDE || showCommand == SW_SHOWDEFAULT) showCommand = SW_SHOWNORMAL;
     ::ShowWindow(hwnd(), showCommand);
     ::UpdateWindow(hwnd());
 }
 
-void TfrmMain::restorePlacement() {
+bool TfrmMain::restorePlacement() {
     // The placement store opens its key on first use, so the settings key
     // exists after the first start even when nothing else was stored.
     win::EnsureRegKey(HKEY_CURRENT_USER, win::SettingsKey);
@@ -250,12 +269,15 @@ void TfrmMain::restorePlacement() {
     ::GetWindowPlacement(hwnd(), &placement);
     RECT current{};
     ::GetWindowRect(hwnd(), &current);
+    // Everything is read before anything is applied, so a value that cannot
+    // be read leaves the whole default placement in force.
     const int left = win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Left", current.left);
     const int top = win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Top", current.top);
     const int right =
         win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Right", left + (current.right - current.left));
     const int bottom =
         win::ReadStateInteger(HKEY_CURRENT_USER, PlacementKey, L"Bottom", top + (current.bottom - current.top));
+    const bool maximized = win::ReadStateBool(HKEY_CURRENT_USER, PlacementKey, L"Maximized", false);
     placement.rcNormalPosition = {left, top, right, bottom};
     if (!::MonitorFromPoint({left, top}, MONITOR_DEFAULTTONULL))
         ::OffsetRect(&placement.rcNormalPosition, -left, -top);
@@ -263,6 +285,7 @@ void TfrmMain::restorePlacement() {
     placement.showCmd = SW_HIDE;
     placement.flags = 0;
     ::SetWindowPlacement(hwnd(), &placement);
+    return maximized;
 }
 
 void TfrmMain::storePlacement() {
@@ -323,7 +346,12 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case DM_GETDEFID:
         return MAKELRESULT(MainIds::StartCopy, DC_HASDEFID);
+    case WM_NEXTDLGCTL:
+        win::MoveDialogFocus(hwnd(), wParam, lParam);
+        return 0;
     case WM_ACTIVATE:
+        // Folders may have come or gone while the user was elsewhere.
+        if (LOWORD(wParam) != WA_INACTIVE) refreshFolderPresence();
         if (LOWORD(wParam) != WA_INACTIVE && !activatedOnce_) {
             activatedOnce_ = true;
             ::PostMessageW(hwnd(), win::WM_APP_ACTIVATED, 0, 0);
@@ -347,7 +375,37 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DROPFILES:
         filesDropped(reinterpret_cast<HDROP>(wParam));
+        refreshFolderPresence();
         return 0;
+    case WM_MEASUREITEM: {
+        // Sent while the list is being created, before its handle is known.
+        auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (item->CtlID != static_cast<UINT>(MainIds::SourceList)) break;
+        item->itemHeight = static_cast<UINT>(win::Scale(15, dpi_));
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlID != static_cast<UINT>(MainIds::SourceList)) break;
+        bool missing = false;
+        if (item->itemID != static_cast<UINT>(-1)) {
+            wchar_t name[MAX_PATH + 1] = {};
+            if (::SendMessageW(item->hwndItem, LB_GETTEXTLEN, item->itemID, 0) <= MAX_PATH) {
+                ::SendMessageW(item->hwndItem, LB_GETTEXT, item->itemID, reinterpret_cast<LPARAM>(name));
+                missing = folderPresence_.isMissing(name);
+            }
+        }
+        DrawSourceItem(*item, missing);
+        return TRUE;
+    }
+    case WM_TIMER:
+        if (wParam != MainIds::RootSettledTimer) break;
+        ::KillTimer(hwnd(), MainIds::RootSettledTimer);
+        refreshFolderPresence();
+        return 0;
+    case WM_VKEYTOITEM:
+        if (reinterpret_cast<HWND>(lParam) == listSourceDirectories_) return sourceListKey(LOWORD(wParam));
+        return -1;
     case WM_SETCURSOR:
         if (dropping_) {
             ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
@@ -390,13 +448,21 @@ void TfrmMain::onCommand(int id, int notification, HWND control) {
     case MainIds::MenuAbout: menuAboutClick(); return;
     case MainIds::MenuDocumentation: menuDocumentationClick(); return;
     case MainIds::RootPath:
-        if (notification == EN_CHANGE) editRootPathChange();
+        if (notification == EN_CHANGE) {
+            // Each key would look the visible entries up again: wait until typing pauses.
+            folderPresence_.pause();
+            ::SetTimer(hwnd(), MainIds::RootSettledTimer, MainIds::RootSettledDelay, nullptr);
+            editRootPathChange();
+        }
         return;
     case MainIds::RootBrowse:
         if (notification == BN_CLICKED) editRootPathButtonClick();
         return;
     case MainIds::AddSource:
-        if (notification == BN_CLICKED) btnAddSourceDirectoryClick();
+        if (notification == BN_CLICKED) {
+            btnAddSourceDirectoryClick();
+            refreshFolderPresence();
+        }
         return;
     case MainIds::RemoveSource:
         if (notification == BN_CLICKED) btnRemoveSourceDirectoryClick();
@@ -479,14 +545,15 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
     setRootText(L"");
     clearSourceItems();
     RzIniProject_.setPath(globals::ProjectFileName);
-    setRootText(RzIniProject_.readString(core::kRootSection, core::kRootDirectoryKey));
+    setRootText(RzIniProject_.readString(core::RootSection, core::RootDirectoryKey));
     // Large projects: fill the list without repainting after every entry.
     ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, FALSE, 0);
+    std::size_t invalidLines = 0;
     try {
-        for (const std::wstring& line : RzIniProject_.readSection(core::kSourceSection)) {
+        for (const std::wstring& line : RzIniProject_.readSection(core::SourceSection)) {
             if (auto entry = core::SourceEntryFromLine(line)) {
                 addSourceItem(*entry);
-            } else {
+            } else if (++invalidLines <= core::InvalidSourceLinesShown) {
                 ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, TRUE, 0);
                 win::ShowInformation(core::FormatInvalidSourceLine(line));
                 ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, FALSE, 0);
@@ -498,6 +565,8 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
     }
     ::SendMessageW(listSourceDirectories_, WM_SETREDRAW, TRUE, 0);
     ::InvalidateRect(listSourceDirectories_, nullptr, TRUE);
+    if (invalidLines > core::InvalidSourceLinesShown)
+        win::ShowInformation(core::FormatMoreInvalidSourceLines(invalidLines - core::InvalidSourceLinesShown));
 
     SetFormCaption();
     SetSourceFolderCaption();
@@ -515,6 +584,10 @@ void TfrmMain::SaveProject() {
         globals::ProjectFileName = *chosen;
     }
     RzIniProject_.setPath(globals::ProjectFileName);
+    // Until the file holds the project, it counts as unsaved: a save that
+    // fails (full drive, file held by another program) leaves the old file
+    // as it was, and the way out must still offer to save what is shown.
+    globals::ProjectModified = true;
     core::WriteProject(RzIniProject_, rootText(), sourceItems());
     AddRecentProject();
     SetFormCaption();
@@ -701,6 +774,18 @@ void TfrmMain::btnClearSourceDirectoriesClick() {
     globals::ProjectModified = true;
 }
 
+void TfrmMain::refreshFolderPresence() {
+    folderPresence_.refresh(rootText());
+    ::InvalidateRect(listSourceDirectories_, nullptr, FALSE);
+}
+
+// Delete in the list does what the Remove button would do, when it could.
+LRESULT TfrmMain::sourceListKey(int key) {
+    if (key != VK_DELETE) return -1;  // the list's own handling
+    if (::IsWindowEnabled(btnRemoveSourceDirectory_)) btnRemoveSourceDirectoryClick();
+    return -2;
+}
+
 void TfrmMain::ActionSourceItemSelectionChangeExecute() {
     enable(btnRemoveSourceDirectory_, ::SendMessageW(listSourceDirectories_, LB_GETCURSEL, 0, 0) != LB_ERR);
 }
@@ -731,6 +816,8 @@ void TfrmMain::filesDropped(HDROP drop) {
 
 void TfrmMain::addDroppedFolders(HDROP drop, const std::wstring& root) {
     const UINT count = ::DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    // Read once per drop, not once per folder: drops of thousands onto long lists.
+    core::FoldedNameSet listed(sourceItems());
     for (UINT i = 0; i < count; ++i) {
         const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
         std::wstring path(length + 1, L'\0');
@@ -746,7 +833,7 @@ void TfrmMain::addDroppedFolders(HDROP drop, const std::wstring& root) {
             return;
         }
         const std::wstring name = core::LastPathComponent(path);
-        if (!name.empty() && !core::ContainsIgnoringCase(sourceItems(), name)) addSourceItem(name);
+        if (!name.empty() && listed.insert(name)) addSourceItem(name);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/IniProjectStore.h"
+#include "ui/SourceFolderPresence.h"
 #include "win/AnsiCodePage.h"
 #include "win/FileDialogs.h"
 #include "win/FileSystem.h"
@@ -38,6 +39,9 @@ inline constexpr int AddSource = 1006;
 inline constexpr int RemoveSource = 1007;
 inline constexpr int ClearSources = 1008;
 inline constexpr int StatusBar = 1010;
+// Fires once typing in the root box has paused: the source folders are looked up again.
+inline constexpr UINT_PTR RootSettledTimer = 1;
+inline constexpr UINT RootSettledDelay = 300;  // milliseconds
 
 inline constexpr int MenuNew = 101;
 inline constexpr int MenuOpen = 102;
@@ -87,7 +91,7 @@ private:
     void FormResize();
     void layout();
     void applyDpi(int dpi);
-    void restorePlacement();
+    bool restorePlacement();  // true when the window is to open maximised
     void storePlacement();
     void DeleteTemporaryFile();
     void endEventLoop();
@@ -120,6 +124,8 @@ private:
     void btnClearSourceDirectoriesClick();
     void ActionSourceItemSelectionChangeExecute();
     void filesDropped(HDROP drop);
+    void refreshFolderPresence();
+    LRESULT sourceListKey(int key);
     void addDroppedFolders(HDROP drop, const std::wstring& root);
     std::optional<std::wstring> selectFolder(const wchar_t* title, const std::wstring& startFolder);
 
@@ -143,6 +149,7 @@ private:
     std::vector<std::wstring> arguments_;
     int dpi_ = 96;
     win::UniqueFont font_;
+    win::UniqueIcon smallIcon_, bigIcon_;  // drawn for the window's scale
     win::AnchorLayout layout_;
     HMENU menuBar_ = nullptr;
     HMENU menuFile_ = nullptr;
@@ -167,6 +174,7 @@ private:
 
     std::wstring lastSelectedFolder_;  // where the shared folder dialog was last left
     bool dropping_ = false;            // a drop is being taken in: hourglass over the window
+    SourceFolderPresence folderPresence_;  // missing source folders are drawn dimmed
 
     std::wstring documentsFolder_;  // initial folder of the project dialogs
     win::AtomicFileAccess projectFiles_;

@@ -2,10 +2,11 @@
 
 #include <commctrl.h>
 
-#include "win/CopyRunSystem.h"
+#include "win/Controls.h"
+#include "win/DialogKeys.h"
 #include "win/Launcher.h"
 #include "win/Layout.h"
-#include "win/Registry.h"
+#include "win/ScopeExit.h"
 
 namespace ui {
 namespace {
@@ -14,26 +15,9 @@ constexpr int DesignWidth = 640;  // the outer size, also the smallest
 constexpr int DesignHeight = 480;
 constexpr int ButtonBarHeight = 36;
 
-// The run reads each setting when it needs it, with the run's own defaults.
-class RegistryCopySettings final : public core::CopyRunSettings {
-public:
-    std::wstring targetDrive() override { return read(core::CopySetting::TargetDrive, L""); }
-    std::wstring executablePath() override {
-        return read(core::CopySetting::ExecutablePath, core::DefaultExecutablePath);
-    }
-    std::wstring operation() override { return read(core::CopySetting::OperationStr, core::DefaultOperation); }
-    std::wstring processing() override {
-        return read(core::CopySetting::ProcessingStr, core::DefaultProcessing);
-    }
-    bool closeTeraCopy() override {
-        return win::ReadRegBool(HKEY_CURRENT_USER, win::SettingsKey, core::CopySetting::CloseTeraCopy, false);
-    }
-
-private:
-    static std::wstring read(const wchar_t* name, const wchar_t* fallback) {
-        return win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, name, fallback);
-    }
-};
+// Lines wait for this timer: a few times a frame, however fast the run logs.
+constexpr UINT_PTR ShowLinesTimer = 1;
+constexpr UINT ShowLinesInterval = 16;
 
 }  // namespace
 
@@ -47,22 +31,22 @@ void TfrmProcessing::createDialog(HWND owner) {
     registerClass(ProcessingWindowClassName);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    const auto sizeFor = [](int dpi) { return SIZE{win::Scale(DesignWidth, dpi), win::Scale(DesignHeight, dpi)}; };
     dpi_ = win::DpiOf(owner);
-    createWindow(ProcessingWindowClassName, L"Copying...", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                 win::Scale(DesignWidth, dpi_), win::Scale(DesignHeight, dpi_), owner);
-    dpi_ = win::DpiOf(hwnd());
-    ::SetWindowPos(hwnd(), nullptr, 0, 0, win::Scale(DesignWidth, dpi_), win::Scale(DesignHeight, dpi_),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE size = sizeFor(dpi_);
+    createWindow(ProcessingWindowClassName, L"Copying...", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
+                 size.cy, owner);
+    dpi_ = win::CheckDpiAfterCreation(hwnd(), dpi_, sizeFor);
     memoOutput_ = win::CreateControl(hwnd(), WC_EDITW, L"",
                                      WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                                          ES_AUTOHSCROLL | ES_WANTRETURN,
                                      ProcessingIds::Output, WS_EX_CLIENTEDGE);
     // The log may outgrow the edit control's default limit of 32K characters.
     ::SendMessageW(memoOutput_, EM_SETLIMITTEXT, 0, 0);
-    btnClose_ = win::CreateControl(hwnd(), WC_BUTTONW, L"&Close", WS_TABSTOP | WS_DISABLED, ProcessingIds::Close);
+    win::LetDialogKeysLeave(memoOutput_);
+    btnClose_ = win::CreateControl(hwnd(), WC_BUTTONW, L"&Close", WS_TABSTOP | WS_GROUP | WS_DISABLED, ProcessingIds::Close);
     font_ = win::CreateUiFont(dpi_);
-    win::SetFont(memoOutput_, font_.get());
-    win::SetFont(btnClose_, font_.get());
+    win::SetFontOnChildren(hwnd(), font_.get());
     layout();
     win::CenterOver(hwnd(), owner);
 }
@@ -80,30 +64,61 @@ void TfrmProcessing::layout() {
                  buttonHeight, TRUE);
 }
 
-void TfrmProcessing::Output(const std::wstring& line) {
-    // Each entry is a line of its own, added at the end.
-    const std::wstring text = line + L"\r\n";
+void TfrmProcessing::Output(const std::wstring& line) { append(line + L"\r\n"); }
+
+// Each entry is a line of its own, added at the end.
+void TfrmProcessing::append(const std::wstring& lines) {
     const LRESULT length = ::SendMessageW(memoOutput_, WM_GETTEXTLENGTH, 0, 0);
     ::SendMessageW(memoOutput_, EM_SETSEL, static_cast<WPARAM>(length), length);
-    ::SendMessageW(memoOutput_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    ::SendMessageW(memoOutput_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(lines.c_str()));
+}
+
+void TfrmProcessing::showQueuedLines() {
+    const std::wstring lines = run_.takeLines();
+    if (!lines.empty()) append(lines);
 }
 
 void TfrmProcessing::ErrorOutput(const std::wstring& msg) { Output(core::FormatErrorLine(msg)); }
 
 void TfrmProcessing::WarnOutput(const std::wstring& msg) { Output(core::FormatWarningLine(msg)); }
 
+// While the run goes on the window draws, moves and shows the lines as they
+// come, but it cannot be closed, and the log takes no typing that would fall
+// between its lines.
+void TfrmProcessing::setRunning(bool running) {
+    running_ = running;
+    ::SendMessageW(memoOutput_, EM_SETREADONLY, running, 0);
+    ::EnableMenuItem(::GetSystemMenu(hwnd(), FALSE), SC_CLOSE, MF_BYCOMMAND | (running ? MF_GRAYED : MF_ENABLED));
+}
+
 void TfrmProcessing::FormActivate() {
+    setRunning(true);
+    // A run that could not start ends here, as one that ran would.
+    auto endUnstartedRun = win::ScopeExit([this] { RunEnded(); });
+    ::SetTimer(hwnd(), ShowLinesTimer, ShowLinesInterval, nullptr);
+    run_.start({RootPath, SourceSubdirectoryList, TemporaryFilePath}, hwnd(), WM_APP_RUN_ENDED, RunSystem);
+    endUnstartedRun.release();
+}
+
+void TfrmProcessing::RunEnded() {
+    ::KillTimer(hwnd(), ShowLinesTimer);
+    CopyRunThread::Outcome outcome = run_.finish();
     // Close becomes available when the run ends, also when it ends on an error.
     struct EnableCloseAtEnd {
-        HWND button;
-        ~EnableCloseAtEnd() { ::EnableWindow(button, TRUE); }
-    } enableClose{btnClose_};
+        TfrmProcessing& window;
+        ~EnableCloseAtEnd() {
+            window.setRunning(false);
+            ::EnableWindow(window.btnClose_, TRUE);
+        }
+    } enableClose{*this};
 
-    RegistryCopySettings settings;
-    win::WindowsCopyRunSystem system;
-    win::ShellLauncher ownLauncher;
-    core::PerformCopyRun({RootPath, SourceSubdirectoryList, TemporaryFilePath}, settings, system,
-                         RzLauncher ? *RzLauncher : static_cast<core::ProgramLauncher&>(ownLauncher), *this);
+    showQueuedLines();
+    if (outcome.launch) {
+        win::ShellLauncher ownLauncher;
+        core::ProgramLauncher& launcher = RzLauncher ? *RzLauncher : ownLauncher;
+        launcher.launch(outcome.launch->executable, outcome.launch->parameters);
+    }
+    if (outcome.failure) std::rethrow_exception(outcome.failure);
 }
 
 void TfrmProcessing::ProcessingDialogButtonsClickCancel() {
@@ -123,8 +138,7 @@ LRESULT TfrmProcessing::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_DPICHANGED:
         dpi_ = HIWORD(wParam);
         font_ = win::CreateUiFont(dpi_);
-        win::SetFont(memoOutput_, font_.get());
-        win::SetFont(btnClose_, font_.get());
+        win::SetFontOnChildren(hwnd(), font_.get());
         win::ApplySuggestedRect(hwnd(), lParam);  // lays the window out again
         return 0;
     case WM_GETMINMAXINFO: {
@@ -132,7 +146,24 @@ LRESULT TfrmProcessing::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         limits->ptMinTrackSize = {win::Scale(DesignWidth, dpi_), win::Scale(DesignHeight, dpi_)};
         return 0;
     }
+    case WM_TIMER:
+        if (wParam == ShowLinesTimer) showQueuedLines();
+        return 0;
+    case WM_APP_RUN_ENDED:
+        RunEnded();
+        return 0;
+    case WM_CTLCOLORSTATIC:
+        // Read-only only to keep typing out while the run goes on: the log
+        // keeps its look.
+        if (running_ && reinterpret_cast<HWND>(lParam) == memoOutput_) {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+            ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
+        }
+        break;
     case WM_CLOSE:
+        if (running_) return 0;
         FormClose();
         endModal(IDCANCEL);
         return 0;

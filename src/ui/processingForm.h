@@ -1,6 +1,7 @@
 #pragma once
 // The copy run window: performs one run when it is first shown, logs every
-// step, and lets the user close it once the run has ended.
+// step, and lets the user close it once the run has ended. The run works on a
+// thread of its own; the window shows its lines as they come.
 
 #include <windows.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "core/CopyRun.h"
+#include "ui/CopyRunThread.h"
 #include "win/Dialog.h"
 #include "win/UniqueHandle.h"
 
@@ -29,6 +31,9 @@ public:
     std::vector<std::wstring> SourceSubdirectoryList;
     std::wstring TemporaryFilePath;
     core::ProgramLauncher* RzLauncher = nullptr;  // not owned
+    // Where the run looks at folders and writes the list file; the machine's
+    // own when null. Not owned; tests hand in one they can hold up.
+    core::CopyRunSystem* RunSystem = nullptr;
 
     void ErrorOutput(const std::wstring& msg) override;
     void WarnOutput(const std::wstring& msg) override;
@@ -45,11 +50,20 @@ private:
     void FormClose();
     void layout();
     void ProcessingDialogButtonsClickCancel();
+    void append(const std::wstring& lines);
+    void showQueuedLines();
+    void setRunning(bool running);
+    void RunEnded();
+
+    // Posted by the run's thread when it has ended.
+    static constexpr UINT WM_APP_RUN_ENDED = WM_APP + 101;
 
     int dpi_ = 96;
     win::UniqueFont font_;
     HWND memoOutput_ = nullptr;
     HWND btnClose_ = nullptr;
+    bool running_ = false;
+    CopyRunThread run_;  // last: its thread is joined before the rest goes
 };
 
 }  // namespace ui

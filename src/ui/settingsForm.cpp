@@ -16,6 +16,12 @@ namespace {
 constexpr int DesignClientWidth = 464;
 constexpr int DesignClientHeight = 111;
 constexpr int ButtonBarHeight = 36;
+// Shrunk by the user, the window keeps room for the label, the field with its
+// button, and OK and Cancel below them.
+constexpr int MinimumClientWidth = 240;
+constexpr int MinimumClientHeight = DesignClientHeight;
+constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr COLORREF ButtonBarColor = RGB(243, 243, 243);
 
 // The dialog shows only a path that could be run as it stands.
@@ -30,8 +36,8 @@ TfrmSettings::TfrmSettings() : layout_(DesignClientWidth, DesignClientHeight) {}
 
 void TfrmSettings::createDialog(HWND owner) {
     registerClass(SettingsWindowClassName);
-    const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    const DWORD style = Style;
+    const DWORD exStyle = ExStyle;
     dpi_ = win::DpiOf(owner);
     const auto sizeFor = [&](int dpi) {
         return win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, false, dpi);
@@ -48,15 +54,15 @@ void TfrmSettings::createDialog(HWND owner) {
     using win::CreateControl;
     HWND self = hwnd();
     HWND label = CreateControl(self, WC_STATICW, L"TeraCopy Executable", SS_LEFT, SettingsIds::ExecutableLabel);
-    editExecutable_ = CreateControl(self, WC_EDITW, L"", WS_TABSTOP | ES_AUTOHSCROLL, SettingsIds::Executable,
+    editExecutable_ = CreateControl(self, WC_EDITW, L"", WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, SettingsIds::Executable,
                                     WS_EX_CLIENTEDGE);
     HWND browse = CreateControl(self, WC_BUTTONW, L"...", WS_TABSTOP | BS_PUSHBUTTON, SettingsIds::Browse);
-    HWND ok = CreateControl(self, WC_BUTTONW, L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, SettingsIds::Ok);
+    HWND ok = CreateControl(self, WC_BUTTONW, L"OK", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, SettingsIds::Ok);
     HWND cancel = CreateControl(self, WC_BUTTONW, L"Cancel", WS_TABSTOP, SettingsIds::Cancel);
 
     constexpr int buttonTop = DesignClientHeight - ButtonBarHeight + (ButtonBarHeight - 25) / 2;
     constexpr int cancelLeft = DesignClientWidth - 8 - 75;
-    layout_.add(label, {10, 10, 300, 17}, AnchorLeft | AnchorTop);
+    layout_.add(label, {10, 10, 300, 17}, AnchorLeft | AnchorTop, true);
     // One edit box with its browse button at the right end: 438 wide together.
     layout_.add(editExecutable_, {8, 31, 438 - 23, 23}, AnchorLeft | AnchorTop | AnchorRight);
     layout_.add(browse, {8 + 438 - 23, 31, 23, 23}, AnchorTop | AnchorRight);
@@ -95,7 +101,7 @@ void TfrmSettings::FormActivate() {
 
 void TfrmSettings::editExecutableButtonClick() {
     win::FileDialogOptions options;
-    options.title = L"Select Teracopy Executable";
+    options.title = L"Select Teracopy Executable";  // established caption, "Teracopy" on purpose
     options.okLabel = L"Select";
     options.filterName = L"Executables";
     options.filterMask = L"*.exe";
@@ -152,6 +158,12 @@ LRESULT TfrmSettings::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
             ::InvalidateRect(hwnd(), nullptr, TRUE);
         }
         return 0;
+    case WM_GETMINMAXINFO: {
+        const SIZE minimum =
+            win::WindowSizeForClient(MinimumClientWidth, MinimumClientHeight, Style, ExStyle, false, dpi_);
+        reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {minimum.cx, minimum.cy};
+        return 0;
+    }
     case WM_DPICHANGED:
         applyDpi(HIWORD(wParam));
         win::ApplySuggestedRect(hwnd(), lParam);

@@ -1,7 +1,12 @@
 #include "ui/startForm.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 #include <dbt.h>
+
+#include <exception>
+#include <utility>
 
 #include "core/CopyOptions.h"
 #include "core/CopyRun.h"
@@ -159,8 +164,11 @@ void TfrmStart::createDialog(HWND owner) {
         CreateControl(self, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
                       StartIds::Processing);
     checkCloseTeraCopy_ = CreateControl(self, WC_BUTTONW, L"Close TeraCopy after operation",
-                                        WS_TABSTOP | BS_AUTOCHECKBOX, StartIds::CloseTeraCopy);
-    btnCopy_ = CreateControl(self, WC_BUTTONW, L"&Copy", WS_TABSTOP | BS_DEFPUSHBUTTON, StartIds::Copy);
+                                        WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, StartIds::CloseTeraCopy);
+    // Disabled until the last choices are in place: a click that came earlier
+    // would store the layout's defaults over them.
+    btnCopy_ = CreateControl(self, WC_BUTTONW, L"&Copy", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON | WS_DISABLED,
+                             StartIds::Copy);
     btnCancel_ = CreateControl(self, WC_BUTTONW, L"Cancel", WS_TABSTOP, StartIds::Cancel);
 
     applyDpi(dpi_);
@@ -168,6 +176,15 @@ void TfrmStart::createDialog(HWND owner) {
     fillEditableList(selectOperation_, core::OperationEntries(), core::DefaultOperationIndex);
     fillEditableList(selectProcessing_, core::ProcessingEntries(), core::DefaultProcessingIndex);
     TargetDrive_.build();
+    try {
+        restoreChoices();
+    } catch (const std::exception& error) {
+        // As when the restore ran on activation: the rest of it is skipped,
+        // the dialog still opens with Copy available, and the error is shown
+        // over it once it is there.
+        restoreError_ = std::current_exception();
+        ::EnableWindow(btnCopy_, TRUE);
+    }
     win::CenterOver(self, owner);
 }
 
@@ -201,33 +218,47 @@ void TfrmStart::applyDpi(int dpi) {
         {btnCopy_, {cancelLeft - 8 - 75, buttonTop, 75, 25}},
         {btnCancel_, {cancelLeft, buttonTop, 75, 25}},
     };
-    for (const Placement& p : placements)
-        ::MoveWindow(p.control, win::Scale(p.rect.x, dpi_), win::Scale(p.rect.y, dpi_),
-                     win::Scale(p.rect.width, dpi_), win::Scale(p.rect.height, dpi_), TRUE);
+    for (const Placement& p : placements) {
+        int x = win::Scale(p.rect.x, dpi_);
+        int width = win::Scale(p.rect.width, dpi_);
+        // A text wider than its place: labels, right-aligned, grow to the
+        // left; the check box grows to the right.
+        if (const int needed = win::TextFitWidth(p.control, dpi_); needed > width) {
+            if (p.control != checkCloseTeraCopy_) x = std::max(0, x - (needed - width));
+            width = needed;
+        }
+        ::MoveWindow(p.control, x, win::Scale(p.rect.y, dpi_), width, win::Scale(p.rect.height, dpi_), TRUE);
+    }
 
 }
 
-void TfrmStart::FormActivate() {
+// The last choices are restored before the dialog is shown, so that it never
+// takes a click while it still shows the layout's defaults. The steps keep
+// their order; only the message about missing drives waits for activation,
+// so that it appears over the dialog.
+void TfrmStart::restoreChoices() {
     const std::wstring key = storedKey();
     const bool checked = ::SendMessageW(checkCloseTeraCopy_, BM_GETCHECK, 0, 0) == BST_CHECKED;
     const bool close = win::ReadRegBool(HKEY_CURRENT_USER, key, core::CopySetting::CloseTeraCopy, checked);
     ::SendMessageW(checkCloseTeraCopy_, BM_SETCHECK, close ? BST_CHECKED : BST_UNCHECKED, 0);
-
     const int operation = win::ReadRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::OperationIdx, -1);
     if (operation >= 0) ::SendMessageW(selectOperation_, CB_SETCURSEL, static_cast<WPARAM>(operation), 0);
     const int processing = win::ReadRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::ProcessingIdx, -1);
     if (processing >= 0) ::SendMessageW(selectProcessing_, CB_SETCURSEL, static_cast<WPARAM>(processing), 0);
-
     if (TargetDrive_.count() > 0) {
         const std::wstring stored = win::ReadRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, L"");
         if (!stored.empty()) {
             const std::wstring root = std::wstring(1, stored.front()) + L":";
             if (core::DriveRootExists(root, win::LogicalDrives())) TargetDrive_.selectLetter(stored.front());
         }
-    } else {
-        ::EnableWindow(btnCopy_, FALSE);
-        win::ShowInformation(L"Unable to copy, no external drives available");
+        ::EnableWindow(btnCopy_, TRUE);
     }
+}
+
+void TfrmStart::FormActivate() {
+    if (restoreError_) std::rethrow_exception(std::exchange(restoreError_, nullptr));
+    if (TargetDrive_.count() == 0 && !::IsWindowEnabled(btnCopy_))
+        win::ShowInformation(L"Unable to copy, no external drives available");
 }
 
 void TfrmStart::TargetDriveDriveChange() {

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -72,6 +73,7 @@ protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void restoreChoices();
     void TargetDriveDriveChange();
     void SetDriveState();
     void CopyDialogButtonsClickOk();
@@ -85,6 +87,7 @@ private:
     HWND checkCloseTeraCopy_ = nullptr;
     HWND btnCopy_ = nullptr;
     HWND btnCancel_ = nullptr;
+    std::exception_ptr restoreError_;  // a failed restore, shown once the dialog is up
 };
 
 }  // namespace ui

@@ -1,13 +1,18 @@
 #include "win/Dialog.h"
 
+#include "win/DialogKeys.h"
+
 namespace win {
 
 void PumpMessage(MSG& msg, HWND dialogWindow, HWND acceleratorWindow, HACCEL accelerators) {
     if (accelerators && acceleratorWindow && ::TranslateAcceleratorW(acceleratorWindow, accelerators, &msg))
         return;
-    if (dialogWindow && ::IsDialogMessageW(dialogWindow, &msg)) return;
-    ::TranslateMessage(&msg);
-    ::DispatchMessageW(&msg);
+    if (!dialogWindow || !::IsDialogMessageW(dialogWindow, &msg)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    // The dialog manager moves the focus without telling a plain window.
+    if (dialogWindow && ::IsWindow(dialogWindow)) FollowFocus(dialogWindow);
 }
 
 Dialog::Dialog() : activation_([this] { FormActivate(); }, [this] { return defaultButtonId(); }) {}

@@ -1,5 +1,7 @@
 #include "win/DialogActivation.h"
 
+#include "win/DialogKeys.h"
+
 namespace win {
 
 bool KeepControlFocus(HWND window, WPARAM activateState, HWND& lastFocus) {
@@ -16,7 +18,7 @@ bool KeepControlFocus(HWND window, WPARAM activateState, HWND& lastFocus) {
     return true;
 }
 
-std::optional<LRESULT> DialogActivation::handle(HWND window, UINT message, WPARAM wParam, LPARAM) {
+std::optional<LRESULT> DialogActivation::handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !activated_) {
@@ -30,6 +32,9 @@ std::optional<LRESULT> DialogActivation::handle(HWND window, UINT message, WPARA
         return 0;
     case DM_GETDEFID:
         if (const int id = defaultButton_()) return MAKELRESULT(id, DC_HASDEFID);
+        return 0;
+    case WM_NEXTDLGCTL:
+        MoveDialogFocus(window, wParam, lParam);
         return 0;
     }
     return std::nullopt;

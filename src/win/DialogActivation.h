@@ -3,7 +3,7 @@
 // controls shares with the system's dialogs, the modal dialogs and the main
 // window alike: the activation handler runs once per showing, after
 // WM_ACTIVATE has returned; the focus comes back to the control that had it;
-// Enter finds the default button (DM_GETDEFID).
+// Enter finds the default button (DM_GETDEFID); WM_NEXTDLGCTL moves the focus.
 
 #include <windows.h>
 
@@ -30,7 +30,7 @@ public:
     // The next activation runs the handler again (a new showing).
     void rearm() noexcept { activated_ = false; }
 
-    // Handles WM_ACTIVATE, WM_APP_ACTIVATED and DM_GETDEFID for the window;
+    // Handles WM_ACTIVATE, WM_APP_ACTIVATED, DM_GETDEFID and WM_NEXTDLGCTL;
     // the result to return, or nothing when the window's own handling goes on.
     std::optional<LRESULT> handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

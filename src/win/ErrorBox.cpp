@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "win/MessageBoxes.h"
 #include "win/UniqueHandle.h"
 
 namespace win {
@@ -38,8 +39,10 @@ std::wstring ErrorBoxText(const std::exception& error) {
 }
 
 void ShowApplicationError(const std::exception& error) {
-    HWND owner = ::GetActiveWindow();
-    ::MessageBoxW(owner, ErrorBoxText(error).c_str(), ApplicationTitle, MB_OK | MB_ICONERROR);
+    // Where the user is: over the window whose handler failed, else the main window.
+    HWND over = ::GetActiveWindow();
+    if (!over || !::IsWindowVisible(over)) over = MainWindow() && ::IsWindowVisible(MainWindow()) ? MainWindow() : nullptr;
+    ShowMessageBoxOver(over, ErrorBoxText(error), ApplicationTitle, MB_OK | MB_ICONERROR);
 }
 
 }  // namespace win

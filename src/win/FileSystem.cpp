@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "win/ErrorBox.h"
-#include "win/ScopeExit.h"
 #include "win/UniqueHandle.h"
 
 namespace win {
@@ -63,6 +63,14 @@ bool DirectoryExists(const std::wstring& path) {
     return true;
 }
 
+EntryKind ReadEntryKind(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Unreadable;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory : EntryKind::File;
+}
+
+bool RemoveFile(const std::wstring& path) { return ::DeleteFileW(path.c_str()) != FALSE; }
+
 core::DirectoryEntry ReadDirectoryEntry(const std::wstring& path) {
     core::DirectoryEntry entry;
     DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -118,18 +126,82 @@ std::optional<std::string> AtomicFileAccess::readAll(const std::wstring& path) c
     return bytes;
 }
 
+namespace {
+
+// A file written beside the target that is deleted again unless it was swapped in.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(std::wstring path) : path_(std::move(path)) {}
+    ~TemporaryFile() {
+        if (!path_.empty()) ::DeleteFileW(path_.c_str());
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    const std::wstring& path() const noexcept { return path_; }
+    // It now is the target (or the only copy of the new content): keep it.
+    void keep() noexcept { path_.clear(); }
+
+private:
+    std::wstring path_;
+};
+
+// One try at putting the finished file in the target's place. ReplaceFileW
+// keeps the old file's attributes, security and creation time; a target that
+// does not exist (yet, or any more) is simply moved into place.
+DWORD swapIn(const std::wstring& replacement, const std::wstring& target) {
+    // First the access ReplaceFileW asks for, let go at once: a file that
+    // another program holds without delete sharing then never reaches
+    // ReplaceFileW, whose Wine version leaves an empty temporary file of its
+    // own behind each time it finds the target held.
+    UniqueFileHandle probe(::CreateFileW(target.c_str(), GENERIC_READ | DELETE | SYNCHRONIZE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (probe) {
+        probe.reset();
+        if (::ReplaceFileW(target.c_str(), replacement.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                           nullptr, nullptr))
+            return ERROR_SUCCESS;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) return error;
+    } else {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND) return error;
+    }
+    if (::MoveFileExW(replacement.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return ERROR_SUCCESS;
+    return ::GetLastError();
+}
+
+}  // namespace
+
+bool IsPassingLock(unsigned long error) noexcept {
+    switch (error) {
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_ACCESS_DENIED:
+        // ReplaceFileW's own words for a target it could not open or rename.
+        case ERROR_UNABLE_TO_REMOVE_REPLACED:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
+        case ERROR_UNABLE_TO_MOVE_REPLACEMENT_2:
+            return true;
+        default:
+            return false;
+    }
+}
+
 void AtomicFileAccess::replaceAll(const std::wstring& path, std::string_view bytes) {
     std::wstring folder = folderOf(path);
+    const bool hadFile = ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     wchar_t temporary[MAX_PATH + 1] = {};
     if (!::GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"kst", 0, temporary)) {
         const DWORD error = ::GetLastError();
         throw SystemError(L"Cannot create file \"" + path + L"\"", error);
     }
-    const std::wstring temporaryPath = temporary;
-    auto removeTemporary = ScopeExit([&] { ::DeleteFileW(temporaryPath.c_str()); });
+    TemporaryFile replacement(temporary);
     {
-        UniqueFileHandle file(::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr,
-                                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        UniqueFileHandle file(::CreateFileW(replacement.path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file) {
             const DWORD error = ::GetLastError();
             throw SystemError(L"Cannot create file \"" + path + L"\"", error);
@@ -140,13 +212,30 @@ void AtomicFileAccess::replaceAll(const std::wstring& path, std::string_view byt
             throw SystemError(L"Writing \"" + path + L"\"", error);
         }
     }
-    // MOVEFILE_REPLACE_EXISTING swaps the complete file in with one rename;
-    // the old content stays until then.
-    if (!::MoveFileExW(temporaryPath.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const DWORD error = ::GetLastError();
-        throw SystemError(L"Cannot create file \"" + path + L"\"", error);
+    // Indexers and virus scanners open a file for a few milliseconds without
+    // delete sharing; waiting them out for a moment keeps them from failing
+    // a save. A file that stays locked still fails, with the old one intact.
+    const ULONGLONG deadline = ::GetTickCount64() + ReplaceRetryMilliseconds;
+    DWORD pause = 10;
+    DWORD error = swapIn(replacement.path(), path);
+    while (error != ERROR_SUCCESS && IsPassingLock(error) && ::GetTickCount64() < deadline) {
+        ::Sleep(pause);
+        pause = std::min<DWORD>(pause * 2, 200);
+        error = swapIn(replacement.path(), path);
     }
-    removeTemporary.release();
+    if (error == ERROR_SUCCESS) {
+        replacement.keep();
+        return;
+    }
+    // ReplaceFileW can fail after the old file is gone; the new content is
+    // then the only copy, and stays where it was written.
+    if (hadFile && ::GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const std::wstring kept = replacement.path();
+        replacement.keep();
+        throw SystemError(L"Cannot create file \"" + path + L"\"; the project was saved as \"" + kept + L"\"",
+                          error);
+    }
+    throw SystemError(L"Cannot create file \"" + path + L"\"", error);
 }
 
 }  // namespace win

@@ -1,5 +1,11 @@
 #include "win/Layout.h"
 
+#include <commctrl.h>
+
+#include <cwchar>
+#include <string>
+
+#include "win/Controls.h"
 #include "win/ErrorBox.h"
 
 namespace win {
@@ -27,15 +33,16 @@ void SetFont(HWND control, HFONT font) {
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
 }
 
-void AnchorLayout::add(HWND control, DesignRect rect, unsigned anchors) {
-    items_.push_back({control, rect, anchors});
+void AnchorLayout::add(HWND control, DesignRect rect, unsigned anchors, bool fitText) {
+    items_.push_back({control, rect, anchors, fitText});
 }
 
 void AnchorLayout::apply(int clientWidth, int clientHeight, int dpi) const {
     if (items_.empty()) return;
-    HDWP batch = ::BeginDeferWindowPos(static_cast<int>(items_.size()));
     const int growX = clientWidth - Scale(designWidth_, dpi);
     const int growY = clientHeight - Scale(designHeight_, dpi);
+    std::vector<RECT> places;
+    places.reserve(items_.size());
     for (const Item& item : items_) {
         int x = Scale(item.rect.x, dpi);
         int y = Scale(item.rect.y, dpi);
@@ -47,15 +54,77 @@ void AnchorLayout::apply(int clientWidth, int clientHeight, int dpi) const {
         if (item.anchors & AnchorBottom) {
             if (item.anchors & AnchorTop) height += growY; else y += growY;
         }
-        if (width < 0) width = 0;
-        if (height < 0) height = 0;
+        places.push_back({x, y, x + width, y + height});
+    }
+    // Text wider than its label: the label grows to the right, and what stands
+    // in its way on the same row moves along.
+    const int gap = Scale(3, dpi);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        if (!items_[i].fitText) continue;
+        RECT& fitted = places[i];
+        const int needed = TextFitWidth(items_[i].control, dpi);
+        if (needed <= fitted.right - fitted.left) continue;
+        const int oldRight = fitted.right;
+        fitted.right = fitted.left + needed;
+        for (std::size_t j = 0; j < items_.size(); ++j) {
+            RECT& other = places[j];
+            if (j == i || other.left < oldRight || other.top >= fitted.bottom || other.bottom <= fitted.top) continue;
+            const int shift = fitted.right + gap - other.left;
+            if (shift <= 0) continue;
+            other.left += shift;
+            const unsigned both = AnchorLeft | AnchorRight;
+            if ((items_[j].anchors & both) != both) other.right += shift;
+        }
+    }
+    HDWP batch = ::BeginDeferWindowPos(static_cast<int>(items_.size()));
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+        const RECT& place = places[i];
+        const int width = place.right > place.left ? place.right - place.left : 0;
+        const int height = place.bottom > place.top ? place.bottom - place.top : 0;
         if (batch)
-            batch = ::DeferWindowPos(batch, item.control, nullptr, x, y, width, height,
+            batch = ::DeferWindowPos(batch, items_[i].control, nullptr, place.left, place.top, width, height,
                                      SWP_NOZORDER | SWP_NOACTIVATE);
         else
-            ::SetWindowPos(item.control, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+            ::SetWindowPos(items_[i].control, nullptr, place.left, place.top, width, height,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (batch) ::EndDeferWindowPos(batch);
+}
+
+int TextFitWidth(HWND control, int dpi) {
+    wchar_t className[16] = {};
+    ::GetClassNameW(control, className, 16);
+    const LONG_PTR style = ::GetWindowLongPtrW(control, GWL_STYLE);
+    int extra = 0;
+    UINT format = DT_CALCRECT | DT_SINGLELINE;
+    if (_wcsicmp(className, WC_STATICW) == 0) {
+        const LONG_PTR type = style & SS_TYPEMASK;
+        if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT && type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE)
+            return 0;
+        if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    } else if (_wcsicmp(className, WC_BUTTONW) == 0) {
+        const LONG_PTR type = style & BS_TYPEMASK;
+        if (type != BS_CHECKBOX && type != BS_AUTOCHECKBOX && type != BS_3STATE && type != BS_AUTO3STATE &&
+            type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON)
+            return 0;
+        // The box, and the space the button leaves between it and the text.
+        extra = ::GetSystemMetricsForDpi(SM_CXMENUCHECK, static_cast<UINT>(dpi)) + Scale(6, dpi);
+    } else {
+        return 0;
+    }
+    const std::wstring text = WindowText(control);
+    if (text.empty()) return 0;
+    WindowDC dc(control);
+    SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT bounds{};
+    ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds, format);
+    return bounds.right - bounds.left + extra + 1;
+}
+
+UniqueIcon LoadAppIcon(int resourceId, int size) {
+    // The icon holds an image for each size the system asks for; this picks it.
+    return UniqueIcon(static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, 0)));
 }
 
 SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool menu, int dpi) {

@@ -38,7 +38,10 @@ public:
     AnchorLayout(int designClientWidth, int designClientHeight)
         : designWidth_(designClientWidth), designHeight_(designClientHeight) {}
 
-    void add(HWND control, DesignRect rect, unsigned anchors);
+    // fitText: a label or check box is made at least as wide as its text
+    // needs (TextFitWidth); a control that would then overlap it on its right
+    // moves right by as much, keeping its right edge when anchored on both sides.
+    void add(HWND control, DesignRect rect, unsigned anchors, bool fitText = false);
     // Places every control for the parent's client size (in pixels at dpi).
     void apply(int clientWidth, int clientHeight, int dpi) const;
 
@@ -47,11 +50,19 @@ private:
         HWND control;
         DesignRect rect;
         unsigned anchors;
+        bool fitText;
     };
     int designWidth_;
     int designHeight_;
     std::vector<Item> items_;
 };
+
+// The width a label, check box or radio button needs to show its text on one
+// line in its own font (the box and its gap included); 0 for other controls.
+int TextFitWidth(HWND control, int dpi);
+
+// The program's icon resource at a size in pixels, from its nearest image.
+UniqueIcon LoadAppIcon(int resourceId, int size);
 
 // Outer window size for a wanted client size, at the window's DPI.
 SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool menu, int dpi);

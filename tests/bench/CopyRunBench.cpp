@@ -1,17 +1,17 @@
-// How long a copy run over thousands of source folders takes in the real run
-// window, from showing it until its Close button is enabled. The folders exist
-// on disk; the copy tool is replaced by a launcher that only counts.
+// A copy run over many source folders in the real run window, from showing it
+// until its Close button is enabled, against a bare loop of the same
+// file-system calls plus one write of the list file. Once with every folder
+// present, once with every folder missing (one warning line each). The copy
+// tool is replaced by a launcher that only counts.
 #include <windows.h>
 #include <commctrl.h>
 
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "BenchReport.h"
 #include "core/CopyRun.h"
 #include "core/globals.h"
 #include "ui/processingForm.h"
@@ -20,69 +20,115 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 struct CountingLauncher : core::ProgramLauncher {
     int launches = 0;
     void launch(const std::wstring&, const std::wstring&) override { ++launches; }
 };
 
-// Presses Close as soon as the run has ended, and notes when that was.
-void closeWhenDone(Clock::time_point& ended) {
-    for (;;) {
-        HWND run = ::FindWindowW(ui::ProcessingWindowClassName, nullptr);
-        HWND close = run ? ::GetDlgItem(run, ui::ProcessingIds::Close) : nullptr;
-        if (close && ::IsWindowEnabled(close)) {
-            ended = Clock::now();
-            ::PostMessageW(close, BM_CLICK, 0, 0);
-            return;
+// The run window enables Close on its own thread at the run's end; a hook on
+// that thread sees the WM_ENABLE, notes the time and presses Close. No second
+// thread watches the window.
+bench::Clock::time_point runEnded;
+HHOOK enableHook;
+
+LRESULT CALLBACK WatchClose(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && call->message == WM_ENABLE && call->wParam &&
+        ::GetDlgCtrlID(call->hwnd) == ui::ProcessingIds::Close) {
+        wchar_t className[64] = {};
+        ::GetClassNameW(::GetParent(call->hwnd), className, 64);
+        if (std::wstring(className) == ui::ProcessingWindowClassName) {
+            runEnded = bench::Clock::now();
+            ::PostMessageW(call->hwnd, BM_CLICK, 0, 0);
         }
-        ::Sleep(1);
     }
+    return ::CallNextHookEx(enableHook, code, wParam, lParam);
+}
+
+double KestomarRun(const std::wstring& root, const std::vector<std::wstring>& names, const std::wstring& listFile,
+                   CountingLauncher& launcher) {
+    ui::TfrmProcessing run;
+    run.RootPath = root;
+    run.SourceSubdirectoryList = names;
+    run.TemporaryFilePath = listFile;
+    run.RzLauncher = &launcher;
+    const auto started = bench::Clock::now();
+    run.showModal(nullptr);
+    return bench::Milliseconds(runEnded - started);
+}
+
+// What any run has to do: the drive, tool and root checks, one existence
+// test per folder, and the paths of those present written in one go.
+void BaselineRun(const std::wstring& root, const std::vector<std::wstring>& names, const std::wstring& tool,
+                 const std::wstring& listFile) {
+    volatile DWORD drives = ::GetLogicalDrives();
+    (void)drives;
+    ::GetFileAttributesW(tool.c_str());
+    ::GetFileAttributesW(root.c_str());
+    std::string list;
+    for (const std::wstring& name : names) {
+        const std::wstring path = root + L"\\" + name;
+        const DWORD attributes = ::GetFileAttributesW(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        const int bytes = ::WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0,
+                                                nullptr, nullptr);
+        const std::size_t at = list.size();
+        list.resize(at + static_cast<std::size_t>(bytes));
+        ::WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), list.data() + at, bytes,
+                              nullptr, nullptr);
+        list += "\r\n";
+    }
+    win::UniqueFileHandle file(::CreateFileW(listFile.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    ::WriteFile(file.get(), list.data(), static_cast<DWORD>(list.size()), &written, nullptr);
 }
 
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+    const int runs = argc > 1 ? _wtoi(argv[1]) : 5;
     win::ComInit com;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
+    enableHook = ::SetWindowsHookExW(WH_CALLWNDPROC, WatchClose, nullptr, ::GetCurrentThreadId());
 
-    wchar_t temp[MAX_PATH + 1];
-    ::GetTempPathW(MAX_PATH + 1, temp);
-    const std::filesystem::path base = std::filesystem::path(temp) / L"kestomar-copyrun-bench";
-    const std::filesystem::path tool = base / L"tool.exe";
+    const std::filesystem::path base = std::filesystem::temp_directory_path() / L"kestomar-copyrun-bench";
+    const std::wstring tool = (base / L"tool.exe").wstring();
+    const std::wstring listFile = (base / L"list.tmp").wstring();
     std::filesystem::create_directories(base);
-    std::ofstream(tool).flush();
+    std::ofstream(std::filesystem::path(tool)).flush();
     // The run reads its settings from the registry; put back what was there.
     const std::wstring key = win::SettingsKey;
     const std::wstring oldDrive = win::ReadRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, L"");
     const std::wstring oldTool = win::ReadRegString(HKEY_CURRENT_USER, key, core::CopySetting::ExecutablePath, L"");
     win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, L"E");
-    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::ExecutablePath, tool.wstring());
-    globals::TemporaryFileName = (base / L"list.tmp").wstring();
+    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::ExecutablePath, tool);
+    globals::TemporaryFileName = listFile;
 
-    for (int count : {1000, 5000}) {
-        const std::filesystem::path root = base / (L"root" + std::to_wstring(count));
+    struct Scenario {
+        const char* name;
+        int count;
+        bool present;
+    };
+    for (const Scenario& s : {Scenario{"copy run, folders missing", 100, false},
+                              Scenario{"copy run, folders missing", 1000, false},
+                              Scenario{"copy run, folders present", 1000, true},
+                              Scenario{"copy run, folders present", 10000, true}}) {
+        const std::wstring root = (base / (L"root" + std::to_wstring(s.count))).wstring();
+        std::filesystem::create_directories(root);
         std::vector<std::wstring> names;
-        for (int i = 0; i < count; ++i) {
+        for (int i = 0; i < s.count; ++i) {
             names.push_back(L"Folder " + std::to_wstring(i));
-            std::filesystem::create_directories(root / names.back());
+            if (s.present) std::filesystem::create_directories(std::filesystem::path(root) / names.back());
         }
         CountingLauncher launcher;
-        ui::TfrmProcessing run;
-        run.RootPath = root.wstring();
-        run.SourceSubdirectoryList = names;
-        run.TemporaryFilePath = globals::TemporaryFileName;
-        run.RzLauncher = &launcher;
-        Clock::time_point ended;
-        std::thread closer(closeWhenDone, std::ref(ended));
-        const auto started = Clock::now();
-        run.showModal(nullptr);
-        closer.join();
-        std::printf("copy run, %5d source folders:  %8.1f ms (%d launch)\n", count,
-                    std::chrono::duration<double, std::milli>(ended - started).count(), launcher.launches);
+        bench::Compare(s.name, static_cast<std::size_t>(s.count), runs,
+                       [&] { return KestomarRun(root, names, listFile, launcher); },
+                       [&] { BaselineRun(root, names, tool, listFile); });
+        if (launcher.launches != (s.present ? runs : 0)) std::printf("  (unexpected: %d launches)\n", launcher.launches);
     }
+    ::UnhookWindowsHookEx(enableHook);
     std::error_code ignored;
     std::filesystem::remove_all(base, ignored);
     win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, oldDrive);

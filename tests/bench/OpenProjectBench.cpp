@@ -1,73 +1,105 @@
-// How long the main window takes to come up and to open a large project.
-// Run by hand (scripts/bench); prints the median of several runs.
+// Opening a large project in the main window, against reading the same file
+// and filling a list box like the main window's with its names. Each run
+// opens a different file (two copies of one project, taken in turn): the
+// project store keeps a memory copy of the file it read last, and reopening
+// the same path would read that instead of the disk.
 #include <windows.h>
 #include <commctrl.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "core/globals.h"
 #include "ui/mainForm.h"
+#include "win/Registry.h"
 #include "win/UniqueHandle.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-template <typename F>
-double median(int runs, F&& body) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        body();
-        times.push_back(milliseconds(Clock::now() - start));
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-std::wstring writeProject(std::size_t entries) {
-    wchar_t folder[MAX_PATH + 1];
-    ::GetTempPathW(MAX_PATH + 1, folder);
-    const std::wstring path = std::wstring(folder) + L"bench-" + std::to_wstring(entries) + L".vlpj";
-    std::ofstream out(std::filesystem::path(path), std::ios::binary);
+std::wstring WriteProject(const std::filesystem::path& folder, const std::wstring& name, std::size_t entries) {
+    const std::filesystem::path path = folder / name;
+    std::ofstream out(path, std::ios::binary);
     out << "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n[Source]\r\n";
     // Reverse order: the sorted list has to move every entry.
     for (std::size_t i = entries; i-- > 0;) out << "source" << i << "=Folder " << (i * 7919 % entries) << "\r\n";
     out << "\r\n";
-    return path;
+    return path.wstring();
+}
+
+std::string ReadWholeFile(const std::wstring& path) {
+    win::UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    ::GetFileSizeEx(file.get(), &size);
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    DWORD read = 0;
+    ::ReadFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    bytes.resize(read);
+    return bytes;
+}
+
+// The unavoidable part of opening: the file's bytes, each "key=value" line of
+// the source section decoded, and the values added to a sorted list box.
+void ReadAndFill(const std::wstring& path, HWND list) {
+    const std::string bytes = ReadWholeFile(path);
+    ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    bool inSource = false;
+    std::wstring value;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) end = bytes.size();
+        const std::string_view line(bytes.data() + at, end - at);
+        at = end + 2;
+        if (!line.empty() && line.front() == '[') {
+            inSource = line == "[Source]";
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!inSource || equals == std::string_view::npos) continue;
+        const std::string_view text = line.substr(equals + 1);
+        value.resize(text.size());
+        value.resize(static_cast<std::size_t>(::MultiByteToWideChar(
+            CP_ACP, 0, text.data(), static_cast<int>(text.size()), value.data(), static_cast<int>(value.size()))));
+        ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(value.c_str()));
+    }
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
 }
 
 }  // namespace
 
-int wmain() {
+int wmain(int argc, wchar_t** argv) {
+    const int runs = argc > 1 ? _wtoi(argv[1]) : 7;
     win::ComInit com;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
+    const std::wstring key = win::SettingsKey;
+    const std::wstring oldProject = win::ReadRegString(HKEY_CURRENT_USER, key, L"ProjectPath", L"");
+    const std::wstring oldRecent = win::ReadRegString(HKEY_CURRENT_USER, key, L"RecentProjects", L"");
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / L"kestomar-open-bench";
+    std::filesystem::create_directories(folder);
 
-    const double startup = median(5, [] {
-        ui::TfrmMain window({});
-        ::DeleteFileW(globals::TemporaryFileName.c_str());
-    });
-    std::printf("main window created:            %8.1f ms\n", startup);
-
-    for (std::size_t entries : {100u, 1000u, 5000u}) {
-        const std::wstring path = writeProject(entries);
-        ui::TfrmMain window({});
-        const double open = median(3, [&] {
-            window.OpenProject(path);
-            window.OpenProject(L"");  // nothing; keeps the store's memory copy honest
-        });
-        std::printf("open project, %5zu entries:     %8.1f ms\n", entries, open);
-        ::DeleteFileW(path.c_str());
-        ::DeleteFileW(globals::TemporaryFileName.c_str());
+    ui::TfrmMain window({});
+    HWND host = ::CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
+    HWND list = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
+                                  WS_CHILD | WS_VISIBLE | WS_HSCROLL | LBS_SORT | LBS_MULTICOLUMN | LBS_NOTIFY |
+                                      LBS_NOINTEGRALHEIGHT,
+                                  0, 0, 600, 400, host, nullptr, nullptr, nullptr);
+    for (std::size_t entries : {1000u, 10000u, 50000u}) {
+        const std::wstring copies[2] = {WriteProject(folder, L"a" + std::to_wstring(entries) + L".vlpj", entries),
+                                        WriteProject(folder, L"b" + std::to_wstring(entries) + L".vlpj", entries)};
+        int turn = 0, baselineTurn = 0;
+        bench::Compare("open project", entries, runs, [&] { window.OpenProject(copies[turn++ % 2]); },
+                       [&] { ReadAndFill(copies[baselineTurn++ % 2], list); });
     }
+    ::DestroyWindow(host);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    ::DeleteFileW(globals::TemporaryFileName.c_str());
+    win::WriteRegString(HKEY_CURRENT_USER, key, L"ProjectPath", oldProject);
+    win::WriteRegString(HKEY_CURRENT_USER, key, L"RecentProjects", oldRecent);
     return 0;
 }

@@ -83,11 +83,31 @@ TEST(CopyToolParameters, AreFiveItemsAsStored) {
          L"Copy *\"C:\\Temp\\knt1.tmp\" \"E:\\\" /OverwriteOlder /NoClose"},
         {L"Move", L"C:\\My Temp\\k.tmp", L"F:\\", L"/SkipAll", true,
          L"Move *\"C:\\My Temp\\k.tmp\" \"F:\\\" /SkipAll /Close"},
-        {L"", L"", L"", L"", false, L" *\"\" \"\"  /NoClose"},
-        {L"copy all", L"x", L"E:\\", L"whatever typed", true, L"copy all *\"x\" \"E:\\\" whatever typed /Close"},
+        // Empty or blank-holding texts are quoted: unquoted, the tool saw no
+        // item or two in their place.
+        {L"", L"", L"", L"", false, L"\"\" *\"\" \"\" \"\" /NoClose"},
+        {L"copy all", L"x", L"E:\\", L"whatever typed", true,
+         L"\"copy all\" *\"x\" \"E:\\\" \"whatever typed\" /Close"},
+        {L"Copy", L"x", L"E:\\", L"\t/SkipAll", false, L"Copy *\"x\" \"E:\\\" \"\t/SkipAll\" /NoClose"},
+        // A backslash needs nothing: the tool takes it literally.
+        {L"Copy\\", L"x", L"E:\\", L"/a\\b", false, L"Copy\\ *\"x\" \"E:\\\" /a\\b /NoClose"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(BuildCopyToolParameters(c.operation, c.listFile, c.root, c.processing, c.close), c.parameters);
+}
+
+TEST(CopyToolParameters, RefuseADoubleQuoteInTheOperationOrSwitch) {
+    // The tool's quotes only group: no spelling carries one through.
+    for (const auto& [operation, processing] : std::vector<std::pair<std::wstring, std::wstring>>{
+             {L"Co\"py", L"/SkipAll"}, {L"Copy", L"\""}, {L"Copy", L"/Skip\" *\"C:\\other.txt"}}) {
+        try {
+            BuildCopyToolParameters(operation, L"C:\\l.tmp", L"E:\\", processing, false);
+            ADD_FAILURE() << "built for " << ::testing::PrintToString(operation + L" " + processing);
+        } catch (const InvalidCopyOptionError& error) {
+            const std::wstring& offending = operation.find(L'"') != std::wstring::npos ? operation : processing;
+            EXPECT_EQ(error.message(), L"Invalid characters in copy option\n[" + offending + L"]");
+        }
+    }
 }
 
 TEST(DriveRoot, ExistsOnlyForALetterWhoseBitIsSet) {
@@ -146,7 +166,9 @@ public:
     std::vector<std::pair<std::wstring, std::wstring>> launches;
     int failWriteAt = -1;  // the write that fails, counted from 0
     int writes = 0;
-    bool closed = false;
+    int closeCalls = 0;          // explicit closes, where a failure to flush is reported
+    bool released = false;       // the writer was destroyed, on any path
+    bool closedBeforeLaunch = false;
 
     std::uint32_t logicalDrives() const override { return drives; }
     bool fileExists(const std::wstring& path) const override { return files.count(path) > 0; }
@@ -166,14 +188,14 @@ public:
     public:
         Writer(FakeSystem& owner, std::wstring path) : owner_(owner), path_(std::move(path)) {
             owner_.written[path_].clear();
-            owner_.closed = false;
+            owner_.released = false;
         }
-        ~Writer() override { owner_.closed = true; }
+        ~Writer() override { owner_.released = true; }
         void write(std::string_view bytes) override {
             if (owner_.writes++ == owner_.failWriteAt) throw Error(L"Writing failed: disk full");
             owner_.written[path_] += bytes;
         }
-        void close() override { owner_.closed = true; }
+        void close() override { ++owner_.closeCalls; }
 
     private:
         FakeSystem& owner_;
@@ -184,6 +206,7 @@ public:
     }
     void launch(const std::wstring& executable, const std::wstring& parameters) override {
         launches.emplace_back(executable, parameters);
+        closedBeforeLaunch = closeCalls == 1 && released;
     }
 };
 
@@ -234,7 +257,7 @@ TEST_F(CopyRunTest, WritesExistingFoldersInListOrderAndLaunchesTheTool) {
                              L"TeraCopy command line parameters: Copy *\"C:\\Temp\\knt1.tmp\" \"E:\\\" /SkipAll /Close",
                          }));
     EXPECT_EQ(system.written[listFile], "C:\\Data\\Gamma\r\nC:\\Data\\Alpha\r\nC:\\Data\\Gamma\r\n");
-    EXPECT_TRUE(system.closed);
+    EXPECT_TRUE(system.closedBeforeLaunch) << "the tool must find the list file closed";
     ASSERT_EQ(system.launches.size(), 1u);
     EXPECT_EQ(system.launches[0].first, tool);
     EXPECT_EQ(result.written, 3);
@@ -333,7 +356,7 @@ TEST_F(CopyRunTest, ForbiddenCharacterEndsTheRunKeepingEarlierLines) {
     }
     EXPECT_EQ(log.lines.back(), L"Creating temporary file: C:\\Temp\\knt1.tmp");
     EXPECT_EQ(system.written[listFile], "C:\\Data\\Alpha\r\n");
-    EXPECT_TRUE(system.closed);
+    EXPECT_TRUE(system.released) << "the run must let the list file go";
     EXPECT_TRUE(system.launches.empty());
 }
 
@@ -341,7 +364,14 @@ TEST_F(CopyRunTest, WriteFailureEndsTheRunWithTheFileClosed) {
     system.failWriteAt = 1;
     EXPECT_THROW(run(L"C:\\Data", {L"Alpha", L"Gamma"}), Error);
     EXPECT_EQ(system.written[listFile], "C:\\Data\\Alpha\r\n");
-    EXPECT_TRUE(system.closed);
+    EXPECT_TRUE(system.released) << "the run must let the list file go";
+    EXPECT_TRUE(system.launches.empty());
+}
+
+TEST_F(CopyRunTest, SwitchThatCannotBePassedEndsTheRunBeforeLaunching) {
+    settings.values[CopySetting::ProcessingStr] = L"/SkipAll\" *\"C:\\other.txt";
+    EXPECT_THROW(run(L"C:\\Data", {L"Alpha"}), InvalidCopyOptionError);
+    EXPECT_EQ(log.lines.back(), L"Folders skipped: 0");
     EXPECT_TRUE(system.launches.empty());
 }
 

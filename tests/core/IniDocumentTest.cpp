@@ -57,6 +57,33 @@ TEST(IniDocument, EraseRemovesHeaderAndLinesIgnoringCase) {
     EXPECT_EQ(doc.readSection(L"Source"), Lines{});
 }
 
+TEST(IniDocument, ReplacingASectionEqualsErasingItAndWritingEachLine) {
+    using Entries = std::vector<IniDocument::Entry>;
+    struct Case {
+        const char* name;
+        const wchar_t* text;
+        Entries lines;
+    };
+    const Case cases[] = {
+        {"section in the middle moves to the end", L"[A]\na=1\n[source]\nold=1\nbare\n[B]\nb=2\n",
+         {{L"source0", L"x"}, {L"source1", L"y"}}},
+        {"missing section is appended", L"[A]\na=1\n", {{L"k", L"v"}}},
+        {"no lines leave no section", L"[Source]\nold=1\n[A]\na=1\n", {}},
+        {"a key given twice in other case keeps its first spelling and last value", L"",
+         {{L"Key", L"1"}, {L"other", L"2"}, {L"KEY", L"3"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument expected = IniDocument::Parse(c.text);
+        expected.eraseSection(L"Source");
+        for (const auto& [key, value] : c.lines) expected.writeString(L"Source", key, value);
+
+        IniDocument replaced = IniDocument::Parse(c.text);
+        replaced.replaceSection(L"Source", c.lines);
+        EXPECT_EQ(replaced.serialize(), expected.serialize());
+    }
+}
+
 TEST(IniDocument, SerializeKeepsEmptySectionsAndEmptyDocumentIsEmpty) {
     EXPECT_EQ(IniDocument().serialize(), L"");
     EXPECT_EQ(IniDocument::Parse(L"; only a comment\n").serialize(), L"");

@@ -25,8 +25,8 @@ protected:
     testing::Latin1CodePage ansi;
     IniProjectStore store{files, ansi};
 
-    std::wstring root() { return store.readString(kRootSection, kRootDirectoryKey); }
-    Lines sources() { return store.readSection(kSourceSection); }
+    std::wstring root() { return store.readString(RootSection, RootDirectoryKey); }
+    Lines sources() { return store.readSection(SourceSection); }
 };
 
 TEST_F(IniProjectStoreTest, ReadsWhatTheFileHolds) {
@@ -83,16 +83,39 @@ TEST_F(IniProjectStoreTest, MissingFileReadsEmptyAndFirstWriteCreatesIt) {
               "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n[Source]\r\nsource0=Alpha\r\nsource1=Beta\r\n\r\n");
 }
 
-TEST_F(IniProjectStoreTest, EveryWriteRewritesTheWholeFile) {
+TEST_F(IniProjectStoreTest, ASaveReplacesTheFileOnceAndEachSingleWriteRewritesIt) {
     store.setPath(L"C:\\P\\a.vlpj");
     WriteProject(store, L"R", {L"x", L"y"});
-    // Root, the Source removal, source0, source1: four whole-file writes, and
-    // each left a complete file behind.
-    EXPECT_EQ(files.writes, Lines(4, L"C:\\P\\a.vlpj"));
+    // The root and the rebuilt Source section reach the disk together: nobody
+    // ever sees the file without its entries.
+    EXPECT_EQ(files.writes, Lines(1, L"C:\\P\\a.vlpj"));
     EXPECT_EQ(files.reads, 1);
 
-    store.eraseSection(kSourceSection);
+    store.eraseSection(SourceSection);
+    EXPECT_EQ(files.writes.size(), 2u);
     EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"), "[Root]\r\nRootDirectory=R\r\n\r\n");
+}
+
+TEST_F(IniProjectStoreTest, ASaveThatDoesNotFitLeavesTheOldFileWhole) {
+    const std::string old = "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n[Source]\r\nsource0=Only\r\n\r\n";
+    files.files[L"C:\\P\\a.vlpj"] = old;
+    store.setPath(L"C:\\P\\a.vlpj");
+    std::vector<std::wstring> many;
+    for (int i = 0; i < 400; ++i) many.push_back(L"Folder " + std::to_wstring(i));
+    // Room for a few hundred bytes more than the old file, not for 400 entries.
+    files.room = old.size() + 400;
+
+    EXPECT_THROW(WriteProject(store, L"C:\\Data", many), Error);
+    EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"), old);
+
+    // The memory copy keeps the save, so the next one that fits writes it all.
+    files.room.reset();
+    store.writeString(RootSection, RootDirectoryKey, L"C:\\Data");
+    EXPECT_EQ(IniDocument::Parse(std::wstring(files.files.at(L"C:\\P\\a.vlpj").begin(),
+                                              files.files.at(L"C:\\P\\a.vlpj").end()))
+                  .readSection(SourceSection)
+                  .size(),
+              400u);
 }
 
 TEST_F(IniProjectStoreTest, SaveKeepsOtherSectionsAndKeysAndReplacesSource) {
@@ -111,7 +134,7 @@ TEST_F(IniProjectStoreTest, SaveKeepsOtherSectionsAndKeysAndReplacesSource) {
               "[Source]\r\nsource0=A\r\nsource1=C\r\nsource2=E\r\n\r\n");
 
     WriteProject(store, L"C:\\new", {});
-    EXPECT_EQ(store.readSection(kSourceSection), Lines{});
+    EXPECT_EQ(store.readSection(SourceSection), Lines{});
     EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj").find("[Source]"), std::string::npos);
 }
 
@@ -153,12 +176,12 @@ TEST_F(IniProjectStoreTest, SamePathKeepsMemoryCopyAnyOtherStringRereads) {
 TEST_F(IniProjectStoreTest, FailedWriteKeepsChangeInMemoryForTheNextWrite) {
     store.setPath(L"C:\\P\\a.vlpj");
     files.failWrites = true;
-    EXPECT_THROW(store.writeString(kRootSection, kRootDirectoryKey, L"R"), Error);
+    EXPECT_THROW(store.writeString(RootSection, RootDirectoryKey, L"R"), Error);
     EXPECT_TRUE(files.files.empty());
     EXPECT_EQ(root(), L"R");
 
     files.failWrites = false;
-    store.writeString(kRootSection, L"Other", L"1");
+    store.writeString(RootSection, L"Other", L"1");
     EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"), "[Root]\r\nRootDirectory=R\r\nOther=1\r\n\r\n");
 }
 
@@ -168,7 +191,7 @@ TEST_F(IniProjectStoreTest, FailedReadKeepsNoMemoryCopy) {
     files.failReads = true;
     EXPECT_THROW(root(), Error);
     // A write must not replace the unreadable file with empty content.
-    EXPECT_THROW(store.writeString(kRootSection, L"k", L"v"), Error);
+    EXPECT_THROW(store.writeString(RootSection, L"k", L"v"), Error);
     EXPECT_TRUE(files.writes.empty());
 
     files.failReads = false;

@@ -60,6 +60,8 @@ TEST(ProjectMessages, QuoteTheOffendingText) {
     EXPECT_EQ(FormatInvalidExtension(L".VLPJ"), L"Invalid project file extension: \".VLPJ\"");
     EXPECT_EQ(FormatInvalidExtension(L""), L"Invalid project file extension: \"\"");
     EXPECT_EQ(FormatInvalidSourceLine(L"Alpha"), L"Invalid Source Directory: \"Alpha\"");
+    EXPECT_EQ(FormatMoreInvalidSourceLines(1), L"1 more invalid Source Directory line was skipped");
+    EXPECT_EQ(FormatMoreInvalidSourceLines(49995), L"49995 more invalid Source Directory lines were skipped");
 }
 
 TEST(SourceKey, CountsFromZeroWithoutLeadingZeros) {

@@ -56,6 +56,30 @@ TEST(JoinWithSemicolons, PutsOneSemicolonBetweenEntries) {
     EXPECT_EQ(JoinWithSemicolons({L"a", L""}), L"a;");
 }
 
+TEST(JoinWithSemicolons, QuotesOnlyEntriesThatWouldNotComeBackWhole) {
+    struct Case {
+        std::vector<std::wstring> entries;
+        const wchar_t* joined;
+    };
+    const Case cases[] = {
+        // A folder name may hold ";": unquoted, one recent project became two.
+        {{L"C:\\a;b\\p.vlpj", L"D:\\q.vlpj"}, L"\"C:\\a;b\\p.vlpj\";D:\\q.vlpj"},
+        {{L";"}, L"\";\""},
+        {{L"\"quoted\" start"}, L"\"\"\"quoted\"\" start\""},
+        {{L"\""}, L"\"\"\"\""},
+        // A lone empty entry is not an empty list.
+        {{L""}, L"\"\""},
+        // A quote further in is an ordinary character and stays as it is.
+        {{L"a\"b", L"c\""}, L"a\"b;c\""},
+        {{L"", L""}, L";"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.entries));
+        EXPECT_EQ(JoinWithSemicolons(c.entries), c.joined);
+        EXPECT_EQ(SplitDelimited(L';', c.joined), c.entries);
+    }
+}
+
 TEST(JoinWithSemicolons, RoundTripsPlainPathsThroughSplit) {
     const std::vector<std::wstring> paths = {L"C:\\P\\one.vlpj", L"", L"D:\\two words.vlpj", L""};
     EXPECT_EQ(SplitDelimited(L';', JoinWithSemicolons(paths)), paths);

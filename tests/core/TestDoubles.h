@@ -39,6 +39,9 @@ public:
     mutable int reads = 0;
     bool failReads = false;
     bool failWrites = false;
+    // A drive with this much room: a replacement larger than that fails and,
+    // being written beside the file first, leaves the old file as it was.
+    std::optional<std::size_t> room;
 
     std::optional<std::string> readAll(const std::wstring& path) const override {
         ++reads;
@@ -49,6 +52,7 @@ public:
     }
     void replaceAll(const std::wstring& path, std::string_view bytes) override {
         if (failWrites) throw Error(L"Cannot write " + path);
+        if (room && bytes.size() > *room) throw Error(L"There is not enough space on the disk for " + path);
         files[path] = std::string(bytes);
         writes.push_back(path);
     }

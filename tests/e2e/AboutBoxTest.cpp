@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "BuildInfo.h"
@@ -44,6 +45,63 @@ protected:
         ::PostMessageW(label, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     }
 };
+
+// Whether the file's version resource names a FileVersion for its first translation.
+bool hasFileVersion(const std::wstring& path) {
+    DWORD ignored = 0;
+    std::vector<BYTE> data(::GetFileVersionInfoSizeW(path.c_str(), &ignored));
+    if (data.empty() || !::GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data()))
+        return false;
+    WORD* translation = nullptr;
+    UINT length = 0;
+    return ::VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                            &length) &&
+           length >= 2 * sizeof(WORD);
+}
+
+// A copy of the program whose version resource carries no version: an empty
+// VS_VERSION_INFO node in place of the real one.
+std::filesystem::path copyWithoutVersion(const std::filesystem::path& folder) {
+    const auto copy = folder / L"NoVersion.exe";
+    std::filesystem::copy_file(kestomarPath(), copy, std::filesystem::copy_options::overwrite_existing);
+    std::vector<WORD> languages = {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)};
+    if (HMODULE image = ::LoadLibraryExW(copy.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {
+        ::EnumResourceLanguagesW(
+            image, MAKEINTRESOURCEW(16) /* RT_VERSION */, MAKEINTRESOURCEW(VS_VERSION_INFO),
+            [](HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR found) -> BOOL {
+                reinterpret_cast<std::vector<WORD>*>(found)->push_back(language);
+                return TRUE;
+            },
+            reinterpret_cast<LONG_PTR>(&languages));
+        ::FreeLibrary(image);
+    }
+    // wLength, wValueLength, wType, L"VS_VERSION_INFO" with its NUL, padding to 32 bits; no value, no children.
+    std::vector<WORD> empty = {40, 0, 0};
+    for (const wchar_t c : std::wstring(L"VS_VERSION_INFO")) empty.push_back(static_cast<WORD>(c));
+    empty.push_back(0);
+    empty.push_back(0);
+    HANDLE update = ::BeginUpdateResourceW(copy.c_str(), FALSE);
+    if (!update) throw HarnessError(lastErrorText(L"Cannot update " + copy.wstring()));
+    for (WORD language : languages)
+        ::UpdateResourceW(update, MAKEINTRESOURCEW(16), MAKEINTRESOURCEW(VS_VERSION_INFO), language, empty.data(),
+                          static_cast<DWORD>(empty.size() * sizeof(WORD)));
+    if (!::EndUpdateResourceW(update, FALSE)) throw HarnessError(lastErrorText(L"Cannot write " + copy.wstring()));
+    if (hasFileVersion(copy.wstring())) throw HarnessError(L"the copy still carries a version");
+    return copy;
+}
+
+TEST_F(AboutBox, WithoutAVersionResourceTheVersionIsValueNotAvailable) {
+    auto app = AppProcess::launch({{}, temp.path(), copyWithoutVersion(temp.path())});
+    HWND main = app.waitForMainWindow();
+    command(main, ids::MenuAbout);
+    HWND about = waitForWindow(main, L"About");
+    require([&] { return text(control(about, ui::AboutIds::Version)) == L"Version Value Not Available"; },
+            L"the version label to say the value is not available");
+    pressEscape(about);
+    waitUntilClosed(about);
+    closeWindow(main);
+    EXPECT_EQ(app.waitForExit(), 0u);
+}
 
 TEST_F(AboutBox, ShowsTheProgramsVersionAndClosesWithEsc) {
     auto app = AppProcess::start({}, temp.path());

@@ -2,6 +2,8 @@
 // the list file and the stand-in copy tool doing the copying onto drive E:.
 #include <windows.h>
 
+#include <chrono>
+
 #include "shared/CopyRunLog.h"
 #include "support/CopyTool.h"
 #include "support/Scenario.h"
@@ -204,6 +206,47 @@ TEST_F(CopyJob, AllSourcesMissingLeaveAnEmptyListAndStartNothing) {
     EXPECT_EQ(readBytes(listFileOf(log)), "");
     ::Sleep(300);
     EXPECT_EQ(records.count(), 0);
+}
+
+// The options come from the settings before the dialog can take a click: a
+// confirmation that arrives at once keeps the stored choices instead of
+// storing the layout's defaults over them.
+TEST_F(CopyJob, AConfirmingClickAsSoonAsTheOptionsExistStoresTheRestoredChoices) {
+    writeString(SettingsKey, L"TargetDrive", L"E");
+    writeString(SettingsKey, L"OperationStr", L"Test");
+    writeDword(SettingsKey, L"OperationIdx", 2);
+    writeString(SettingsKey, L"ProcessingStr", L"/RenameCopied");
+    writeDword(SettingsKey, L"ProcessingIdx", 4);
+    writeDword(SettingsKey, L"CloseTeraCopy", 1);
+    auto app = startWith({L"Alpha"});
+    click(control(app.mainWindow(), ids::StartCopy));
+
+    // The window and its Copy button, as soon as they exist, shown or not.
+    HWND options = nullptr;
+    HWND copy = nullptr;
+    const auto until = std::chrono::steady_clock::now() + DefaultTimeout;
+    while (!copy && std::chrono::steady_clock::now() < until) {
+        options = ::FindWindowW(ui::StartWindowClassName, nullptr);
+        copy = options ? ::GetDlgItem(options, start::Copy) : nullptr;
+        if (!copy) ::Sleep(0);
+    }
+    ASSERT_NE(copy, nullptr) << "the copy options never came";
+    // Clicked until the dialog takes it: a click it refuses while it is not
+    // ready yet is no failure, a click that stores the defaults is.
+    require([&] {
+        if (!::IsWindow(options)) return true;
+        ::PostMessageW(copy, BM_CLICK, 0, 0);
+        return waitFor([&] { return !::IsWindow(options); }, 200ms);
+    }, L"the copy options to take the click");
+
+    EXPECT_EQ(storedChoices(), (std::vector<std::wstring>{L"E", L"Test", L"2", L"/RenameCopied", L"4", L"1"}));
+    HWND run = waitForClass(ui::ProcessingWindowClassName);
+    HWND close = control(run, ui::ProcessingIds::Close);
+    require([&] { return isEnabled(close); }, L"Close enabled at the end of the run");
+    click(close);
+    waitUntilClosed(run);
+    closeWindow(app.mainWindow());
+    EXPECT_EQ(app.waitForExit(), 0u);
 }
 
 TEST_F(CopyJob, CancelInTheOptionsWritesNothing) {

@@ -55,6 +55,71 @@ TEST_F(MainWindow, AFolderArgumentFallsBackToTheStoredProject) {
     EXPECT_EQ(app.waitForExit(), 0u);
 }
 
+// A damaged project that ProjectPath names is opened at every plain start:
+// a box per bare line would lock the user out.
+TEST_F(MainWindow, ADamagedProjectShowsAHandfulOfBoxesThenHowManyMoreWereSkipped) {
+    std::string content = "[Root]\r\nRootDirectory=C:\\Data\r\n[Source]\r\nsource0=Kept\r\n";
+    for (int i = 0; i < 50000; ++i) content += "bare line " + std::to_string(i) + "\r\n";
+    content += "source1=Also kept\r\n";
+    writeString(SettingsKey, L"ProjectPath", project(L"damaged.vlpj", content));
+
+    auto app = AppProcess::launch({{}, temp.path(), {}});
+    for (int i = 0; i < 5; ++i) {
+        const MessageBoxInfo box = waitForMessageBox(app);
+        EXPECT_EQ(box.caption, L"Information");
+        EXPECT_EQ(box.text, L"Invalid Source Directory: \"bare line " + std::to_wstring(i) + L"\"");
+        answer(box, IDOK);
+    }
+    const MessageBoxInfo more = waitForMessageBox(app);
+    EXPECT_EQ(more.caption, L"Information");
+    EXPECT_EQ(more.text, L"49995 more invalid Source Directory lines were skipped");
+    answer(more, IDOK);
+
+    HWND main = app.waitForMainWindow();
+    expectNoMessageBox(app);
+    EXPECT_EQ(text(main), L"Kestomar: damaged");
+    EXPECT_EQ(listItems(control(main, ids::SourceList)), (std::vector<std::wstring>{L"Also kept", L"Kept"}));
+    closeWindow(main);
+    EXPECT_EQ(app.waitForExit(), 0u);
+}
+
+TEST_F(MainWindow, FileOpenOffersToSaveThenOpensTheChosenProject) {
+    const auto first = project(L"first.vlpj", "[Root]\r\nRootDirectory=C:\\First\r\n");
+    const auto second =
+        project(L"second.vlpj", "[Root]\r\nRootDirectory=D:\\Second\r\n[Source]\r\nsource0=One\r\n");
+    auto app = AppProcess::start({first}, temp.path());
+    HWND main = app.mainWindow();
+    require([&] { return text(main) == L"Kestomar: first"; }, L"the first project");
+    setText(control(main, ids::RootPath), L"C:\\Edited");
+
+    command(main, ids::MenuOpen);
+    const MessageBoxInfo question = waitForMessageBox(app);
+    EXPECT_EQ(question.text, L"Save changes to project \"first\"?");
+    answer(question, IDNO);
+    FileDialog dialog = waitForFileDialog(app);
+    EXPECT_EQ(dialog.title, L"Open Veltrane Project");
+    choosePath(dialog, second);
+    waitUntilClosed(dialog.hwnd);
+    require([&] { return text(main) == L"Kestomar: second"; }, L"the chosen project");
+    EXPECT_EQ(text(control(main, ids::RootPath)), L"D:\\Second");
+    EXPECT_EQ(listItems(control(main, ids::SourceList)), (std::vector<std::wstring>{L"One"}));
+    EXPECT_EQ(readValue(SettingsKey, L"ProjectPath").value().string(), second);
+    EXPECT_EQ(temp.readFile(L"first.vlpj"), "[Root]\r\nRootDirectory=C:\\First\r\n") << "No saves nothing";
+
+    // A typed name of a file that does not exist comes back as typed, and
+    // opening it does nothing.
+    command(main, ids::MenuOpen);
+    dialog = waitForFileDialog(app);
+    choosePath(dialog, (temp / L"missing.vlpj").wstring());
+    waitUntilClosed(dialog.hwnd);
+    expectNoMessageBox(app);
+    EXPECT_EQ(text(main), L"Kestomar: second");
+
+    closeWindow(main);
+    expectNoMessageBox(app, 300ms);  // nothing unsaved
+    EXPECT_EQ(app.waitForExit(), 0u);
+}
+
 TEST_F(MainWindow, EveryWayOutOffersToSaveOnceAndRemovesTheListFile) {
     struct Way {
         const char* name;

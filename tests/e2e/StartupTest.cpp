@@ -1,4 +1,8 @@
+#include <cstdint>
+#include <vector>
+
 #include "support/Scenario.h"
+#include "ui/mainForm.h"
 
 namespace e2e {
 namespace {
@@ -12,6 +16,59 @@ TEST_F(Startup, ShowsMainWindowAndEndsWithCodeZeroWhenClosed) {
 
     closeWindow(app.mainWindow());
     EXPECT_EQ(app.waitForExit(), 0u);
+}
+
+// A placement value the store cannot read must not lock the user out: one
+// error box, then the window opens with the default placement, the way out
+// stores a good value over the bad one, and no list file stays behind.
+TEST_F(Startup, AWronglyTypedPlacementValueShowsOneBoxThenTheWindowOpens) {
+    struct Case {
+        const wchar_t* name;
+        DWORD type;
+        std::vector<std::uint8_t> bytes;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {L"Left", REG_BINARY, {100, 0, 0, 0}, L"Invalid data type for 'Left'"},
+        {L"Top", REG_MULTI_SZ, {'1', 0, 0, 0}, L"Invalid data type for 'Top'"},
+        {L"Right", REG_QWORD, {0, 4, 0, 0, 0, 0, 0, 0}, L"Failed to get data for 'Right'"},
+        {L"Bottom", REG_BINARY, {1, 2, 3, 4, 5}, L"Failed to get data for 'Bottom'"},
+        {L"Maximized", REG_BINARY, {1, 0, 0, 0, 0, 0, 0, 0}, L"Failed to get data for 'Maximized'"},
+        {L"Maximized", REG_BINARY, {1}, L"Invalid data type for 'Maximized'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(narrow(c.message));
+        deleteSettings();
+        plantUsableCopyToolPath();
+        writeRaw(MainFormStateKey, c.name, c.type, c.bytes);
+        const auto before = listFilesInTemp();
+
+        auto app = AppProcess::launch({{}, temp.path(), {}});
+        const MessageBoxInfo box = waitForMessageBox(app);
+        EXPECT_EQ(box.caption, L"Veltrane");
+        EXPECT_EQ(box.text, c.message);
+        answer(box, IDOK);
+        HWND main = app.waitForMainWindow();
+        EXPECT_TRUE(isVisible(main));
+        EXPECT_FALSE(::IsZoomed(main));
+        expectNoMessageBox(app);
+
+        click(main, ui::MainIds::Close);
+        EXPECT_EQ(app.waitForExit(), 0u);
+        EXPECT_EQ(listFilesInTemp(), before) << "the list file was left behind";
+        const auto stored = readValue(MainFormStateKey, c.name);
+        ASSERT_TRUE(stored.has_value());
+        if (std::wstring(c.name) == L"Maximized")
+            EXPECT_EQ(stored->string(), L"0");
+        else
+            EXPECT_EQ(stored->type, static_cast<DWORD>(REG_DWORD));
+
+        // The next start reads the stored placement without complaint.
+        auto again = AppProcess::start({}, temp.path());
+        expectNoMessageBox(again, 300ms);
+        closeWindow(again.mainWindow());
+        EXPECT_EQ(again.waitForExit(), 0u);
+    }
 }
 
 }  // namespace

@@ -1,42 +1,91 @@
-// Fuzzes the project file reader: any bytes must decode and parse without a
-// crash, and what parses must survive a write and a second read unchanged.
+// Fuzzes the project file: any bytes must decode and parse without a crash,
+// and what parses must survive a write and a second read unchanged. Then the
+// program's own path: the store opens the bytes as a project, the project is
+// saved back through WriteProject, and the file on disk must hold exactly the
+// format's rule applied to what was read, and read back as what was saved.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/IniDocument.h"
+#include "core/IniProjectStore.h"
+#include "core/ProjectFile.h"
+#include "core/ProjectNames.h"
 #include "core/TextEncoding.h"
+#include "core/TestDoubles.h"
 
 namespace {
 
-// Latin-1 stands in for the ANSI code page: every byte has a character.
-class Latin1 final : public core::CodePage {
-public:
-    std::wstring toWide(std::string_view ansi) const override {
-        std::wstring text;
-        for (unsigned char c : ansi) text.push_back(static_cast<wchar_t>(c));
-        return text;
-    }
-    std::string toAnsi(std::wstring_view text) const override {
-        std::string bytes;
-        for (wchar_t c : text) bytes.push_back(c < 256 ? static_cast<char>(c) : '?');
-        return bytes;
-    }
+using core::testing::FakeFiles;
+using core::testing::Latin1CodePage;
+
+// What opening shows: the root text and the source list in file order.
+struct Project {
+    std::wstring root;
+    std::vector<std::wstring> sources;
 };
+
+Project Open(core::IniProjectStore& store) {
+    Project project;
+    project.root = store.readString(core::RootSection, core::RootDirectoryKey);
+    for (const std::wstring& line : store.readSection(core::SourceSection))
+        if (auto entry = core::SourceEntryFromLine(line)) project.sources.push_back(*entry);
+    return project;
+}
+
+// A character the code page lacks is saved as its replacement character.
+std::wstring ThroughCodePage(const Latin1CodePage& ansi, const std::wstring& text) {
+    return ansi.toWide(ansi.toAnsi(text));
+}
+
+void CheckSaveAndReopen(std::string_view bytes) {
+    const Latin1CodePage ansi;
+    const std::wstring path = L"C:\\Projects\\fuzz.vlpj";
+    FakeFiles files;
+    files.files[path] = std::string(bytes);
+
+    core::IniProjectStore store(files, ansi);
+    store.setPath(path);
+    Project saved = Open(store);
+    // An edited list is often shorter than the file's: the rewrite must drop
+    // the stale entries.
+    if (bytes.size() % 2 == 1 && !saved.sources.empty()) saved.sources.pop_back();
+    core::WriteProject(store, saved.root, saved.sources);
+
+    // The format's rule, applied to the document as read.
+    core::IniDocument expected = core::IniDocument::Parse(core::DecodeFileText(bytes, ansi));
+    expected.writeString(core::RootSection, core::RootDirectoryKey, saved.root);
+    expected.eraseSection(core::SourceSection);
+    for (std::size_t i = 0; i < saved.sources.size(); ++i)
+        expected.writeString(core::SourceSection, core::SourceKey(i), saved.sources[i]);
+    if (files.files.at(path) != ansi.toAnsi(expected.serialize())) std::abort();
+
+    // Reopened from disk by a store that has no memory copy yet.
+    core::IniProjectStore fresh(files, ansi);
+    fresh.setPath(path);
+    const Project reopened = Open(fresh);
+    if (reopened.root != ThroughCodePage(ansi, saved.root)) std::abort();
+    if (reopened.sources.size() != saved.sources.size()) std::abort();
+    for (std::size_t i = 0; i < saved.sources.size(); ++i)
+        if (reopened.sources[i] != ThroughCodePage(ansi, saved.sources[i])) std::abort();
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const Latin1 codePage;
-    const std::wstring text =
-        core::DecodeFileText(std::string_view(reinterpret_cast<const char*>(data), size), codePage);
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    const Latin1CodePage codePage;
+    const std::wstring text = core::DecodeFileText(bytes, codePage);
     const core::IniDocument first = core::IniDocument::Parse(text);
     const std::wstring written = first.serialize();
     const core::IniDocument second = core::IniDocument::Parse(written);
     if (second.serialize() != written) std::abort();  // a write must read back as itself
     (void)first.readString(L"Root", L"RootDirectory");
     (void)first.readSection(L"Source");
+
+    CheckSaveAndReopen(bytes);
     return 0;
 }

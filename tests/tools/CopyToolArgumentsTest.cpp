@@ -35,6 +35,31 @@ TEST(CopyToolArguments, ReadsTheCommandLineKestomarBuilds) {
     }
 }
 
+// Whatever operation and switch text is stored reaches the tool as exactly
+// the five items Kestomar meant, never as none or several.
+TEST(CopyToolArguments, OddStoredTextsArriveAsTheFiveItemsMeant) {
+    const std::pair<std::wstring, std::wstring> cases[] = {
+        {L"", L""},
+        {L"copy all", L"whatever typed"},
+        {L" Copy", L"/SkipAll\t"},
+        {L"Copy\\", L"/Odd\\"},
+        {L"Copy *\"", L"/SkipAll"},  // refused below: no spelling carries a quote
+    };
+    for (const auto& [operation, processing] : cases) {
+        SCOPED_TRACE(::testing::PrintToString(operation + L"|" + processing));
+        std::wstring parameters;
+        try {
+            parameters = core::BuildCopyToolParameters(operation, L"C:\\My Temp\\k.tmp", L"E:\\", processing, true);
+        } catch (const core::InvalidCopyOptionError&) {
+            EXPECT_NE(operation.find(L'"'), std::wstring::npos);
+            continue;
+        }
+        const std::wstring commandLine = L"\"C:\\Program Files\\TeraCopy\\TeraCopy.exe\" " + parameters;
+        EXPECT_EQ(SplitParameters(ParametersOf(commandLine)),
+                  (std::vector<std::wstring>{operation, L"*C:\\My Temp\\k.tmp", L"E:\\", processing, L"/Close"}));
+    }
+}
+
 TEST(CopyToolArguments, ProgramNameAndQuotesGroupWithLiteralBackslashes) {
     EXPECT_EQ(ParametersOf(L"TeraCopy.exe Copy x"), L"Copy x");
     EXPECT_EQ(ParametersOf(L"\"C:\\a b\\T.exe\""), L"");

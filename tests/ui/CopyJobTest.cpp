@@ -1,6 +1,8 @@
 // The copy job in-process: the copy options dialog, the run window and
 // "Start Copy" joining them.
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "core/CopyRun.h"
 #include "support/Drives.h"
@@ -9,6 +11,7 @@
 #include "support/WindowScript.h"
 #include "ui/processingForm.h"
 #include "ui/startForm.h"
+#include "win/CopyRunSystem.h"
 
 using namespace uitest;
 namespace Start = ui::StartIds;
@@ -372,6 +375,126 @@ TEST_F(CopyRunWindowTest, PathTheCodePageLacksIsWarnedSkippedAndLeftOut) {
     EXPECT_EQ(view.lines[8], L"Folders skipped: 1");
     EXPECT_EQ(folder.read(L"list.tmp"), win::AnsiCodePage().toAnsi(root + L"\\Alpha\r\n"));
     EXPECT_EQ(launcher.launches.size(), 1u);
+}
+
+// The machine's file system, except that the run stops before one folder
+// until the test lets it go on.
+class HeldUpSystem final : public core::CopyRunSystem {
+public:
+    explicit HeldUpSystem(std::wstring holdAt) : holdAt_(std::move(holdAt)) {}
+    ~HeldUpSystem() override { release(); }
+
+    std::uint32_t logicalDrives() const override { return real_.logicalDrives(); }
+    bool fileExists(const std::wstring& path) const override { return real_.fileExists(path); }
+    bool directoryExists(const std::wstring& path) const override {
+        if (path == holdAt_) {
+            std::unique_lock lock(mutex_);
+            reached_ = true;
+            changed_.notify_all();
+            changed_.wait(lock, [this] { return released_; });
+        }
+        return real_.directoryExists(path);
+    }
+    bool canEncode(std::wstring_view text) const override { return real_.canEncode(text); }
+    std::string encode(std::wstring_view text) const override { return real_.encode(text); }
+    std::unique_ptr<core::ListFileWriter> createListFile(const std::wstring& path) override {
+        return real_.createListFile(path);
+    }
+
+    bool waitUntilReached() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [this] { return reached_; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    win::WindowsCopyRunSystem real_;
+    std::wstring holdAt_;
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable bool reached_ = false;
+    bool released_ = false;
+};
+
+// Sent from the script's thread: answered within the time only while the
+// window's own thread keeps handling messages.
+bool answers(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, 2000, &result) != 0;
+}
+
+TEST_F(CopyRunWindowTest, AnswersAndShowsTheLinesSoFarWhileTheRunGoesOnButCannotBeClosed) {
+    folder.folder(L"root\\Alpha");
+    folder.folder(L"root\\Gamma");
+    HeldUpSystem system(root + L"\\Beta");
+    struct MidRun {
+        bool reached = false, answered = false;
+        std::vector<std::wstring> lines;
+        bool closeEnabled = true, closeBoxGrayed = false, stillOpen = false;
+        std::vector<std::wstring> linesAfterClosingAttempts;
+    } mid;
+    std::vector<std::wstring> finalLines;
+    std::wstring typedAfterTheRun;
+    script.then(ui::ProcessingWindowClassName, [&](HWND shown) {
+        HWND memo = ::GetDlgItem(shown, ui::ProcessingIds::Output);
+        HWND close = ::GetDlgItem(shown, ui::ProcessingIds::Close);
+        mid.reached = system.waitUntilReached();
+        mid.answered = answers(memo, WM_GETTEXTLENGTH);
+        if (mid.answered) {
+            for (int i = 0; i < 100 && memoLines(shown).size() < 6; ++i) ::Sleep(10);
+            mid.lines = memoLines(shown);
+            // Every way to close, and typing into the log: none may take effect.
+            answers(shown, WM_CLOSE);
+            answers(shown, WM_COMMAND, IDCANCEL);
+            answers(close, BM_CLICK);
+            answers(memo, WM_CHAR, L'x');
+            mid.stillOpen = ::IsWindowVisible(shown) != FALSE;
+            mid.closeEnabled = ::IsWindowEnabled(close) != FALSE;
+            mid.closeBoxGrayed = (::GetMenuState(::GetSystemMenu(shown, FALSE), SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED) != 0;
+            mid.linesAfterClosingAttempts = memoLines(shown);
+        }
+        system.release();
+        for (int i = 0; i < 200 && !::IsWindowEnabled(close); ++i) ::Sleep(10);
+        finalLines = memoLines(shown);
+        // An ordinary text box again once the run has ended.
+        ::SendMessageW(memo, WM_CHAR, L'x', 0);
+        typedAfterTheRun = memoLines(shown).back();
+        ::PostMessageW(close, BM_CLICK, 0, 0);
+    });
+    ui::TfrmProcessing runWindow;
+    runWindow.RootPath = root;
+    runWindow.SourceSubdirectoryList = {L"Alpha", L"Beta", L"Gamma"};
+    runWindow.TemporaryFilePath = listFile;
+    runWindow.RzLauncher = &launcher;
+    runWindow.RunSystem = &system;
+    runWindow.showModal(nullptr);
+
+    ASSERT_TRUE(mid.reached);
+    EXPECT_TRUE(mid.answered) << "the window's thread is busy with the run";
+    const std::vector<std::wstring> checks{
+        L"Validating process configuration",     L"Target Drive: E:\\",    L"TeraCopy Executable: " + tool,
+        L"Root Path: " + root,                   L"Source diretcories: 3", L"Creating temporary file: " + listFile,
+    };
+    EXPECT_EQ(mid.lines, checks);
+    EXPECT_TRUE(mid.stillOpen);
+    EXPECT_FALSE(mid.closeEnabled);
+    EXPECT_TRUE(mid.closeBoxGrayed);
+    EXPECT_EQ(mid.linesAfterClosingAttempts, checks);
+
+    const std::wstring parameters = L"Copy *\"" + listFile + L"\" \"E:\\\" /OverwriteOlder /NoClose";
+    std::vector<std::wstring> expected = checks;
+    expected.insert(expected.end(), {L"Warning: Path does not exist (" + root + L"\\Beta)", L"Folders to copy: 2",
+                                     L"Folders skipped: 1", L"Launching TeraCopy",
+                                     L"TeraCopy command line parameters: " + parameters});
+    EXPECT_EQ(finalLines, expected);
+    EXPECT_EQ(typedAfterTheRun, L"x");
+    ASSERT_EQ(launcher.launches.size(), 1u);
+    EXPECT_EQ(launcher.launches[0], std::make_pair(tool, parameters));
+    EXPECT_EQ(folder.read(L"list.tmp"), win::AnsiCodePage().toAnsi(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n"));
 }
 
 }  // namespace

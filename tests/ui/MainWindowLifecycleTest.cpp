@@ -74,6 +74,16 @@ TEST_F(MainWindowTest, EachWayOutAsksOnceCleansUpAndStoresPlacement) {
     }
 }
 
+// A start that fails after the window was made, or a loop ended by an error,
+// takes none of the three ways out: the list file must go all the same.
+TEST_F(MainWindowTest, AWindowGoneWithoutAWayOutLeavesNoListFile) {
+    open({}, false);
+    const std::wstring listFile = globals::TemporaryFileName;
+    ASSERT_NE(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
+    window.reset();
+    EXPECT_EQ(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 TEST_F(MainWindowTest, PlacementRoundTripsIncludingMaximised) {
     open();
     ::SetWindowPos(window->hwnd(), nullptr, 50, 60, 700, 520, SWP_NOZORDER);

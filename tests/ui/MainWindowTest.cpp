@@ -197,20 +197,26 @@ TEST_F(MainWindowTest, MessageBoxesStayInsideTheWorkAreaOverTheMainWindow) {
     // Mostly off the top-left corner: a box centred over it would start outside the work area.
     ::SetWindowPos(window->hwnd(), nullptr, info.rcWork.left - 500, info.rcWork.top - 400, 640, 480, SWP_NOZORDER);
     RECT box{};
-    dialogs.then([&box](HWND dialog) {
+    std::atomic<bool> boxShown{false};
+    dialogs.then([&box, &boxShown](HWND dialog) {
         ::GetWindowRect(dialog, &box);
+        boxShown = true;
         DialogWatcher::click(dialog, IDOK);
     });
     window->OpenProject(folder.write(L"wrong.txt", "x"));
     Pump(100);
+    // An empty rectangle would pass the checks below: the box must have come.
+    ASSERT_TRUE(boxShown) << "no message box for the wrong extension";
     EXPECT_GE(box.left, info.rcWork.left);
     EXPECT_GE(box.top, info.rcWork.top);
 
     // In the open: centred over the window.
     ::SetWindowPos(window->hwnd(), nullptr, info.rcWork.left + 100, info.rcWork.top + 80, 640, 480, SWP_NOZORDER);
     bool yesIsDefault = false;
-    dialogs.then([&box, &yesIsDefault](HWND dialog) {
+    boxShown = false;
+    dialogs.then([&box, &yesIsDefault, &boxShown](HWND dialog) {
         ::GetWindowRect(dialog, &box);
+        boxShown = true;
         const LONG_PTR style = ::GetWindowLongPtrW(::GetDlgItem(dialog, IDYES), GWL_STYLE);
         yesIsDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
         DialogWatcher::click(dialog, IDNO);
@@ -218,6 +224,7 @@ TEST_F(MainWindowTest, MessageBoxesStayInsideTheWorkAreaOverTheMainWindow) {
     ::SendMessageW(control(RootPath), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
     window->PromptSaveProject();
     Pump(100);
+    ASSERT_TRUE(boxShown) << "no save question";
     const int centreX = (box.left + box.right) / 2;
     const int centreY = (box.top + box.bottom) / 2;
     EXPECT_NEAR(centreX, info.rcWork.left + 100 + 320, 2);

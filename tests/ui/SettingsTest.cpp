@@ -178,10 +178,12 @@ TEST_F(SettingsTest, UnusableStoredPathsOpenTheDialogWithAnEmptyBox) {
         store(c.stored);
         dialogs.clear();
         std::wstring shown = L"not read";
-        thenSettings([&](HWND dialog) {
-            shown = boxText(dialog);
-            DialogWatcher::click(dialog, IDCANCEL);
-        });
+        // Only where the dialog is due: an answer no dialog takes fails the test.
+        if (c.asks)
+            thenSettings([&](HWND dialog) {
+                shown = boxText(dialog);
+                DialogWatcher::click(dialog, IDCANCEL);
+            });
         open();
         Pump(300);
         EXPECT_EQ(dialogs.seen().size(), c.asks ? 1u : 0u);
@@ -310,23 +312,28 @@ TEST_F(SettingsTest, AWronglyTypedValueIsReportedAndTheDialogStaysOpenWithAnEmpt
     // From the menu: the box comes over the dialog, which then stays usable.
     dialogs.clear();
     std::wstring error, shown = L"not read";
-    auto answer = [&](HWND dialog) {
-        if (DialogWatcher::textOf(dialog) == L"Veltrane") {
-            error = DialogWatcher::textOf(::GetDlgItem(dialog, 0xFFFF));
-            return DialogWatcher::click(dialog, IDOK);
+    // The box comes over the dialog right after it shows, so the watcher may
+    // meet either first: one answer deals with both, in whichever order.
+    dialogs.then([&](HWND first) {
+        HWND dialog = first;
+        HWND box = nullptr;
+        if (DialogWatcher::textOf(first) == L"Veltrane") {
+            box = first;
+            dialog = waitForCaption(L"Settings", 1000);
+        } else {
+            ::Sleep(150);
+            box = waitForCaption(L"Veltrane", 1000);
         }
-        ::Sleep(150);
-        if (HWND box = waitForCaption(L"Veltrane", 1000)) {
+        if (box) {
             error = DialogWatcher::textOf(::GetDlgItem(box, 0xFFFF));
             DialogWatcher::click(box, IDOK);
             waitClosed(box);
         }
+        if (!dialog) return;
         shown = boxText(dialog);
         DialogWatcher::click(dialog, IDOK);
         waitClosed(dialog);
-    };
-    dialogs.then(answer);
-    dialogs.then(answer);
+    });
     openSettings();
     EXPECT_EQ(error, L"Invalid data type for 'ExecutablePath'");
     EXPECT_EQ(shown, L"");

@@ -2,6 +2,9 @@
 // folder drops from the shell and the list's columns, driven in-process.
 #include <shlobj.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "support/MainWindowFixture.h"
 
 using namespace uitest;
@@ -339,6 +342,144 @@ TEST_F(SourceListTest, ColumnsFollowTheListWidth) {
     ::SendMessageW(control(SourceList), LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&second));
     EXPECT_EQ(second.left, first.left);
     EXPECT_GT(second.top, first.top);
+}
+
+}  // namespace
+
+namespace {
+
+// Delete in the list is the keyboard's Remove: the same entries go, the same
+// entry is selected next, the project is marked modified.
+TEST_F(SourceListTest, DeleteInTheListDoesWhatRemoveDoes) {
+    struct Case {
+        int selected;
+        Names left;
+        int selectedAfter;
+    } cases[] = {
+        {0, {L"b", L"c"}, 0},
+        {1, {L"a", L"c"}, 1},
+        {2, {L"a", L"b"}, 1},
+    };
+    open();
+    for (const Case& c : cases) {
+        for (bool byKey : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.selected) + (byKey ? " Delete" : " Remove"));
+            clickButton(ClearSources);
+            fill({L"c", L"a", L"b"});
+            clickItem(c.selected);
+            ::SetFocus(control(SourceList));
+            globals::ProjectModified = false;
+            if (byKey) {
+                ::PostMessageW(control(SourceList), WM_KEYDOWN, VK_DELETE, 1);
+                Pump(30);
+            } else {
+                clickButton(RemoveSource);
+            }
+            EXPECT_EQ(listItems(), c.left);
+            EXPECT_EQ(selection(), c.selectedAfter);
+            EXPECT_EQ(text(SourceLabel), L"Source Folders (2)");
+            EXPECT_TRUE(globals::ProjectModified);
+        }
+    }
+    // Nothing selected: Remove cannot be pressed, and Delete does nothing either.
+    clickButton(ClearSources);
+    fill({L"a", L"b"});
+    leaveList();
+    ::SetFocus(control(SourceList));
+    ASSERT_FALSE(enabled(RemoveSource));
+    globals::ProjectModified = false;
+    ::PostMessageW(control(SourceList), WM_KEYDOWN, VK_DELETE, 1);
+    Pump(30);
+    EXPECT_EQ(listItems(), (Names{L"a", L"b"}));
+    EXPECT_FALSE(globals::ProjectModified);
+    // Elsewhere, Delete is the root box's own.
+    setText(RootPath, L"C:\\Data");
+    clickItem(0);
+    ::SetFocus(control(RootPath));
+    ::PostMessageW(control(RootPath), WM_KEYDOWN, VK_DELETE, 1);
+    Pump(30);
+    EXPECT_EQ(listItems(), (Names{L"a", L"b"}));
+}
+
+// How dark the darkest pixel of an entry is drawn (0 black, 255 white).
+int darkestPixel(HWND list, int index) {
+    RECT client{}, item{};
+    ::GetClientRect(list, &client);
+    ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), client.right, -client.bottom, 1, 32, BI_RGB};
+    void* bits = nullptr;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    ::SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    ::GdiFlush();
+    int darkest = 255;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = std::max(0L, item.top); y < std::min(client.bottom, item.bottom); ++y)
+        for (int x = std::max(0L, item.left); x < std::min(client.right, item.right); ++x) {
+            const std::uint32_t p = pixels[y * client.right + x];
+            darkest = std::min<int>(darkest, static_cast<int>(((p >> 16 & 255) + (p >> 8 & 255) + (p & 255)) / 3));
+        }
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    return darkest;
+}
+
+TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseChanges) {
+    TempFolder root;
+    root.folder(L"Here");
+    open();
+    // Typing in the root box looks the folders up once it pauses.
+    auto settle = [] { Pump(ui::MainIds::RootSettledDelay + 150); };
+    setText(RootPath, root.path());
+    fill({L"Here", L"Gone", L"Later"});
+    settle();
+    window->SetSourceFolderCaption();
+    HWND list = control(SourceList);
+    // Dimmed: grey text and nothing darker; present: the window text colour.
+    // Read without a selection, whose own colours would hide the text's.
+    auto dimmedEntries = [&] {
+        std::vector<bool> dimmed;
+        for (int i = 0; i < 3; ++i) dimmed.push_back(darkestPixel(list, i) > 80);
+        return dimmed;
+    };
+    using Dimmed = std::vector<bool>;  // Gone, Here, Later
+    EXPECT_EQ(dimmedEntries(), (Dimmed{true, false, true}));
+
+    // Drawing changes no entry, no order, no selection and not the count.
+    clickItem(1);
+    ::UpdateWindow(list);
+    darkestPixel(list, 1);
+    EXPECT_EQ(listItems(), (Names{L"Gone", L"Here", L"Later"}));
+    EXPECT_EQ(selection(), 1);
+    EXPECT_EQ(text(SourceLabel), L"Source Folders (3)");
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+
+    // Made meanwhile on disk: seen when the window is next activated, not before.
+    root.folder(L"Later");
+    EXPECT_EQ(dimmedEntries(), (Dimmed{true, false, true}));
+    ::SendMessageW(window->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(dimmedEntries(), (Dimmed{true, false, false}));
+
+    // A drop looks again too.
+    root.folder(L"Gone");
+    drop({root.folder(L"Dropped")});
+    ASSERT_EQ(listItems(), (Names{L"Dropped", L"Gone", L"Here", L"Later"}));
+    ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    EXPECT_FALSE(darkestPixel(list, 1) > 80);
+    ::SendMessageW(list, LB_DELETESTRING, 0, 0);
+
+    // Another root: every entry is looked up there; no root: nothing is missing.
+    TempFolder other;
+    other.folder(L"Later");
+    setText(RootPath, other.path());
+    settle();
+    EXPECT_EQ(dimmedEntries(), (Dimmed{true, true, false}));
+    setText(RootPath, L"");
+    settle();
+    EXPECT_EQ(dimmedEntries(), (Dimmed{false, false, false}));
 }
 
 }  // namespace

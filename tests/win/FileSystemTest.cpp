@@ -1,10 +1,13 @@
-// Whole-file access: reading, and replacing without ever losing the old file.
+// Files: reading, replacing without ever losing the old file, writing in
+// pieces, and what a path names.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include "win/FileSystem.h"
 #include "win/ErrorBox.h"
+#include "win/UniqueHandle.h"
+#include "shared/FileHolder.h"
 
 using namespace win;
 
@@ -18,16 +21,38 @@ std::wstring tempFolder() {
     return folder;
 }
 
+// Files in the folder, without the empty rf*.tmp that Wine's ReplaceFileW
+// leaves behind when another program opens the file at the very moment it
+// moves it (Windows' own leaves none; the program's are kst*.tmp).
 std::size_t filesIn(const std::wstring& folder) {
     WIN32_FIND_DATAW data;
     HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &data);
     std::size_t count = 0;
     if (find == INVALID_HANDLE_VALUE) return 0;
     do {
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++count;
+        const std::wstring name = data.cFileName;
+        const bool wineLeftover = name.starts_with(L"rf") && name.ends_with(L".tmp") && data.nFileSizeLow == 0 &&
+                                  data.nFileSizeHigh == 0;
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !wineLeftover) ++count;
     } while (::FindNextFileW(find, &data));
     ::FindClose(find);
     return count;
+}
+
+// A folder of the test's own, emptied first: a file still held when an
+// earlier run was stopped must not count here.
+std::wstring emptyFolder(const std::wstring& name) {
+    const std::wstring folder = tempFolder() + name + L"\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    WIN32_FIND_DATAW data;
+    HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ::DeleteFileW((folder + data.cFileName).c_str());
+        } while (::FindNextFileW(find, &data));
+        ::FindClose(find);
+    }
+    return folder;
 }
 
 TEST(AtomicFileAccess, ReadsMissingAsNothingAndReplacesWhole) {
@@ -67,9 +92,101 @@ TEST(AtomicFileAccess, AFailedReplacementLeavesTheOldFileAsItWas) {
     ::DeleteFileW(path.c_str());
 }
 
+TEST(AtomicFileAccess, AFileAnotherProgramKeepsOpenFailsAfterTheWaitAndStaysAsItWas) {
+    AtomicFileAccess files;
+    const std::wstring folder = emptyFolder(L"held");
+    const std::wstring path = folder + L"held.vlpj";
+    ::DeleteFileW(path.c_str());
+    files.replaceAll(path, "old content");
+
+    testsupport::FileHolder holder(path, 8000);
+    ASSERT_TRUE(holder.held());
+    const ULONGLONG start = ::GetTickCount64();
+    try {
+        files.replaceAll(path, "new content that never lands");
+        ADD_FAILURE() << "the replacement succeeded while the file was held";
+    } catch (const SystemError& error) {
+        EXPECT_TRUE(IsPassingLock(error.code())) << error.code();
+    }
+    // It waited for the holder before giving up (not a timing claim: any
+    // wait at all shows the retry, none shows its absence).
+    EXPECT_GE(::GetTickCount64() - start, ReplaceRetryMilliseconds / 2);
+
+    EXPECT_EQ(files.readAll(path).value(), "old content");
+    EXPECT_EQ(filesIn(folder), 1u) << "no temporary file may be left behind";
+    holder.end();
+    ::DeleteFileW(path.c_str());
+}
+
+TEST(AtomicFileAccess, AFileHeldBrieflyOrOnAndOffIsReplacedOnceItIsFree) {
+    struct Case {
+        const char* name;
+        DWORD milliseconds;
+        bool flicker;
+    };
+    // Once for half a second; and as an indexer does, a few milliseconds out
+    // of every 50, for longer than the replacement would wait.
+    const Case cases[] = {{"held once", 500, false}, {"held on and off", 5000, true}};
+    AtomicFileAccess files;
+    const std::wstring folder = emptyFolder(L"busy");
+    const std::wstring path = folder + L"busy.vlpj";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::DeleteFileW(path.c_str());
+        files.replaceAll(path, "old content");
+        testsupport::FileHolder holder(path, c.milliseconds, c.flicker);
+        ASSERT_TRUE(holder.held());
+        for (int save = 0; save < 3; ++save) {
+            const std::string content = "new content " + std::to_string(save);
+            EXPECT_NO_THROW(files.replaceAll(path, content));
+            EXPECT_EQ(files.readAll(path).value(), content);
+        }
+        EXPECT_EQ(filesIn(folder), 1u);
+    }
+    ::DeleteFileW(path.c_str());
+}
+
 TEST(AtomicFileAccess, AFolderThatCannotBeWrittenIsAnError) {
     AtomicFileAccess files;
     EXPECT_THROW(files.replaceAll(tempFolder() + L"missing\\folder\\p.vlpj", "x"), core::Error);
+}
+
+// The error names the operation and carries the failed call's own code, not
+// one left over from building the message.
+TEST(WriteAll, AFailedWriteReportsTheOperationAndTheSystemsCode) {
+    const std::wstring path = emptyFolder(L"write-all") + L"read-only.bin";
+    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    try {
+        WriteAll(file.get(), "bytes", L"Writing \"" + path + L"\"");
+        FAIL() << "a handle without write access took the bytes";
+    } catch (const SystemError& error) {
+        EXPECT_EQ(error.code(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(error.message().rfind(L"Writing \"" + path + L"\" failed: ", 0), 0u) << error.message();
+    }
+    file.reset();
+    EXPECT_TRUE(RemoveFile(path));
+}
+
+TEST(FileEntries, KindOfEntryAndRemovingFiles) {
+    const std::wstring folder = emptyFolder(L"entries");
+    const std::wstring file = folder + L"a.txt";
+    AtomicFileAccess().replaceAll(file, "a");
+    struct Case {
+        std::wstring path;
+        EntryKind kind;
+    } cases[] = {
+        {file, EntryKind::File},
+        {folder + L".", EntryKind::Directory},
+        {folder + L"missing.txt", EntryKind::Unreadable},
+        {folder + L"no<such>name", EntryKind::Unreadable},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadEntryKind(c.path), c.kind) << c.path;
+
+    EXPECT_TRUE(RemoveFile(file));
+    EXPECT_EQ(ReadEntryKind(file), EntryKind::Unreadable);
+    EXPECT_FALSE(RemoveFile(file));
 }
 
 }  // namespace

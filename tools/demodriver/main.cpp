@@ -4,6 +4,9 @@
 //   demodriver start-copy    press "Start Copy", wait for the copy options
 //   demodriver confirm       press "&Copy", wait until the run window can be closed
 //   demodriver close-run     close the run window
+//   demodriver open-settings / open-about   open File > Settings or Help > About
+//   demodriver ask-save      edit the root, press "Close": the offer to save comes
+//   demodriver cancel        press Cancel (Esc) in the window in front, or No in the offer
 // Exit code 0 when the step's window came, 1 when it did not.
 
 #include <windows.h>
@@ -29,6 +32,17 @@ HWND waitFor(const wchar_t* className, int milliseconds = 15000) {
 const wchar_t* MainClass = L"Quorvane.Kestomar.MainWindow";
 const wchar_t* OptionsClass = L"Quorvane.Kestomar.CopyOptions";
 const wchar_t* RunClass = L"Quorvane.Kestomar.Processing";
+const wchar_t* SettingsClass = L"Quorvane.Kestomar.Settings";
+const wchar_t* AboutClass = L"Quorvane.Kestomar.About";
+constexpr int MenuSettings = 105;  // the main window's command ids
+constexpr int MenuAbout = 107;
+constexpr int RootPath = 1002;
+
+// The program's message box in front, if any.
+HWND messageBox() {
+    HWND box = ::FindWindowW(L"#32770", nullptr);
+    return box && ::IsWindowVisible(box) ? box : nullptr;
+}
 
 }  // namespace
 
@@ -59,6 +73,42 @@ int wmain(int argc, wchar_t** argv) {
         ::PostMessageW(::GetDlgItem(run, IDCANCEL), BM_CLICK, 0, 0);
         return 0;
     }
-    fwprintf(stderr, L"usage: demodriver wait-main | start-copy | confirm | close-run\n");
+    if (step == L"open-settings" || step == L"open-about") {
+        HWND main = waitFor(MainClass);
+        if (!main) return 1;
+        const bool settings = step == L"open-settings";
+        ::PostMessageW(main, WM_COMMAND, settings ? MenuSettings : MenuAbout, 0);
+        return waitFor(settings ? SettingsClass : AboutClass) ? 0 : 1;
+    }
+    if (step == L"ask-save") {
+        HWND main = waitFor(MainClass);
+        if (!main) return 1;
+        HWND root = ::GetDlgItem(main, RootPath);
+        // Another process's edit gives its text only to WM_GETTEXT.
+        wchar_t text[MAX_PATH * 2] = {};
+        ::SendMessageW(root, WM_GETTEXT, MAX_PATH * 2, reinterpret_cast<LPARAM>(text));
+        ::SendMessageW(root, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));  // an edit to save
+        ::PostMessageW(::GetDlgItem(main, IDCANCEL), BM_CLICK, 0, 0);
+        for (int waited = 0; waited < 15000; waited += 50) {
+            if (messageBox()) return 0;
+            ::Sleep(50);
+        }
+        return 1;
+    }
+    if (step == L"cancel") {
+        if (HWND box = messageBox()) {
+            ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(::GetDlgItem(box, IDNO) ? IDNO : IDCANCEL, BN_CLICKED), 0);
+            return 0;
+        }
+        for (const wchar_t* name : {SettingsClass, AboutClass, OptionsClass}) {
+            if (HWND window = findVisible(name)) {
+                ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+                return 0;
+            }
+        }
+        return 1;
+    }
+    fwprintf(stderr, L"usage: demodriver wait-main | start-copy | confirm | close-run | open-settings | open-about |"
+                     L" ask-save | cancel\n");
     return 2;
 }

@@ -1,5 +1,7 @@
 #include "support/DialogWatcher.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 namespace uitest {
@@ -9,6 +11,19 @@ DialogWatcher::DialogWatcher() : processId_(::GetCurrentProcessId()), thread_([t
 DialogWatcher::~DialogWatcher() {
     stop_ = true;
     thread_.join();
+    failOnUnusedAnswers();
+}
+
+// A scripted answer that no dialog took means a dialog the test expected
+// never came: the test must not pass quietly.
+void DialogWatcher::failOnUnusedAnswers() {
+    std::size_t unused = 0;
+    {
+        std::lock_guard lock(mutex_);
+        unused = answers_.size();
+        answers_.clear();
+    }
+    if (unused != 0) ADD_FAILURE() << unused << " scripted dialog answer(s) never used: an expected dialog did not come";
 }
 
 void DialogWatcher::then(Answer answer) {
@@ -46,9 +61,9 @@ std::vector<std::wstring> DialogWatcher::seenTexts() const {
 }
 
 void DialogWatcher::clear() {
+    failOnUnusedAnswers();
     std::lock_guard lock(mutex_);
     seen_.clear();
-    answers_.clear();
 }
 
 std::wstring DialogWatcher::textOf(HWND window) {

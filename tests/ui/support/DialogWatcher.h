@@ -42,6 +42,8 @@ public:
 
     std::vector<SeenDialog> seen() const;
     std::vector<std::wstring> seenTexts() const;
+    // Forgets what was seen. Scripted answers still waiting fail the test,
+    // here and when the watcher ends.
     void clear();
 
     // Static helpers usable in answers.
@@ -51,6 +53,7 @@ public:
 
 private:
     void run();
+    void failOnUnusedAnswers();
 
     mutable std::mutex mutex_;
     std::deque<Answer> answers_;

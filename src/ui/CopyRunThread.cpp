@@ -1,0 +1,76 @@
+#include "ui/CopyRunThread.h"
+
+#include "win/CopyRunSystem.h"
+#include "win/Registry.h"
+
+namespace ui {
+namespace {
+
+// The run reads each setting when it needs it, with the run's own defaults.
+class RegistryCopySettings final : public core::CopyRunSettings {
+public:
+    std::wstring targetDrive() override { return read(core::CopySetting::TargetDrive, L""); }
+    std::wstring executablePath() override {
+        return read(core::CopySetting::ExecutablePath, core::DefaultExecutablePath);
+    }
+    std::wstring operation() override { return read(core::CopySetting::OperationStr, core::DefaultOperation); }
+    std::wstring processing() override {
+        return read(core::CopySetting::ProcessingStr, core::DefaultProcessing);
+    }
+    bool closeTeraCopy() override {
+        return win::ReadRegBool(HKEY_CURRENT_USER, win::SettingsKey, core::CopySetting::CloseTeraCopy, false);
+    }
+
+private:
+    static std::wstring read(const wchar_t* name, const wchar_t* fallback) {
+        return win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, name, fallback);
+    }
+};
+
+class QueuedLog final : public core::CopyRunLog {
+public:
+    explicit QueuedLog(core::LineQueue& lines) : lines_(lines) {}
+    void Output(const std::wstring& line) override { lines_.push(line); }
+    void ErrorOutput(const std::wstring& msg) override { lines_.push(core::FormatErrorLine(msg)); }
+    void WarnOutput(const std::wstring& msg) override { lines_.push(core::FormatWarningLine(msg)); }
+
+private:
+    core::LineQueue& lines_;
+};
+
+class RecordedLaunch final : public core::ProgramLauncher {
+public:
+    explicit RecordedLaunch(std::optional<CopyRunThread::Launch>& request) : request_(request) {}
+    void launch(const std::wstring& executable, const std::wstring& parameters) override {
+        request_ = CopyRunThread::Launch{executable, parameters};
+    }
+
+private:
+    std::optional<CopyRunThread::Launch>& request_;
+};
+
+}  // namespace
+
+void CopyRunThread::start(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system) {
+    thread_ = std::jthread(&CopyRunThread::run, this, std::move(input), window, ended, system);
+}
+
+void CopyRunThread::run(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system) {
+    try {
+        RegistryCopySettings settings;
+        win::WindowsCopyRunSystem ownSystem;
+        QueuedLog log(lines_);
+        RecordedLaunch launcher(outcome_.launch);
+        core::PerformCopyRun(input, settings, system ? *system : ownSystem, launcher, log);
+    } catch (...) {
+        outcome_.failure = std::current_exception();
+    }
+    ::PostMessageW(window, ended, 0, 0);
+}
+
+CopyRunThread::Outcome CopyRunThread::finish() {
+    if (thread_.joinable()) thread_.join();
+    return std::move(outcome_);
+}
+
+}  // namespace ui

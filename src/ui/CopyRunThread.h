@@ -1,0 +1,57 @@
+#pragma once
+// The copy run's checks and file-system work on a thread of their own, so
+// that the run window keeps drawing and answering while a run over thousands
+// of folders goes on. The run reads its settings and logs its lines exactly
+// as on the window's thread; the lines wait in a queue until the window takes
+// them. Only the start of the copy tool is left to the window's thread (after
+// every line has been shown), so the launcher is never used from two threads.
+
+#include <windows.h>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "core/CopyRun.h"
+#include "core/LineQueue.h"
+
+namespace ui {
+
+class CopyRunThread {
+public:
+    // The start the run asked for, to be made through the window's launcher.
+    struct Launch {
+        std::wstring executable;
+        std::wstring parameters;
+    };
+    struct Outcome {
+        std::optional<Launch> launch;
+        std::exception_ptr failure;  // what ended the run early, if anything
+    };
+
+    CopyRunThread() = default;
+    CopyRunThread(const CopyRunThread&) = delete;
+    CopyRunThread& operator=(const CopyRunThread&) = delete;
+
+    // Starts the run; `ended` is posted to the window when it has ended.
+    // `system` (not owned) replaces the machine's own file system when set.
+    void start(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system = nullptr);
+    bool started() const noexcept { return thread_.joinable(); }
+    // The lines logged since the last call, each ended by CR LF.
+    std::wstring takeLines() { return lines_.takeText(); }
+    // Waits for the thread (it has ended when `ended` arrives) and hands over
+    // how the run ended.
+    Outcome finish();
+
+private:
+    void run(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system);
+
+    core::LineQueue lines_;
+    Outcome outcome_;
+    // Last: joined, also when the window goes without finish(), before the
+    // members the thread uses are gone.
+    std::jthread thread_;
+};
+
+}  // namespace ui

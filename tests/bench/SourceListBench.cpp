@@ -1,0 +1,155 @@
+// What drawing missing source folders dimmed costs: opening a 10,000-entry
+// project and typing in the root box, each against a baseline doing only the
+// unavoidable work (a plain sorted list filled with the same entries and
+// painted, an edit and that list repainted), and the look-up once typing
+// pauses against a plain repaint. Runs interleaved; prints both
+// medians and their ratio. Run by hand (scripts/bench).
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "ui/mainForm.h"
+#include "win/UniqueHandle.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::size_t Entries = 10000;
+
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+template <typename F>
+double timed(F&& body) {
+    const auto start = Clock::now();
+    body();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::wstring entryName(std::size_t i) { return L"Folder " + std::to_wstring(i * 7919 % Entries); }
+
+// A root where every tenth entry exists, and a project naming all of them.
+std::wstring prepare(const std::wstring& root) {
+    std::filesystem::create_directories(root);
+    for (std::size_t i = 0; i < Entries; i += 10) std::filesystem::create_directories(root + L"\\" + entryName(i));
+    const std::wstring path = root + L".vlpj";
+    std::ofstream out(std::filesystem::path(path), std::ios::binary);
+    out << "[Root]\r\nRootDirectory=" << std::string(root.begin(), root.end()) << "\r\n\r\n[Source]\r\n";
+    for (std::size_t i = 0; i < Entries; ++i) {
+        const std::wstring name = entryName(i);
+        out << "source" << i << "=" << std::string(name.begin(), name.end()) << "\r\n";
+    }
+    out << "\r\n";
+    return path;
+}
+
+// The baseline window: an edit and a plain sorted list of the main window's size.
+struct PlainWindow {
+    HWND frame, edit, list;
+    PlainWindow() {
+        frame = ::CreateWindowExW(0, WC_STATICW, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr,
+                                  nullptr, nullptr, nullptr);
+        edit = ::CreateWindowExW(0, WC_EDITW, L"", WS_CHILD | WS_VISIBLE, 95, 10, 495, 23, frame, nullptr, nullptr,
+                                 nullptr);
+        list = ::CreateWindowExW(0, WC_LISTBOXW, L"",
+                                 WS_CHILD | WS_VISIBLE | WS_HSCROLL | LBS_SORT | LBS_MULTICOLUMN | LBS_NOINTEGRALHEIGHT,
+                                 10, 67, 514, 310, frame, nullptr, nullptr, nullptr);
+        ::SendMessageW(list, LB_SETCOLUMNWIDTH, 255, 0);
+    }
+    ~PlainWindow() { ::DestroyWindow(frame); }
+    void fill() {
+        ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+        ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        for (std::size_t i = 0; i < Entries; ++i)
+            ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entryName(i).c_str()));
+        ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        ::InvalidateRect(list, nullptr, TRUE);
+        ::UpdateWindow(list);
+    }
+    void type(const std::wstring& text) {
+        ::SetWindowTextW(edit, text.c_str());
+        ::InvalidateRect(list, nullptr, FALSE);
+        ::UpdateWindow(list);
+    }
+};
+
+void pump() {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+}
+
+}  // namespace
+
+int wmain() {
+    win::ComInit com;
+    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    ::InitCommonControlsEx(&controls);
+
+    wchar_t temp[MAX_PATH + 1];
+    ::GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring root = std::wstring(temp) + L"kestomar-bench-sources";
+    const std::wstring project = prepare(root);
+
+    ui::TfrmMain window({});
+    window.show(SW_SHOWNORMAL);
+    HWND list = ::GetDlgItem(window.hwnd(), ui::MainIds::SourceList);
+    HWND edit = ::GetDlgItem(window.hwnd(), ui::MainIds::RootPath);
+    PlainWindow plain;
+    pump();
+
+    std::vector<double> opens, fills, lookups, repaints, typed, plainTyped;
+    for (int run = 0; run < 7; ++run) {
+        opens.push_back(timed([&] {
+            window.OpenProject(project);
+            ::UpdateWindow(list);
+        }));
+        fills.push_back(timed([&] { plain.fill(); }));
+        pump();
+        // Once the root has settled: the visible entries are looked up and drawn again.
+        lookups.push_back(timed([&] {
+            ::SendMessageW(window.hwnd(), WM_TIMER, ui::MainIds::RootSettledTimer, 0);
+            ::UpdateWindow(list);
+        }));
+        repaints.push_back(timed([&] {
+            ::InvalidateRect(plain.list, nullptr, FALSE);
+            ::UpdateWindow(plain.list);
+        }));
+        // Typing: each key changes the root, which is looked up again for the visible entries.
+        const std::wstring typedRoot = root + (run % 2 ? L"" : L"x");
+        typed.push_back(timed([&] {
+            for (int key = 0; key < 20; ++key) {
+                const std::wstring text = key % 2 ? typedRoot : root;
+                ::SetWindowTextW(edit, text.c_str());
+                ::UpdateWindow(list);
+            }
+        }));
+        plainTyped.push_back(timed([&] {
+            for (int key = 0; key < 20; ++key) plain.type(key % 2 ? typedRoot : root);
+        }));
+        pump();
+    }
+    const double open = median(opens), fill = median(fills), type = median(typed), plainType = median(plainTyped);
+    const double lookup = median(lookups), repaint = median(repaints);
+    std::printf("open %zu entries and paint:  Kestomar %8.1f ms  plain list %8.1f ms  ratio %.2f\n", Entries, open,
+                fill, open / fill);
+    std::printf("root settled, looked up again: Kestomar %8.1f ms  plain repaint %6.1f ms  ratio %.2f\n", lookup,
+                repaint, lookup / repaint);
+    std::printf("20 keys in the root box:       Kestomar %8.1f ms  plain edit %8.1f ms  ratio %.2f\n", type,
+                plainType, type / plainType);
+    globals::ProjectModified = false;
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+    std::filesystem::remove(project, ignored);
+    ::DeleteFileW(globals::TemporaryFileName.c_str());
+    return 0;
+}

@@ -1,0 +1,35 @@
+#include "core/FoldedNameSet.h"
+
+#include <gtest/gtest.h>
+
+#include "core/SourceFolders.h"
+
+namespace core {
+namespace {
+
+// The set must answer exactly as the duplicate rule does, letter by letter.
+TEST(FoldedNameSet, RefusesWhatTheDuplicateRuleCallsADuplicate) {
+    const std::vector<std::wstring> listed{L"photos", L"\u00C9t\u00E9", L"\u0391\u03B8\u03AE\u03BD\u03B1",
+                                           L"\u041C\u043E\u0441\u043A\u0432\u0430", L"Istanbul"};
+    const std::wstring names[] = {
+        L"PHOTOS",   L"Photo",  L"photos ", L"\u00E9T\u00C9", L"\u0391\u0398\u03AE\u039D\u0391",
+        L"\u041C\u041E\u0421\u041A\u0412\u0410",
+        L"\u0130stanbul",  // dotted capital I is left as it is
+        L"ISTANBUL", L"",
+    };
+    for (const std::wstring& name : names) {
+        FoldedNameSet set(listed);
+        EXPECT_EQ(!set.insert(name), ContainsIgnoringCase(listed, name)) << ::testing::PrintToString(name);
+    }
+}
+
+TEST(FoldedNameSet, ANameAddedCountsForTheNamesAfterIt) {
+    FoldedNameSet set({L"Alpha"});
+    EXPECT_TRUE(set.insert(L"Beta"));
+    EXPECT_FALSE(set.insert(L"BETA"));
+    EXPECT_FALSE(set.insert(L"alpha"));
+    EXPECT_TRUE(set.insert(L"Gamma"));
+}
+
+}  // namespace
+}  // namespace core

@@ -1,0 +1,239 @@
+// Texts fit their controls in every window at 96 and 144 DPI, a longer text
+// makes room for itself, and the settings dialog keeps its buttons clear of the
+// field however far it is shrunk.
+#include <windows.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+
+#include "support/MainWindowFixture.h"
+#include "support/WindowScript.h"
+#include "ui/aboutForm.h"
+#include "ui/processingForm.h"
+#include "ui/settingsForm.h"
+#include "ui/startForm.h"
+
+using namespace uitest;
+
+namespace {
+
+std::wstring classOf(HWND window) {
+    wchar_t name[32] = {};
+    ::GetClassNameW(window, name, 32);
+    return name;
+}
+
+std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+// Every label, button and check box whose text is wider than the room the
+// control gives it, measured in the control's own font.
+std::vector<std::string> textsThatDoNotFit(HWND window, int dpi = 96, int* checked = nullptr) {
+    std::vector<std::string> misfits;
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child)) continue;
+        const std::wstring name = classOf(child);
+        const LONG_PTR style = ::GetWindowLongPtrW(child, GWL_STYLE);
+        int room = 0;
+        RECT client{};
+        ::GetClientRect(child, &client);
+        if (_wcsicmp(name.c_str(), L"Static") == 0) {
+            const LONG_PTR type = style & SS_TYPEMASK;
+            if (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT) continue;
+            room = client.right;
+        } else if (_wcsicmp(name.c_str(), L"Button") == 0) {
+            const LONG_PTR type = style & BS_TYPEMASK;
+            if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
+                room = client.right - ::MulDiv(6, dpi, 96);  // frame and margin on both sides
+            else if (type == BS_AUTOCHECKBOX || type == BS_CHECKBOX)
+                room = client.right - ::MulDiv(13 + 3, dpi, 96);  // the box and its gap
+            else
+                continue;
+        } else {
+            continue;
+        }
+        std::wstring text = DialogWatcher::textOf(child);
+        if (!(_wcsicmp(name.c_str(), L"Static") == 0 && (style & SS_NOPREFIX)))
+            std::erase(text, L'&');
+        if (text.empty()) continue;
+        if (checked) ++*checked;
+        HDC dc = ::GetDC(child);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(child, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(child, dc);
+        if (extent.cx > room || extent.cy > client.bottom) {
+            std::ostringstream line;
+            line << narrow(text) << ": " << extent.cx << "x" << extent.cy << " in " << room << "x" << client.bottom
+                 << " at " << dpi << " DPI";
+            misfits.push_back(line.str());
+        }
+    }
+    return misfits;
+}
+
+// Moves a window to another DPI as the system would.
+void changeDpi(HWND window, int now, int dpi) {
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    RECT suggested{frame.left, frame.top, frame.left + ::MulDiv(frame.right - frame.left, dpi, now),
+                   frame.top + ::MulDiv(frame.bottom - frame.top, dpi, now)};
+    ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// The text checks at both scales, as seen in a window.
+std::vector<std::string> misfitsAt96And144(HWND window, int& checked) {
+    std::vector<std::string> misfits = textsThatDoNotFit(window, 96, &checked);
+    changeDpi(window, 96, 144);
+    for (auto& misfit : textsThatDoNotFit(window, 144, &checked)) misfits.push_back(std::move(misfit));
+    return misfits;
+}
+
+TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
+    open();
+    setText(ui::MainIds::RootPath, L"C:\\Data");
+    WindowScript script;
+    std::vector<std::string> misfits;
+    std::map<std::string, int> checked;  // texts measured in each window
+    auto collect = [&](const char* window, HWND shown) {
+        for (auto& misfit : misfitsAt96And144(shown, checked[window]))
+            misfits.push_back(std::string(window) + ": " + misfit);
+    };
+
+    collect("main", window->hwnd());
+    changeDpi(window->hwnd(), 144, 96);
+
+    script.then(ui::SettingsWindowClassName, [&](HWND shown) {
+        collect("settings", shown);
+        ::PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+    });
+    dialogs.then([](HWND) {});  // the script, not the watcher, closes the settings
+    {
+        ui::TfrmSettings settings;
+        settings.showModal(window->hwnd());
+    }
+    script.then(ui::StartWindowClassName, [&](HWND shown) {
+        collect("copy options", shown);
+        ::PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+    });
+    {
+        ui::TfrmStart options;
+        options.showModal(window->hwnd());
+    }
+    script.then(ui::AboutWindowClassName, [&](HWND shown) {
+        collect("about", shown);
+        ::PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+    });
+    {
+        ui::TfrmAbout about;
+        about.FileVersionString = L"Version 10.20.30.40";
+        about.showModal(window->hwnd());
+    }
+    script.then(ui::ProcessingWindowClassName, [&](HWND shown) {
+        HWND close = ::GetDlgItem(shown, ui::ProcessingIds::Close);
+        for (int i = 0; i < 200 && !::IsWindowEnabled(close); ++i) ::Sleep(20);
+        collect("run", shown);
+        ::PostMessageW(close, BM_CLICK, 0, 0);
+    });
+    {
+        TempFolder folder;
+        ui::TfrmProcessing run;
+        run.RootPath = folder.path();
+        run.TemporaryFilePath = folder.file(L"list.tmp");
+        run.showModal(window->hwnd());
+    }
+    for (int i = 0; i < 100 && script.done() < 4; ++i) ::Sleep(20);  // the last step ends after its window
+    EXPECT_EQ(script.done(), 4);
+    EXPECT_EQ(misfits, std::vector<std::string>{});
+    // Labels and buttons of each window, at both scales: main 8, settings 4,
+    // copy options 6, about 5, run 1.
+    EXPECT_EQ(checked, (std::map<std::string, int>{
+                           {"main", 16}, {"settings", 8}, {"copy options", 12}, {"about", 10}, {"run", 2}}));
+}
+
+// A text longer than its design width: the label grows to show it on one line
+// and the root box, which would overlap it, moves right and keeps its right edge.
+TEST_F(MainWindowTest, ALongerLabelGrowsAndMovesTheRootBoxOutOfItsWay) {
+    open();
+    HWND label = control(ui::MainIds::RootLabel);
+    HWND box = control(ui::MainIds::RootPath);
+    auto placeOf = [this](HWND child) {
+        RECT place{};
+        ::GetWindowRect(child, &place);
+        ::MapWindowPoints(nullptr, window->hwnd(), reinterpret_cast<POINT*>(&place), 2);
+        return place;
+    };
+    const RECT labelBefore = placeOf(label), boxBefore = placeOf(box);
+    const RECT sourceLabelBefore = placeOf(control(ui::MainIds::SourceLabel));
+    ::SetWindowTextW(label, L"Root Directory of the whole project");
+    RECT frame{};
+    ::GetWindowRect(window->hwnd(), &frame);
+    ::SetWindowPos(window->hwnd(), nullptr, 0, 0, frame.right - frame.left + 1, frame.bottom - frame.top,
+                   SWP_NOMOVE | SWP_NOZORDER);  // lays the window out again
+    Pump(20);
+    const RECT labelAfter = placeOf(label), boxAfter = placeOf(box);
+    EXPECT_EQ(textsThatDoNotFit(window->hwnd()), std::vector<std::string>{});
+    EXPECT_EQ(labelAfter.left, labelBefore.left);
+    EXPECT_EQ(labelAfter.top, labelBefore.top);
+    EXPECT_GE(boxAfter.left, labelAfter.right);
+    EXPECT_EQ(boxAfter.right, boxBefore.right + 1);
+    const RECT sourceLabelAfter = placeOf(control(ui::MainIds::SourceLabel));
+    EXPECT_EQ(sourceLabelAfter.left, sourceLabelBefore.left) << "nothing else moves";
+    EXPECT_EQ(sourceLabelAfter.top, sourceLabelBefore.top) << "nothing else moves";
+}
+
+TEST_F(MainWindowTest, TheSettingsDialogShrunkKeepsOkAndCancelClearOfTheField) {
+    open();
+    struct Place {
+        RECT client{}, label{}, field{}, browse{}, ok{}, cancel{};
+    } place;
+    dialogs.then([](HWND) {});  // the script, not the watcher, closes the settings
+    WindowScript script;
+    script.then(ui::SettingsWindowClassName, [&](HWND shown) {
+        // As far as dragging its frame goes: the tracking minimum the window gives.
+        MINMAXINFO limits{};
+        ::SendMessageW(shown, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+        ::SetWindowPos(shown, nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
+                       SWP_NOMOVE | SWP_NOZORDER);
+        ::Sleep(50);
+        auto at = [shown](int id) {
+            RECT r{};
+            ::GetWindowRect(::GetDlgItem(shown, id), &r);
+            ::MapWindowPoints(nullptr, shown, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        ::GetClientRect(shown, &place.client);
+        place.label = at(ui::SettingsIds::ExecutableLabel);
+        place.field = at(ui::SettingsIds::Executable);
+        place.browse = at(ui::SettingsIds::Browse);
+        place.ok = at(ui::SettingsIds::Ok);
+        place.cancel = at(ui::SettingsIds::Cancel);
+        ::PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+    });
+    {
+        ui::TfrmSettings settings;
+        settings.showModal(window->hwnd());
+    }
+    for (int i = 0; i < 100 && script.done() < 1; ++i) ::Sleep(20);
+    ASSERT_EQ(script.done(), 1);
+    auto inside = [&](const RECT& r) {
+        return r.left >= 0 && r.top >= 0 && r.right <= place.client.right && r.bottom <= place.client.bottom;
+    };
+    auto apart = [](const RECT& a, const RECT& b) {
+        RECT overlap{};
+        return !::IntersectRect(&overlap, &a, &b);
+    };
+    // The label's box may run on past its short text; the rest stays in the window.
+    for (const RECT* r : {&place.field, &place.browse, &place.ok, &place.cancel}) EXPECT_TRUE(inside(*r));
+    for (const RECT* r : {&place.label, &place.field, &place.browse, &place.ok, &place.cancel})
+        EXPECT_FALSE(::IsRectEmpty(r));
+    for (const RECT* button : {&place.ok, &place.cancel}) {
+        EXPECT_TRUE(apart(*button, place.field));
+        EXPECT_TRUE(apart(*button, place.browse));
+        EXPECT_TRUE(apart(*button, place.label));
+    }
+    EXPECT_TRUE(apart(place.ok, place.cancel));
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// Saving when the disk or another program gets in the way: the old file stays
+// byte for byte, no temporary file is left, and the project stays unsaved so
+// that the way out still offers to save it.
+#include <algorithm>
+#include <cstdio>
+
+#include "shared/FileHolder.h"
+#include "support/MainWindowFixture.h"
+#include "support/SmallDrive.h"
+
+using namespace uitest;
+
+namespace {
+
+// "Folder 0000", ...: names that sort in the order they are numbered.
+std::wstring folderName(int i) {
+    wchar_t name[32];
+    std::swprintf(name, 32, L"Folder %04d", i);
+    return name;
+}
+
+std::string projectBytes(int entries) {
+    std::string bytes = "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n[Source]\r\n";
+    for (int i = 0; i < entries; ++i) {
+        char line[64];
+        std::snprintf(line, sizeof(line), "source%d=Folder %04d\r\n", i, i);
+        bytes += line;
+    }
+    return bytes + "\r\n";
+}
+
+// The folder's files, without the empty rf*.tmp that Wine's ReplaceFileW
+// leaves behind when another program opens the file at the very moment it
+// moves it (Windows' own leaves none; Kestomar's are kst*.tmp).
+std::vector<std::wstring> filesIn(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::wstring name = entry.path().filename().wstring();
+        if (name.starts_with(L"rf") && name.ends_with(L".tmp") && entry.file_size() == 0) continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class ProjectSaveTest : public MainWindowTest {
+protected:
+    // Opens the project and adds more entries the way a drop does, which
+    // leaves the project unmodified: only the failed save can mark it.
+    void openAndDrop(const std::wstring& path, int entriesOnDisk, int entriesAfterDrop) {
+        open({path});
+        ASSERT_EQ(listItems().size(), static_cast<std::size_t>(entriesOnDisk));
+        HWND list = control(ui::MainIds::SourceList);
+        // Without repainting after each entry (Wine takes tens of milliseconds per entry otherwise).
+        ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        for (int i = entriesOnDisk; i < entriesAfterDrop; ++i) {
+            ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(folderName(i).c_str()));
+        }
+        ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        ASSERT_FALSE(globals::ProjectModified);
+    }
+
+    // The save failed as a whole: one error box, nothing on disk changed, and
+    // leaving asks to save.
+    void expectFailedSaveLostNothing(const std::wstring& folder, const std::vector<std::wstring>& files,
+                                     const std::string& oldBytes, const std::wstring& path) {
+        ASSERT_EQ(dialogs.seen().size(), 1u);
+        EXPECT_EQ(dialogs.seen()[0].caption, L"Veltrane");
+        std::ifstream in(std::filesystem::path(path), std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == oldBytes)
+            << "the old project file must stay byte for byte";
+        EXPECT_EQ(filesIn(folder), files) << "no temporary file may be left behind";
+        EXPECT_TRUE(globals::ProjectModified);
+
+        dialogs.clear();
+        dialogs.thenClick(IDNO);
+        clickButton(ui::MainIds::Close);
+        Pump(100);
+        ASSERT_EQ(dialogs.seen().size(), 1u);
+        EXPECT_EQ(dialogs.seen()[0].caption, L"Confirmation");
+        EXPECT_EQ(dialogs.seen()[0].text, L"Save changes to project \"p\"?");
+    }
+};
+
+TEST_F(ProjectSaveTest, ASaveOntoAFullDriveKeepsTheOldFileAndTheProjectUnsaved) {
+    TempFolder folder;
+    SmallDrive drive(folder.folder(L"stick"), 64);
+    if (!drive.ready()) GTEST_SKIP() << "No small drive for the full-drive save: " << drive.whyNotReady();
+    const std::string oldBytes = projectBytes(10);
+    const std::wstring path = drive.file(L"p.vlpj");
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << oldBytes;
+    // 500 entries take about 11 KB: more than is left, though each of the
+    // first few hundred would have fitted on its own.
+    drive.leaveFree(8 * 1024);
+    const std::vector<std::wstring> files = filesIn(folder.file(L"stick"));
+    openAndDrop(path, 10, 500);
+
+    command(ui::MainIds::MenuSave);
+    Pump(100);
+    expectFailedSaveLostNothing(folder.file(L"stick"), files, oldBytes, path);
+}
+
+TEST_F(ProjectSaveTest, ASaveWhileAnotherProgramKeepsTheFileOpenKeepsTheOldFileAndTheProjectUnsaved) {
+    TempFolder folder;
+    const std::string oldBytes = projectBytes(10);
+    const std::wstring path = folder.write(L"p.vlpj", oldBytes);
+    openAndDrop(path, 10, 1000);
+    const std::vector<std::wstring> files = filesIn(folder.path());
+
+    testsupport::FileHolder holder(path, 10000);
+    ASSERT_TRUE(holder.held());
+    command(ui::MainIds::MenuSave);
+    Pump(100);
+    expectFailedSaveLostNothing(folder.path(), files, oldBytes, path);
+}
+
+TEST_F(ProjectSaveTest, ASaveWaitsOutAProgramThatHoldsTheFileBriefly) {
+    struct Case {
+        const char* name;
+        DWORD milliseconds;
+        bool flicker;
+    };
+    // Once for half a second; and as indexers and virus scanners do, a few
+    // milliseconds out of every 50, for longer than the save waits.
+    const Case cases[] = {{"held once", 500, false}, {"held on and off", 4000, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::wstring path = folder.write(L"p.vlpj", projectBytes(10));
+        openAndDrop(path, 10, 1000);
+        testsupport::FileHolder holder(path, c.milliseconds, c.flicker);
+        ASSERT_TRUE(holder.held());
+
+        command(ui::MainIds::MenuSave);
+        Pump(50);
+        EXPECT_TRUE(dialogs.seen().empty());
+        EXPECT_TRUE(folder.read(L"p.vlpj") == projectBytes(1000)) << "the whole project, saved once";
+        EXPECT_EQ(filesIn(folder.path()), std::vector<std::wstring>{L"p.vlpj"});
+        EXPECT_FALSE(globals::ProjectModified);
+        window.reset();
+        ::DeleteFileW(globals::TemporaryFileName.c_str());
+        dialogs.clear();
+    }
+}
+
+}  // namespace
