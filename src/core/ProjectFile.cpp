@@ -10,10 +10,10 @@ void WriteProject(IniProjectStore& store, std::wstring_view rootText,
     entries.reserve(sources.size());
     for (std::size_t i = 0; i < sources.size(); ++i) entries.push_back({SourceKey(i), sources[i]});
     store.update([&](IniDocument& project) {
-        project.writeString(kRootSection, kRootDirectoryKey, rootText);
+        project.writeString(RootSection, RootDirectoryKey, rootText);
         // Rebuilding the section whole keeps no stale sourceN behind when the
         // list has shrunk.
-        project.replaceSection(kSourceSection, std::move(entries));
+        project.replaceSection(SourceSection, std::move(entries));
     });
 }
 

@@ -2,28 +2,31 @@
 
 #include "core/FoldedNameSet.h"
 #include "core/SourceFolders.h"
+#include "win/FileSystem.h"
 #include "win/MessageBoxes.h"
+#include "win/ScopeExit.h"
 
 namespace ui {
 
 bool DroppedFolders::take(HDROP drop, const std::wstring& root, SourceListBox& list) {
     if (root.empty()) {
-        // The misspelling is the program's own text and stays as it is.
+        // "drqgging" is the established text, spelt so on purpose: do not correct it.
         win::ShowInformation(L"Please select a Root Directory before drqgging folder onto the application");
         ::DragFinish(drop);
         return false;
     }
     busy_ = true;
     HCURSOR previous = ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-    try {
-        addFolders(drop, root, list);
-    } catch (...) {
+    // An error leaves the cursor as it was before the drop.
+    auto restoreCursor = win::ScopeExit([&] {
         busy_ = false;
         ::SetCursor(previous);
-        ::DragFinish(drop);
-        throw;
+    });
+    {
+        auto finish = win::ScopeExit([drop] { ::DragFinish(drop); });
+        addFolders(drop, root, list);
     }
-    ::DragFinish(drop);
+    restoreCursor.release();
     busy_ = false;
     ::SetCursor(previous ? previous : ::LoadCursorW(nullptr, IDC_ARROW));
     return true;
@@ -37,12 +40,12 @@ void DroppedFolders::addFolders(HDROP drop, const std::wstring& root, SourceList
         const UINT length = ::DragQueryFileW(drop, i, nullptr, 0);
         std::wstring path(length + 1, L'\0');
         path.resize(::DragQueryFileW(drop, i, path.data(), length + 1));
-        const DWORD attributes = ::GetFileAttributesW(path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const win::EntryKind kind = win::ReadEntryKind(path);
+        if (kind == win::EntryKind::Unreadable) {
             win::ShowInformation(L"Invalid file attributes");
             return;
         }
-        if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        if (kind != win::EntryKind::Directory) continue;
         if (!core::ParentMatchesRoot(path, root)) {
             win::ShowInformation(L"Dropped folder(s) do not match Root Directory");
             return;

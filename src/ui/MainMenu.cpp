@@ -7,27 +7,32 @@
 namespace ui {
 
 MainMenu CreateMainMenu(HWND window) {
+    // Each menu is owned here until another menu holds it as a submenu, and
+    // the bar until the window holds it.
+    win::UniqueMenu bar(::CreateMenu());
+    win::UniqueMenu file(::CreatePopupMenu());
+    win::UniqueMenu recent(::CreatePopupMenu());
+    win::UniqueMenu help(::CreatePopupMenu());
     MainMenu menu;
-    HMENU bar = ::CreateMenu();
-    menu.file = ::CreatePopupMenu();
-    menu.recent = ::CreatePopupMenu();
-    HMENU help = ::CreatePopupMenu();
+    menu.file = file.get();
+    menu.recent = recent.get();
 
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuNew, L"&New\tCtrl+N");
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuOpen, L"&Open\tCtrl+O");
     menu.recentPosition = static_cast<UINT>(::GetMenuItemCount(menu.file));
-    ::AppendMenuW(menu.file, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(menu.recent), L"Recent...");
+    if (::AppendMenuW(menu.file, MF_POPUP | MF_GRAYED, reinterpret_cast<UINT_PTR>(menu.recent), L"Recent..."))
+        recent.release();
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSave, L"&Save\tCtrl+S");
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSaveAs, L"Save As");
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSettings, L"Se&ttings");
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuExit, L"E&xit\tCtrl+F4");
-    ::AppendMenuW(help, MF_STRING, MainIds::MenuAbout, L"&About");
-    ::AppendMenuW(help, MF_STRING, MainIds::MenuDocumentation, L"&Documentation\tF1");
-    ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu.file), L"&File");
-    ::AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(help), L"&Help");
-    ::SetMenu(window, bar);
+    ::AppendMenuW(help.get(), MF_STRING, MainIds::MenuAbout, L"&About");
+    ::AppendMenuW(help.get(), MF_STRING, MainIds::MenuDocumentation, L"&Documentation\tF1");
+    if (::AppendMenuW(bar.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(file.get()), L"&File")) file.release();
+    if (::AppendMenuW(bar.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(help.get()), L"&Help")) help.release();
+    if (::SetMenu(window, bar.get())) bar.release();
 
     ACCEL keys[] = {
         {FCONTROL | FVIRTKEY, 'N', MainIds::MenuNew},
@@ -36,7 +41,7 @@ MainMenu CreateMainMenu(HWND window) {
         {FCONTROL | FVIRTKEY, VK_F4, MainIds::MenuExit},
         {FVIRTKEY, VK_F1, MainIds::MenuDocumentation},
     };
-    menu.accelerators = ::CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys)));
+    menu.accelerators.reset(::CreateAcceleratorTableW(keys, static_cast<int>(std::size(keys))));
     return menu;
 }
 

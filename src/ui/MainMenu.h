@@ -4,13 +4,15 @@
 
 #include <windows.h>
 
+#include "win/UniqueHandle.h"
+
 namespace ui {
 
 struct MainMenu {
     HMENU file = nullptr;
     HMENU recent = nullptr;             // File > Recent..., filled by RecentProjectsMenu
     UINT recentPosition = 0;            // its position in the File menu
-    HACCEL accelerators = nullptr;      // owned by the caller
+    win::UniqueAccelerators accelerators;
 };
 
 // Builds the menu bar and sets it on the window, which destroys it with itself.

@@ -2,13 +2,14 @@
 
 #include <commctrl.h>
 
+#include "ui/ProductTexts.h"
 #include "win/Layout.h"
+#include "win/UniqueHandle.h"
 
 namespace ui {
 namespace {
 
 constexpr int SpacerPaneWidth = 20;
-constexpr const wchar_t* CopyrightText = L"Copyright \u00A9 2026 Quorvane";
 
 }  // namespace
 
@@ -18,12 +19,12 @@ void StatusBarPanes::setMinimumHeight(int dpi) {
 
 void StatusBarPanes::place(int clientWidth, HFONT font, int dpi) {
     const std::wstring version = versionCaption();
-    HDC dc = ::GetDC(bar_);
-    HGDIOBJ old = ::SelectObject(dc, font);
     SIZE extent{};
-    ::GetTextExtentPoint32W(dc, version.c_str(), static_cast<int>(version.size()), &extent);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(bar_, dc);
+    {
+        win::WindowDC dc(bar_);
+        win::SelectedObject selected(dc.get(), font);
+        ::GetTextExtentPoint32W(dc.get(), version.c_str(), static_cast<int>(version.size()), &extent);
+    }
     const int spacer = win::Scale(SpacerPaneWidth, dpi);
     const int versionWidth = extent.cx + win::Scale(12, dpi);
     int edges[3] = {clientWidth - spacer - versionWidth, clientWidth - spacer, -1};

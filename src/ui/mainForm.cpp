@@ -9,8 +9,9 @@
 #include "ui/WindowPlacementStore.h"
 #include "ui/globals.h"
 #include "win/Dialog.h"
-#include "win/DialogKeys.h"
+#include "win/Controls.h"
 #include "win/ErrorBox.h"
+#include "win/FileSystem.h"
 #include "win/MessageBoxes.h"
 #include "win/Settings.h"
 #include "win/Shell.h"
@@ -30,15 +31,6 @@ constexpr int DesignClientHeight = 441;
 constexpr int MinimumWidth = 640;
 constexpr int MinimumHeight = 480;
 constexpr int ButtonBarHeight = 36;
-
-std::wstring windowText(HWND control) {
-    const int length = ::GetWindowTextLengthW(control);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -51,15 +43,14 @@ TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
     const int systemDpi = win::DpiOf(nullptr);
-    SIZE size = win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, true, systemDpi);
+    const auto sizeFor = [&](int dpi) {
+        return win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, true, dpi);
+    };
+    const SIZE size = sizeFor(systemDpi);
     createWindow(InstanceWindowClassName, L"Kestomar", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
                  size.cy, nullptr);
     win::SetMainWindow(hwnd());
-    dpi_ = win::DpiOf(hwnd());
-    if (dpi_ != systemDpi) {
-        size = win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, true, dpi_);
-        ::SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    dpi_ = win::CheckDpiAfterCreation(hwnd(), systemDpi, sizeFor);
     createMenu();
     createControls();
     applyDpi(dpi_);
@@ -76,13 +67,12 @@ TfrmMain::~TfrmMain() {
     // creation, or a loop ended by an escaping error, must not leave it behind.
     DeleteTemporaryFile();
     win::SetMainWindow(nullptr);
-    if (accelerators_) ::DestroyAcceleratorTable(accelerators_);
 }
 
 void TfrmMain::createMenu() {
-    const MainMenu menu = CreateMainMenu(hwnd());
+    MainMenu menu = CreateMainMenu(hwnd());
     menuRecent_.attach(menu.file, menu.recentPosition, menu.recent);
-    accelerators_ = menu.accelerators;
+    accelerators_ = std::move(menu.accelerators);
 }
 
 void TfrmMain::createControls() {
@@ -131,8 +121,7 @@ void TfrmMain::createControls() {
 void TfrmMain::applyDpi(int dpi) {
     dpi_ = dpi;
     font_ = win::CreateUiFont(dpi);
-    for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        win::SetFont(child, font_.get());
+    win::SetFontOnChildren(hwnd(), font_.get());
     listSourceDirectories_.setItemHeight(dpi);
     StatusBar_.setMinimumHeight(dpi);
     // The title and task bars take the icon's own image for this scale, not a scaled one.
@@ -206,7 +195,7 @@ void TfrmMain::FormActivate() {
 
 void TfrmMain::DeleteTemporaryFile() {
     if (!globals::TemporaryFileName.empty() && win::FileExists(globals::TemporaryFileName))
-        ::DeleteFileW(globals::TemporaryFileName.c_str());
+        win::RemoveFile(globals::TemporaryFileName);
 }
 
 void TfrmMain::endEventLoop() {
@@ -236,29 +225,15 @@ void TfrmMain::FormClose() {
 // Messages
 
 LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    // Folders may have come or gone while the user was elsewhere.
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) refreshFolderPresence();
+    if (auto handled = activation_.handle(hwnd(), message, wParam, lParam)) return *handled;
     switch (message) {
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
     case WM_NOTIFY:
         onNotify(*reinterpret_cast<const NMHDR*>(lParam));
-        return 0;
-    case DM_GETDEFID:
-        return MAKELRESULT(MainIds::StartCopy, DC_HASDEFID);
-    case WM_NEXTDLGCTL:
-        win::MoveDialogFocus(hwnd(), wParam, lParam);
-        return 0;
-    case WM_ACTIVATE:
-        // Folders may have come or gone while the user was elsewhere.
-        if (LOWORD(wParam) != WA_INACTIVE) refreshFolderPresence();
-        if (LOWORD(wParam) != WA_INACTIVE && !activatedOnce_) {
-            activatedOnce_ = true;
-            ::PostMessageW(hwnd(), win::WM_APP_ACTIVATED, 0, 0);
-        }
-        if (win::KeepControlFocus(hwnd(), wParam, lastFocus_)) return 0;
-        break;
-    case win::WM_APP_ACTIVATED:
-        FormActivate();
         return 0;
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED) layout();
@@ -378,7 +353,7 @@ void TfrmMain::onNotify(const NMHDR& header) {
 // ---------------------------------------------------------------------------
 // Control access
 
-std::wstring TfrmMain::rootText() const { return windowText(editRootPath_); }
+std::wstring TfrmMain::rootText() const { return win::WindowText(editRootPath_); }
 
 void TfrmMain::setRootText(const std::wstring& text) { ::SetWindowTextW(editRootPath_, text.c_str()); }
 

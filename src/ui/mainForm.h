@@ -21,7 +21,7 @@
 #include "ui/SourceListBox.h"
 #include "ui/StatusBarPanes.h"
 #include "win/AnsiCodePage.h"
-#include "win/FileDialogs.h"
+#include "win/DialogActivation.h"
 #include "win/FileSystem.h"
 #include "win/Launcher.h"
 #include "win/Layout.h"
@@ -73,7 +73,7 @@ public:
 
     // Restores the stored placement, then shows the window.
     void show(int showCommand);
-    HACCEL accelerators() const noexcept { return accelerators_; }
+    HACCEL accelerators() const noexcept { return accelerators_.get(); }
 
     // Project document.
     void OpenProject(const std::wstring& tmpProjectPath);
@@ -146,7 +146,6 @@ private:
     // Control access.
     std::wstring rootText() const;
     void setRootText(const std::wstring& text);
-    win::FileDialogOptions projectDialogOptions(const wchar_t* title) const;
 
     std::vector<std::wstring> arguments_;
     int dpi_ = 96;
@@ -154,9 +153,10 @@ private:
     win::UniqueIcon smallIcon_, bigIcon_;  // drawn for the window's scale
     win::AnchorLayout layout_;
     RecentProjectsMenu menuRecent_{MainIds::MenuRecentFirst, MainIds::MenuRecentLast};
-    HACCEL accelerators_ = nullptr;
-    HWND lastFocus_ = nullptr;
-    bool activatedOnce_ = false;
+    win::UniqueAccelerators accelerators_;
+    // FormActivate once, after the first activation; the focus kept across
+    // deactivation; "Start Copy" is the default button (Enter).
+    win::DialogActivation activation_{[this] { FormActivate(); }, [] { return MainIds::StartCopy; }};
     bool ending_ = false;
 
     HWND editRootPath_ = nullptr;

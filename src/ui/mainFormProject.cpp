@@ -10,26 +10,19 @@
 #include "core/RecentProjects.h"
 #include "core/SourceFolders.h"
 #include "core/SplitDelimited.h"
+#include "ui/ProjectDialogs.h"
 #include "ui/ProjectLoading.h"
 #include "ui/globals.h"
 #include "win/ErrorBox.h"
 #include "win/FileDialogs.h"
 #include "win/MessageBoxes.h"
+#include "win/ScopeExit.h"
 #include "win/Settings.h"
 
 namespace ui {
 
 // ---------------------------------------------------------------------------
 // The project document
-
-win::FileDialogOptions TfrmMain::projectDialogOptions(const wchar_t* title) const {
-    win::FileDialogOptions options;
-    options.title = title;
-    options.filterName = L"Veltrane Project";
-    options.filterMask = L"*.vlpj";
-    options.initialFolder = documentsFolder_;
-    return options;
-}
 
 void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
     if (!win::FileExists(tmpProjectPath)) return;
@@ -45,7 +38,7 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
     setRootText(L"");
     listSourceDirectories_.clear();
     RzIniProject_.setPath(globals::ProjectFileName);
-    setRootText(RzIniProject_.readString(core::kRootSection, core::kRootDirectoryKey));
+    setRootText(RzIniProject_.readString(core::RootSection, core::RootDirectoryKey));
     LoadSourceList(RzIniProject_, listSourceDirectories_);
     SetFormCaption();
     SetSourceFolderCaption();
@@ -55,10 +48,7 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
 
 void TfrmMain::SaveProject() {
     if (globals::ProjectFileName.empty()) {
-        auto options = projectDialogOptions(L"Save Veltrane Project");
-        options.defaultExtension = L"vlpj";
-        options.addOptions = FOS_OVERWRITEPROMPT | FOS_CREATEPROMPT;
-        auto chosen = win::ShowSaveDialog(hwnd(), options);
+        auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder_));
         if (!chosen) return;
         globals::ProjectFileName = *chosen;
     }
@@ -104,19 +94,13 @@ void TfrmMain::menuNewClick() {
 
 void TfrmMain::menuOpenClick() {
     PromptSaveProject();
-    auto options = projectDialogOptions(L"Open Veltrane Project");
-    // A typed name of a file that does not exist comes back as typed.
-    options.removeOptions = FOS_FILEMUSTEXIST | FOS_PATHMUSTEXIST;
-    if (auto chosen = win::ShowOpenDialog(hwnd(), options)) OpenProject(*chosen);
+    if (auto chosen = win::ShowOpenDialog(hwnd(), OpenProjectDialogOptions(documentsFolder_))) OpenProject(*chosen);
 }
 
 void TfrmMain::menuSaveClick() { SaveProject(); }
 
 void TfrmMain::menuSaveAsClick() {
-    auto options = projectDialogOptions(L"Save Veltrane Project");
-    options.defaultExtension = L"vlpj";
-    options.addOptions = FOS_OVERWRITEPROMPT | FOS_CREATEPROMPT;
-    auto chosen = win::ShowSaveDialog(hwnd(), options);
+    auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder_));
     if (!chosen) return;
     globals::ProjectFileName = *chosen;
     SaveProject();
@@ -139,13 +123,8 @@ void TfrmMain::RemoveRecentProject(const std::wstring& path) {
 void TfrmMain::storeRecentProjects() {
     // A refused write still reaches the error box, but the menu follows the
     // list in memory regardless.
-    try {
-        win::settings::WriteRecentProjects(core::JoinWithSemicolons(globals::RecentProjectList));
-    } catch (...) {
-        UpdateRecentProjectsMenu();
-        throw;
-    }
-    UpdateRecentProjectsMenu();
+    auto updateMenu = win::ScopeExit([this] { UpdateRecentProjectsMenu(); });
+    win::settings::WriteRecentProjects(core::JoinWithSemicolons(globals::RecentProjectList));
 }
 
 void TfrmMain::UpdateRecentProjectsMenu() { menuRecent_.show(globals::RecentProjectList, hwnd()); }

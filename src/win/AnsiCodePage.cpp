@@ -41,7 +41,10 @@ std::wstring AnsiCodePage::toWide(std::string_view ansi) const {
     if (ansi.empty()) return {};
     const int inLength = static_cast<int>(ansi.size());
     int length = ::MultiByteToWideChar(codePage_, 0, ansi.data(), inLength, nullptr, 0);
-    if (length <= 0) throw SystemError(L"MultiByteToWideChar");
+    if (length <= 0) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(L"MultiByteToWideChar", error);
+    }
     std::wstring text(static_cast<std::size_t>(length), L'\0');
     ::MultiByteToWideChar(codePage_, 0, ansi.data(), inLength, text.data(), length);
     return text;
@@ -52,7 +55,10 @@ std::string AnsiCodePage::toAnsi(std::wstring_view text) const {
     const int inLength = static_cast<int>(text.size());
     const DWORD flags = WideToAnsiOptionsFor(codePage_).flags;
     int length = ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) throw SystemError(L"WideCharToMultiByte");
+    if (length <= 0) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(L"WideCharToMultiByte", error);
+    }
     std::string bytes(static_cast<std::size_t>(length), '\0');
     ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, bytes.data(), length, nullptr, nullptr);
     return bytes;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "core/ProjectFile.h"
 #include "win/AnsiCodePage.h"
 #include "win/FileSystem.h"
+#include "win/UniqueHandle.h"
 
 namespace {
 
@@ -52,6 +54,14 @@ std::vector<std::wstring> entries(std::size_t count) {
 
 }  // namespace
 
+// The unavoidable work: the same bytes written in place, no temporary file, no swap.
+void writePlainFile(const std::wstring& path, const std::string& bytes) {
+    win::UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                             FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) throw std::runtime_error("cannot create the baseline file");
+    win::WriteAll(file.get(), bytes, L"Writing \"" + path + L"\"");
+}
+
 int wmain() {
     const std::wstring folder = benchFolder();
     win::AtomicFileAccess files;
@@ -71,7 +81,7 @@ int wmain() {
         const int runs = count >= 100000 ? 7 : 15;
         for (int run = 0; run < runs; ++run) {
             kestomar.milliseconds.push_back(timed([&] { core::WriteProject(store, L"C:\\Data", sources); }));
-            baseline.milliseconds.push_back(timed([&] { win::WriteWholeFile(plainPath, bytes); }));
+            baseline.milliseconds.push_back(timed([&] { writePlainFile(plainPath, bytes); }));
         }
         if (files.readAll(projectPath).value() != bytes) {
             std::printf("save N=%zu: the saved file differs from the first save\n", count);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <thread>
 
 namespace core {
@@ -17,7 +18,7 @@ TEST(LineQueue, BatchesTakenWhileLinesArriveKeepEveryLineInOrder) {
         for (int i = 0; i < Lines; ++i) queue.push(L"Warning: Path does not exist (C:\\Data\\" + std::to_wstring(i) + L")");
     });
     std::wstring shown;
-    for (long lines = 0; lines < Lines;) {
+    for (std::ptrdiff_t lines = 0; lines < Lines;) {
         const std::wstring batch = queue.takeText();
         if (batch.empty()) {
             std::this_thread::yield();

@@ -7,6 +7,7 @@
 #include "core/CopyRun.h"
 #include "support/Drives.h"
 #include "support/MainWindowFixture.h"
+#include "shared/CopyRunLog.h"
 #include "support/WindowScript.h"
 #include "ui/processingForm.h"
 #include "ui/startForm.h"
@@ -326,19 +327,7 @@ TEST_F(CopyRunWindowTest, LogsEveryStepWritesTheListAndStartsTheTool) {
     folder.folder(L"root\\Gamma");
     const RunView view = run({L"Gamma", L"Beta", L"Alpha"});
     const std::wstring parameters = L"Copy *\"" + listFile + L"\" \"E:\\\" /OverwriteOlder /NoClose";
-    EXPECT_EQ(view.lines, (std::vector<std::wstring>{
-                              L"Validating process configuration",
-                              L"Target Drive: E:\\",
-                              L"TeraCopy Executable: " + tool,
-                              L"Root Path: " + root,
-                              L"Source diretcories: 3",
-                              L"Creating temporary file: " + listFile,
-                              L"Warning: Path does not exist (" + root + L"\\Beta)",
-                              L"Folders to copy: 2",
-                              L"Folders skipped: 1",
-                              L"Launching TeraCopy",
-                              L"TeraCopy command line parameters: " + parameters,
-                          }));
+    EXPECT_EQ(view.lines, testshared::ExpectedTwoOfThreeRunLog(tool, root, listFile));
     EXPECT_EQ(folder.read(L"list.tmp"), win::AnsiCodePage().toAnsi(root + L"\\Gamma\r\n" + root + L"\\Alpha\r\n"));
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0], std::make_pair(tool, parameters));
