@@ -4,9 +4,10 @@
 // stand alone live in units beside it: the menu (MainMenu), the recent
 // projects' submenu (RecentProjectsMenu), the placement between runs
 // (WindowPlacementStore), the status bar (StatusBarPanes), the source list
-// (SourceListBox), drops from Explorer (DroppedFolders), the loading of
-// the source list (ProjectLoading) and the copy tool's start-up check
-// (ExecutableSettingCheck). Its session state is ui/globals.h.
+// (SourceListBox), drops from Explorer (DroppedFolders), the project
+// dialogs (ProjectDialogs), the loading of the source list (ProjectLoading)
+// and the copy tool's start-up check (ExecutableSettingCheck). The handlers
+// are defined in mainForm*.cpp by concern. Its session state is ui/globals.h.
 
 #include <windows.h>
 
