@@ -99,6 +99,7 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
     if (system.fileExists(executable)) {
         log.Output(L"TeraCopy Executable: " + executable);
     } else {
+        // "TeraCpy" is the established text, spelt so on purpose: do not correct it.
         log.ErrorOutput(L"TeraCpy executable does not exist");
         ok = false;
     }
@@ -111,6 +112,7 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
         }
     }
 
+    // "diretcories" is the established text, spelt so on purpose: do not correct it.
     log.Output(L"Source diretcories: " + std::to_wstring(input.sources.size()));
     if (input.sources.empty()) {
         log.ErrorOutput(L"You must define at least one Source directory");

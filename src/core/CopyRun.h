@@ -15,17 +15,7 @@
 
 namespace core {
 
-// Names of the copy settings under the settings key.
-namespace CopySetting {
-inline constexpr const wchar_t* TargetDrive = L"TargetDrive";
-inline constexpr const wchar_t* ExecutablePath = L"ExecutablePath";
-inline constexpr const wchar_t* OperationStr = L"OperationStr";
-inline constexpr const wchar_t* OperationIdx = L"OperationIdx";
-inline constexpr const wchar_t* ProcessingStr = L"ProcessingStr";
-inline constexpr const wchar_t* ProcessingIdx = L"ProcessingIdx";
-inline constexpr const wchar_t* CloseTeraCopy = L"CloseTeraCopy";
-}  // namespace CopySetting
-
+// What the run uses when a setting was never stored.
 inline constexpr const wchar_t* DefaultOperation = L"Copy";
 inline constexpr const wchar_t* DefaultProcessing = L"/OverwriteOlder";
 

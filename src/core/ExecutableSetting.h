@@ -9,7 +9,6 @@ namespace core {
 // Where the copy tool's installer puts it. Deliberately not derived from the
 // system's Program Files folder: this is the one place the tool is looked for.
 inline constexpr const wchar_t* DefaultExecutablePath = L"C:\\Program Files\\TeraCopy\\TeraCopy.exe";
-inline constexpr std::wstring_view ExecutablePathValue = L"ExecutablePath";
 
 // Every character after an optional extended-length prefix (\\?\ or
 // \\?\UNC\) is outside U+0000..U+001F and none of " < > | ? *. Wildcards count

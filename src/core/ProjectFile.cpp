@@ -33,16 +33,16 @@ private:
 void WriteProject(IniProjectStore& store, std::wstring_view rootText,
                   const std::vector<std::wstring>& sources) {
     store.update([&](IniDocument& project) {
-        project.writeString(kRootSection, kRootDirectoryKey, rootText);
+        project.writeString(RootSection, RootDirectoryKey, rootText);
         // Rebuilding the section whole keeps no stale sourceN behind when the
         // list has shrunk.
         if (sources.empty()) {
-            project.eraseSection(kSourceSection);
+            project.eraseSection(SourceSection);
             return;
         }
         // The keys all differ, so writing the lines as they are is what
         // writing each key in turn would give.
-        IniDocument::SectionWriter lines = project.rewriteSection(kSourceSection);
+        IniDocument::SectionWriter lines = project.rewriteSection(SourceSection);
         std::size_t characters = 0;
         for (const std::wstring& source : sources) characters += source.size();
         lines.reserve(sources.size(), characters + sources.size() * 16);

@@ -43,7 +43,7 @@ std::wstring ProjectFileExtension(std::wstring_view path) {
     return dot == std::wstring_view::npos ? std::wstring() : std::wstring(name.substr(dot));
 }
 
-bool IsProjectExtension(std::wstring_view extension) { return extension == kProjectExtension; }
+bool IsProjectExtension(std::wstring_view extension) { return extension == ProjectExtension; }
 
 std::wstring ProjectDisplayName(std::wstring_view path) {
     // Unlike ProjectFileExtension, ":" also ends a folder part here, so a
@@ -53,7 +53,7 @@ std::wstring ProjectDisplayName(std::wstring_view path) {
 }
 
 std::wstring FormCaption(std::wstring_view projectFileName) {
-    std::wstring caption(kProductName);
+    std::wstring caption(ProductName);
     if (!projectFileName.empty()) {
         caption += L": ";
         caption += ProjectDisplayName(projectFileName);

@@ -7,13 +7,13 @@
 
 namespace core {
 
-inline constexpr std::wstring_view kProductName = L"Kestomar";
-inline constexpr std::wstring_view kProjectExtension = L".vlpj";
+inline constexpr std::wstring_view ProductName = L"Kestomar";
+inline constexpr std::wstring_view ProjectExtension = L".vlpj";
 
 // Project file sections and keys.
-inline constexpr std::wstring_view kRootSection = L"Root";
-inline constexpr std::wstring_view kRootDirectoryKey = L"RootDirectory";
-inline constexpr std::wstring_view kSourceSection = L"Source";
+inline constexpr std::wstring_view RootSection = L"Root";
+inline constexpr std::wstring_view RootDirectoryKey = L"RootDirectory";
+inline constexpr std::wstring_view SourceSection = L"Source";
 
 // "source0", "source1", ...: the key of the source entry at that position.
 std::wstring SourceKey(std::size_t index);
@@ -44,7 +44,7 @@ std::wstring FormatInvalidSourceLine(std::wstring_view line);
 // A damaged project must not bury the user under one box per bare line:
 // opening shows the box above for this many at most, then one box saying how
 // many more were skipped.
-inline constexpr std::size_t kInvalidSourceLinesShown = 5;
+inline constexpr std::size_t InvalidSourceLinesShown = 5;
 std::wstring FormatMoreInvalidSourceLines(std::size_t more);
 
 }  // namespace core

@@ -3,7 +3,7 @@
 namespace core {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
@@ -43,7 +43,7 @@ std::wstring DecodeUtf8(std::string_view bytes) {
         } else if ((lead & 0xF8) == 0xF0) {
             length = 4, c = lead & 0x07u, minimum = 0x10000;
         } else {
-            AppendCodePoint(out, kReplacement);
+            AppendCodePoint(out, ReplacementCharacter);
             ++i;
             continue;
         }
@@ -57,7 +57,7 @@ std::wstring DecodeUtf8(std::string_view bytes) {
         // One replacement per broken sequence; the byte that broke it starts
         // the next one.
         if (taken < length || c < minimum || c > 0x10FFFF || IsSurrogate(c)) {
-            AppendCodePoint(out, kReplacement);
+            AppendCodePoint(out, ReplacementCharacter);
         } else {
             AppendCodePoint(out, c);
         }
@@ -90,10 +90,10 @@ std::wstring DecodeUtf16(std::string_view bytes, bool bigEndian) {
                     continue;
                 }
             }
-            AppendCodePoint(out, IsSurrogate(unit) ? kReplacement : unit);
+            AppendCodePoint(out, IsSurrogate(unit) ? ReplacementCharacter : unit);
         }
     }
-    if (bytes.size() % 2 != 0) AppendCodePoint(out, kReplacement);
+    if (bytes.size() % 2 != 0) AppendCodePoint(out, ReplacementCharacter);
     return out;
 }
 
@@ -111,7 +111,7 @@ std::string EncodeUtf8(std::wstring_view text) {
                 }
             }
         }
-        if (IsSurrogate(c) || c > 0x10FFFF) c = kReplacement;
+        if (IsSurrogate(c) || c > 0x10FFFF) c = ReplacementCharacter;
         if (c < 0x80) {
             out.push_back(static_cast<char>(c));
         } else if (c < 0x800) {

@@ -1,31 +1,10 @@
 #include "ui/CopyRunThread.h"
 
 #include "win/CopyRunSystem.h"
-#include "win/Registry.h"
+#include "win/Settings.h"
 
 namespace ui {
 namespace {
-
-// The run reads each setting when it needs it, with the run's own defaults.
-class RegistryCopySettings final : public core::CopyRunSettings {
-public:
-    std::wstring targetDrive() override { return read(core::CopySetting::TargetDrive, L""); }
-    std::wstring executablePath() override {
-        return read(core::CopySetting::ExecutablePath, core::DefaultExecutablePath);
-    }
-    std::wstring operation() override { return read(core::CopySetting::OperationStr, core::DefaultOperation); }
-    std::wstring processing() override {
-        return read(core::CopySetting::ProcessingStr, core::DefaultProcessing);
-    }
-    bool closeTeraCopy() override {
-        return win::ReadRegBool(HKEY_CURRENT_USER, win::SettingsKey, core::CopySetting::CloseTeraCopy, false);
-    }
-
-private:
-    static std::wstring read(const wchar_t* name, const wchar_t* fallback) {
-        return win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, name, fallback);
-    }
-};
 
 class QueuedLog final : public core::CopyRunLog {
 public:
@@ -57,7 +36,7 @@ void CopyRunThread::start(core::CopyRunInput input, HWND window, UINT ended, cor
 
 void CopyRunThread::run(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system) {
     try {
-        RegistryCopySettings settings;
+        win::StoredCopySettings settings;
         win::WindowsCopyRunSystem ownSystem;
         QueuedLog log(lines_);
         RecordedLaunch launcher(outcome_.launch);

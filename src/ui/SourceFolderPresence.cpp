@@ -2,6 +2,7 @@
 
 #include "core/CopyRun.h"
 #include "win/FileSystem.h"
+#include "win/ScopeExit.h"
 
 namespace ui {
 namespace {
@@ -47,6 +48,7 @@ void DrawSourceItem(const DRAWITEMSTRUCT& item, bool missing) {
     RECT area = item.rcItem;
     // The list's own font, whatever the DC was handed over with.
     const int saved = ::SaveDC(dc);
+    auto restore = win::ScopeExit([&] { ::RestoreDC(dc, saved); });
     if (auto font = reinterpret_cast<HGDIOBJ>(::SendMessageW(item.hwndItem, WM_GETFONT, 0, 0))) ::SelectObject(dc, font);
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     ::FillRect(dc, &area, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
@@ -64,7 +66,6 @@ void DrawSourceItem(const DRAWITEMSTRUCT& item, bool missing) {
                     DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     if ((item.itemState & ODS_FOCUS) && !(item.itemState & ODS_NOFOCUSRECT)) ::DrawFocusRect(dc, &area);
-    ::RestoreDC(dc, saved);
 }
 
 }  // namespace ui

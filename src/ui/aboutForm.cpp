@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include "BuildInfo.h"
+#include "ui/ProductTexts.h"
+#include "win/Controls.h"
 #include "win/Shell.h"
 
 namespace ui {
@@ -18,7 +20,6 @@ constexpr DWORD Style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 constexpr const wchar_t* CreditText = L"Written by the Kestomar team at Quorvane";
-constexpr const wchar_t* CopyrightText = L"Copyright \u00A9 2026 Quorvane";
 
 }  // namespace
 
@@ -27,9 +28,13 @@ TfrmAbout::TfrmAbout() : layout_(DesignClientWidth, DesignClientHeight) {}
 void TfrmAbout::createDialog(HWND owner) {
     registerClass(AboutWindowClassName);
     dpi_ = win::DpiOf(owner);
-    const SIZE size = win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, Style, ExStyle, false, dpi_);
+    const auto sizeFor = [](int dpi) {
+        return win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, Style, ExStyle, false, dpi);
+    };
+    const SIZE size = sizeFor(dpi_);
     createWindow(AboutWindowClassName, L"About", Style, ExStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy,
                  owner);
+    dpi_ = win::CheckDpiAfterCreation(hwnd(), dpi_, sizeFor);
     HWND self = hwnd();
     using win::CreateControl;
     LabelAboutApp_ = CreateControl(self, WC_STATICW, L"Kestomar", SS_CENTER | SS_NOPREFIX, AboutIds::App);
@@ -53,8 +58,8 @@ void TfrmAbout::applyDpi(int dpi) {
     dpi_ = dpi;
     font_ = win::CreateUiFont(dpi);
     titleFont_ = win::CreateUiFont(dpi, 12, true);
-    for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        win::SetFont(child, child == LabelAboutApp_ ? titleFont_.get() : font_.get());
+    win::SetFontOnChildren(hwnd(), font_.get());
+    win::SetFont(LabelAboutApp_, titleFont_.get());
     layout_.apply(win::Scale(DesignClientWidth, dpi), win::Scale(DesignClientHeight, dpi), dpi);
 }
 

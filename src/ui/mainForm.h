@@ -1,6 +1,13 @@
 #pragma once
 // The main window: holds the project (its root text and source list are this
-// window's controls) and owns every dialog of the program.
+// window's controls) and owns every dialog of the program. Its concerns that
+// stand alone live in units beside it: the menu (MainMenu), the recent
+// projects' submenu (RecentProjectsMenu), the placement between runs
+// (WindowPlacementStore), the status bar (StatusBarPanes), the source list
+// (SourceListBox), drops from Explorer (DroppedFolders), the project
+// dialogs (ProjectDialogs), the loading of the source list (ProjectLoading)
+// and the copy tool's start-up check (ExecutableSettingCheck). The handlers
+// are defined in mainForm*.cpp by concern. Its session state is ui/globals.h.
 
 #include <windows.h>
 
@@ -9,9 +16,13 @@
 #include <vector>
 
 #include "core/IniProjectStore.h"
+#include "ui/DroppedFolders.h"
+#include "ui/RecentProjectsMenu.h"
 #include "ui/SourceFolderPresence.h"
+#include "ui/SourceListBox.h"
+#include "ui/StatusBarPanes.h"
 #include "win/AnsiCodePage.h"
-#include "win/FileDialogs.h"
+#include "win/DialogActivation.h"
 #include "win/FileSystem.h"
 #include "win/Launcher.h"
 #include "win/Layout.h"
@@ -63,7 +74,7 @@ public:
 
     // Restores the stored placement, then shows the window.
     void show(int showCommand);
-    HACCEL accelerators() const noexcept { return accelerators_; }
+    HACCEL accelerators() const noexcept { return accelerators_.get(); }
 
     // Project document.
     void OpenProject(const std::wstring& tmpProjectPath);
@@ -91,13 +102,10 @@ private:
     void FormResize();
     void layout();
     void applyDpi(int dpi);
-    bool restorePlacement();  // true when the window is to open maximised
-    void storePlacement();
     void DeleteTemporaryFile();
     void endEventLoop();
     void leaveByCommand();
     void placeStatusPanes();
-    void showStatusTexts();
 
     // Commands and controls.
     void onCommand(int id, int notification, HWND control);
@@ -126,7 +134,6 @@ private:
     void filesDropped(HDROP drop);
     void refreshFolderPresence();
     LRESULT sourceListKey(int key);
-    void addDroppedFolders(HDROP drop, const std::wstring& root);
     std::optional<std::wstring> selectFolder(const wchar_t* title, const std::wstring& startFolder);
 
     // The executable setting.
@@ -140,40 +147,33 @@ private:
     // Control access.
     std::wstring rootText() const;
     void setRootText(const std::wstring& text);
-    std::vector<std::wstring> sourceItems() const;
-    void addSourceItem(const std::wstring& name);
-    void clearSourceItems();
-    std::size_t sourceCount() const;
-    win::FileDialogOptions projectDialogOptions(const wchar_t* title) const;
 
     std::vector<std::wstring> arguments_;
     int dpi_ = 96;
     win::UniqueFont font_;
     win::UniqueIcon smallIcon_, bigIcon_;  // drawn for the window's scale
     win::AnchorLayout layout_;
-    HMENU menuBar_ = nullptr;
-    HMENU menuFile_ = nullptr;
-    HMENU menuRecent_ = nullptr;
-    HACCEL accelerators_ = nullptr;
-    HWND lastFocus_ = nullptr;
-    bool activatedOnce_ = false;
+    RecentProjectsMenu menuRecent_{MainIds::MenuRecentFirst, MainIds::MenuRecentLast};
+    win::UniqueAccelerators accelerators_;
+    // FormActivate once, after the first activation; the focus kept across
+    // deactivation; "Start Copy" is the default button (Enter).
+    win::DialogActivation activation_{[this] { FormActivate(); }, [] { return MainIds::StartCopy; }};
     bool ending_ = false;
 
     HWND editRootPath_ = nullptr;
     HWND btnRootBrowse_ = nullptr;
     HWND labelRootDirectory_ = nullptr;
     HWND labelSourceDirectories_ = nullptr;
-    HWND listSourceDirectories_ = nullptr;
+    SourceListBox listSourceDirectories_;
     HWND btnAddSourceDirectory_ = nullptr;
     HWND btnRemoveSourceDirectory_ = nullptr;
     HWND btnClearSourceDirectories_ = nullptr;
     HWND btnStartCopy_ = nullptr;
     HWND btnClose_ = nullptr;
-    HWND statusBar_ = nullptr;
-    std::wstring versionText_;  // FileVersion of this executable; empty when unavailable
+    StatusBarPanes StatusBar_;
 
     std::wstring lastSelectedFolder_;  // where the shared folder dialog was last left
-    bool dropping_ = false;            // a drop is being taken in: hourglass over the window
+    DroppedFolders droppedFolders_;
     SourceFolderPresence folderPresence_;  // missing source folders are drawn dimmed
 
     std::wstring documentsFolder_;  // initial folder of the project dialogs

@@ -2,9 +2,11 @@
 
 #include <commctrl.h>
 
+#include "win/Controls.h"
 #include "win/DialogKeys.h"
 #include "win/Launcher.h"
 #include "win/Layout.h"
+#include "win/ScopeExit.h"
 
 namespace ui {
 namespace {
@@ -29,12 +31,12 @@ void TfrmProcessing::createDialog(HWND owner) {
     registerClass(ProcessingWindowClassName);
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+    const auto sizeFor = [](int dpi) { return SIZE{win::Scale(DesignWidth, dpi), win::Scale(DesignHeight, dpi)}; };
     dpi_ = win::DpiOf(owner);
-    createWindow(ProcessingWindowClassName, L"Copying...", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                 win::Scale(DesignWidth, dpi_), win::Scale(DesignHeight, dpi_), owner);
-    dpi_ = win::DpiOf(hwnd());
-    ::SetWindowPos(hwnd(), nullptr, 0, 0, win::Scale(DesignWidth, dpi_), win::Scale(DesignHeight, dpi_),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const SIZE size = sizeFor(dpi_);
+    createWindow(ProcessingWindowClassName, L"Copying...", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
+                 size.cy, owner);
+    dpi_ = win::CheckDpiAfterCreation(hwnd(), dpi_, sizeFor);
     memoOutput_ = win::CreateControl(hwnd(), WC_EDITW, L"",
                                      WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                                          ES_AUTOHSCROLL | ES_WANTRETURN,
@@ -44,8 +46,7 @@ void TfrmProcessing::createDialog(HWND owner) {
     win::LetDialogKeysLeave(memoOutput_);
     btnClose_ = win::CreateControl(hwnd(), WC_BUTTONW, L"&Close", WS_TABSTOP | WS_GROUP | WS_DISABLED, ProcessingIds::Close);
     font_ = win::CreateUiFont(dpi_);
-    win::SetFont(memoOutput_, font_.get());
-    win::SetFont(btnClose_, font_.get());
+    win::SetFontOnChildren(hwnd(), font_.get());
     layout();
     win::CenterOver(hwnd(), owner);
 }
@@ -92,13 +93,11 @@ void TfrmProcessing::setRunning(bool running) {
 
 void TfrmProcessing::FormActivate() {
     setRunning(true);
-    try {
-        ::SetTimer(hwnd(), ShowLinesTimer, ShowLinesInterval, nullptr);
-        run_.start({RootPath, SourceSubdirectoryList, TemporaryFilePath}, hwnd(), WM_APP_RUN_ENDED, RunSystem);
-    } catch (...) {
-        RunEnded();
-        throw;
-    }
+    // A run that could not start ends here, as one that ran would.
+    auto endUnstartedRun = win::ScopeExit([this] { RunEnded(); });
+    ::SetTimer(hwnd(), ShowLinesTimer, ShowLinesInterval, nullptr);
+    run_.start({RootPath, SourceSubdirectoryList, TemporaryFilePath}, hwnd(), WM_APP_RUN_ENDED, RunSystem);
+    endUnstartedRun.release();
 }
 
 void TfrmProcessing::RunEnded() {
@@ -139,8 +138,7 @@ LRESULT TfrmProcessing::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_DPICHANGED:
         dpi_ = HIWORD(wParam);
         font_ = win::CreateUiFont(dpi_);
-        win::SetFont(memoOutput_, font_.get());
-        win::SetFont(btnClose_, font_.get());
+        win::SetFontOnChildren(hwnd(), font_.get());
         win::ApplySuggestedRect(hwnd(), lParam);  // lays the window out again
         return 0;
     case WM_GETMINMAXINFO: {

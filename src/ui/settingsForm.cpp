@@ -3,10 +3,11 @@
 #include <commctrl.h>
 
 #include "core/ExecutableSetting.h"
+#include "win/Controls.h"
 #include "win/FileDialogs.h"
 #include "win/FileSystem.h"
 #include "win/MessageBoxes.h"
-#include "win/Registry.h"
+#include "win/Settings.h"
 #include "win/Shell.h"
 
 namespace ui {
@@ -23,14 +24,6 @@ constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr COLORREF ButtonBarColor = RGB(243, 243, 243);
 
-std::wstring windowText(HWND control) {
-    const int length = ::GetWindowTextLengthW(control);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
-}
-
 // The dialog shows only a path that could be run as it stands.
 bool isRunnableFile(const std::wstring& path) {
     return core::HasValidPathCharacters(path) &&
@@ -46,9 +39,13 @@ void TfrmSettings::createDialog(HWND owner) {
     const DWORD style = Style;
     const DWORD exStyle = ExStyle;
     dpi_ = win::DpiOf(owner);
-    const SIZE size = win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, false, dpi_);
+    const auto sizeFor = [&](int dpi) {
+        return win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, false, dpi);
+    };
+    const SIZE size = sizeFor(dpi_);
     createWindow(SettingsWindowClassName, L"Settings", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
                  size.cy, owner);
+    dpi_ = win::CheckDpiAfterCreation(hwnd(), dpi_, sizeFor);
 
     using win::AnchorBottom;
     using win::AnchorLeft;
@@ -80,8 +77,7 @@ void TfrmSettings::createDialog(HWND owner) {
 void TfrmSettings::applyDpi(int dpi) {
     dpi_ = dpi;
     font_ = win::CreateUiFont(dpi);
-    for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        win::SetFont(child, font_.get());
+    win::SetFontOnChildren(hwnd(), font_.get());
     RECT client{};
     ::GetClientRect(hwnd(), &client);
     layout_.apply(client.right, client.bottom, dpi_);
@@ -90,8 +86,7 @@ void TfrmSettings::applyDpi(int dpi) {
 void TfrmSettings::FormCreate() { programFilesFolder_ = win::ProgramFilesFolder(); }
 
 void TfrmSettings::FormActivate() {
-    const std::wstring stored =
-        win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, std::wstring(core::ExecutablePathValue), L"");
+    const std::wstring stored = win::settings::ReadExecutablePath(L"");
     if (!stored.empty()) {
         if (isRunnableFile(stored)) ::SetWindowTextW(editExecutable_, stored.c_str());
         return;
@@ -99,13 +94,13 @@ void TfrmSettings::FormActivate() {
     const std::wstring installed(core::DefaultExecutablePath);
     if (isRunnableFile(installed)) {
         ::SetWindowTextW(editExecutable_, installed.c_str());
-        win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, std::wstring(core::ExecutablePathValue), installed);
+        win::settings::WriteExecutablePath(installed);
     }
 }
 
 void TfrmSettings::editExecutableButtonClick() {
     win::FileDialogOptions options;
-    options.title = L"Select Teracopy Executable";
+    options.title = L"Select Teracopy Executable";  // established caption, "Teracopy" on purpose
     options.okLabel = L"Select";
     options.filterName = L"Executables";
     options.filterMask = L"*.exe";
@@ -115,8 +110,7 @@ void TfrmSettings::editExecutableButtonClick() {
 }
 
 void TfrmSettings::SettingsDialogButtonsClickOk() {
-    win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, std::wstring(core::ExecutablePathValue),
-                        windowText(editExecutable_));
+    win::settings::WriteExecutablePath(win::WindowText(editExecutable_));
 }
 
 void TfrmSettings::paintButtonBar(HDC dc) {

@@ -4,16 +4,17 @@
 
 #include <commctrl.h>
 #include <dbt.h>
-#include <shellapi.h>
 
 #include <exception>
 #include <utility>
 
 #include "core/CopyOptions.h"
 #include "core/CopyRun.h"
+#include "win/Controls.h"
+#include "win/Drives.h"
 #include "win/Layout.h"
 #include "win/MessageBoxes.h"
-#include "win/Registry.h"
+#include "win/Settings.h"
 
 namespace ui {
 namespace {
@@ -23,27 +24,8 @@ constexpr int DesignClientHeight = 191;
 constexpr int ButtonBarHeight = 36;
 constexpr int DriveItemHeight = 20;
 
-std::wstring windowText(HWND control) {
-    const int length = ::GetWindowTextLengthW(control);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const int copied = ::GetWindowTextW(control, text.data(), length + 1);
-    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-    return text;
-}
-
-std::wstring trimmed(const std::wstring& text) {
-    const auto first = text.find_first_not_of(L' ');
-    if (first == std::wstring::npos) return {};
-    const auto last = text.find_last_not_of(L' ');
-    return text.substr(first, last - first + 1);
-}
-
 wchar_t upper(wchar_t letter) {
     return letter >= L'a' && letter <= L'z' ? static_cast<wchar_t>(letter - L'a' + L'A') : letter;
-}
-
-bool isExternalDriveType(UINT type) {
-    return type == DRIVE_UNKNOWN || type == DRIVE_REMOVABLE || type == DRIVE_REMOTE;
 }
 
 int selectedIndex(HWND combo) { return static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
@@ -54,42 +36,22 @@ void fillEditableList(HWND combo, std::span<const core::ListEntry> entries, int 
     ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
 }
 
-std::wstring storedKey() { return win::SettingsKey; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // The drive list
 
 void DriveList::fill() {
-    drives_.clear();
-    std::vector<wchar_t> roots(4 * 26 + 2, L'\0');
-    const DWORD length = ::GetLogicalDriveStringsW(static_cast<DWORD>(roots.size() - 1), roots.data());
-    if (length == 0 || length >= roots.size()) roots.assign(1, L'\0');
-    for (const wchar_t* root = roots.data(); *root; root += wcslen(root) + 1) {
-        if (!isExternalDriveType(::GetDriveTypeW(root))) continue;
-        SHFILEINFOW info{};
-        std::wstring name;
-        win::UniqueIcon icon;
-        if (::SHGetFileInfoW(root, 0, &info, sizeof(info), SHGFI_DISPLAYNAME | SHGFI_ICON | SHGFI_SMALLICON)) {
-            name = trimmed(info.szDisplayName);
-            icon.reset(info.hIcon);
-        }
-        if (name.empty()) name = root;
-        drives_.push_back({upper(root[0]), std::move(name), std::move(icon)});
-    }
+    drives_ = win::ListExternalDrives();
     ::SendMessageW(combo_, CB_RESETCONTENT, 0, 0);
-    for (const Drive& drive : drives_) {
+    for (const win::ExternalDrive& drive : drives_) {
         const LRESULT index = ::SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive.name.c_str()));
         ::SendMessageW(combo_, CB_SETITEMDATA, static_cast<WPARAM>(index), drive.letter);
     }
 }
 
 void DriveList::selectInitial() {
-    wchar_t current[MAX_PATH + 1] = {};
-    const DWORD length = ::GetCurrentDirectoryW(MAX_PATH + 1, current);
-    if (length >= 2 && length <= MAX_PATH && current[1] == L':') {
-        const wchar_t letter = upper(current[0]);
+    if (const wchar_t letter = win::CurrentFolderDriveLetter()) {
         for (std::size_t i = 0; i < drives_.size(); ++i) {
             if (drives_[i].letter == letter) {
                 ::SendMessageW(combo_, CB_SETCURSEL, i, 0);
@@ -148,7 +110,7 @@ void DriveList::drawItem(const DRAWITEMSTRUCT& item, int dpi) const {
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     ::FillRect(dc, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (item.itemID == static_cast<UINT>(-1) || item.itemID >= drives_.size()) return;
-    const Drive& drive = drives_[item.itemID];
+    const win::ExternalDrive& drive = drives_[item.itemID];
     const int iconSize = win::Scale(16, dpi);
     const int pad = win::Scale(3, dpi);
     RECT text = item.rcItem;
@@ -178,14 +140,13 @@ void TfrmStart::createDialog(HWND owner) {
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
     dpi_ = win::DpiOf(owner);
-    SIZE size = win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, false, dpi_);
+    const auto sizeFor = [&](int dpi) {
+        return win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, false, dpi);
+    };
+    const SIZE size = sizeFor(dpi_);
     createWindow(StartWindowClassName, L"Copy Source Directories", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                  size.cx, size.cy, owner);
-    if (const int actual = win::DpiOf(hwnd()); actual != dpi_) {
-        dpi_ = actual;
-        size = win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, false, dpi_);
-        ::SetWindowPos(hwnd(), nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    dpi_ = win::CheckDpiAfterCreation(hwnd(), dpi_, sizeFor);
     HWND self = hwnd();
     const DWORD label = SS_RIGHT | SS_CENTERIMAGE;
     CreateControl(self, WC_STATICW, L"Target Drive", label, StartIds::TargetDriveLabel);
@@ -230,8 +191,7 @@ void TfrmStart::createDialog(HWND owner) {
 void TfrmStart::applyDpi(int dpi) {
     dpi_ = dpi;
     font_ = win::CreateUiFont(dpi_);
-    for (HWND child = ::GetWindow(hwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        win::SetFont(child, font_.get());
+    win::SetFontOnChildren(hwnd(), font_.get());
     ::SendMessageW(TargetDrive_.handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
                    win::Scale(DriveItemHeight, dpi_));
     ::SendMessageW(TargetDrive_.handle(), CB_SETITEMHEIGHT, 0, win::Scale(DriveItemHeight, dpi_));
@@ -275,19 +235,18 @@ void TfrmStart::applyDpi(int dpi) {
 // their order; only the message about missing drives waits for activation,
 // so that it appears over the dialog.
 void TfrmStart::restoreChoices() {
-    const std::wstring key = storedKey();
     const bool checked = ::SendMessageW(checkCloseTeraCopy_, BM_GETCHECK, 0, 0) == BST_CHECKED;
-    const bool close = win::ReadRegBool(HKEY_CURRENT_USER, key, core::CopySetting::CloseTeraCopy, checked);
+    const bool close = win::settings::ReadCloseTeraCopy(checked);
     ::SendMessageW(checkCloseTeraCopy_, BM_SETCHECK, close ? BST_CHECKED : BST_UNCHECKED, 0);
-    const int operation = win::ReadRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::OperationIdx, -1);
+    const int operation = win::settings::ReadOperationIndex(-1);
     if (operation >= 0) ::SendMessageW(selectOperation_, CB_SETCURSEL, static_cast<WPARAM>(operation), 0);
-    const int processing = win::ReadRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::ProcessingIdx, -1);
+    const int processing = win::settings::ReadProcessingIndex(-1);
     if (processing >= 0) ::SendMessageW(selectProcessing_, CB_SETCURSEL, static_cast<WPARAM>(processing), 0);
     if (TargetDrive_.count() > 0) {
-        const std::wstring stored = win::ReadRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, L"");
+        const std::wstring stored = win::settings::ReadTargetDrive(L"");
         if (!stored.empty()) {
             const std::wstring root = std::wstring(1, stored.front()) + L":";
-            if (core::DriveRootExists(root, ::GetLogicalDrives())) TargetDrive_.selectLetter(stored.front());
+            if (core::DriveRootExists(root, win::LogicalDrives())) TargetDrive_.selectLetter(stored.front());
         }
         ::EnableWindow(btnCopy_, TRUE);
     }
@@ -307,17 +266,12 @@ void TfrmStart::TargetDriveDriveChange() {
 void TfrmStart::SetDriveState() { ::EnableWindow(btnCopy_, TargetDrive_.count() > 0 ? TRUE : FALSE); }
 
 void TfrmStart::CopyDialogButtonsClickOk() {
-    const std::wstring key = storedKey();
-    if (const wchar_t letter = TargetDrive_.selectedLetter())
-        win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, std::wstring(1, letter));
-    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::OperationStr,
-                        core::EditableListValue(core::OperationEntries(), windowText(selectOperation_)));
-    win::WriteRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::OperationIdx, selectedIndex(selectOperation_));
-    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::ProcessingStr,
-                        core::EditableListValue(core::ProcessingEntries(), windowText(selectProcessing_)));
-    win::WriteRegInteger(HKEY_CURRENT_USER, key, core::CopySetting::ProcessingIdx, selectedIndex(selectProcessing_));
-    win::WriteRegBool(HKEY_CURRENT_USER, key, core::CopySetting::CloseTeraCopy,
-                      ::SendMessageW(checkCloseTeraCopy_, BM_GETCHECK, 0, 0) == BST_CHECKED);
+    if (const wchar_t letter = TargetDrive_.selectedLetter()) win::settings::WriteTargetDrive(std::wstring(1, letter));
+    win::settings::WriteOperation(core::EditableListValue(core::OperationEntries(), win::WindowText(selectOperation_)));
+    win::settings::WriteOperationIndex(selectedIndex(selectOperation_));
+    win::settings::WriteProcessing(core::EditableListValue(core::ProcessingEntries(), win::WindowText(selectProcessing_)));
+    win::settings::WriteProcessingIndex(selectedIndex(selectProcessing_));
+    win::settings::WriteCloseTeraCopy(::SendMessageW(checkCloseTeraCopy_, BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 
 void TfrmStart::onCommand(int id, int notification) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "win/Dialog.h"
-#include "win/UniqueHandle.h"
+#include "win/Drives.h"
 
 namespace ui {
 
@@ -55,16 +55,11 @@ public:
     void drawItem(const DRAWITEMSTRUCT& item, int dpi) const;
 
 private:
-    struct Drive {
-        wchar_t letter;
-        std::wstring name;
-        win::UniqueIcon icon;
-    };
     void fill();
     void selectInitial();
 
     HWND combo_ = nullptr;
-    std::vector<Drive> drives_;
+    std::vector<win::ExternalDrive> drives_;
 };
 
 class TfrmStart final : public win::Dialog {

@@ -40,7 +40,7 @@ namespace {
 // Most ASCII text in a row that is still converted with the characters
 // around it rather than copied: one conversion call costs about as much as
 // copying a few dozen characters.
-constexpr std::size_t kShortAscii = 32;
+constexpr std::size_t ShortAscii = 32;
 
 bool IsAscii(wchar_t c) { return static_cast<unsigned long>(c) < 0x80; }
 
@@ -64,7 +64,7 @@ std::size_t CopyAscii(std::wstring_view text, char* out) {
 }
 
 // Where the text from `from` on stops being mostly other characters: at the
-// next stretch of more than kShortAscii ASCII characters, or at its end.
+// next stretch of more than ShortAscii ASCII characters, or at its end.
 std::size_t EndOfOtherText(std::wstring_view text, std::size_t from) {
     std::size_t i = from;
     while (i < text.size()) {
@@ -73,8 +73,8 @@ std::size_t EndOfOtherText(std::wstring_view text, std::size_t from) {
             continue;
         }
         std::size_t ascii = i;
-        while (ascii < text.size() && IsAscii(text[ascii]) && ascii - i <= kShortAscii) ++ascii;
-        if (ascii - i > kShortAscii || ascii == text.size()) return i;
+        while (ascii < text.size() && IsAscii(text[ascii]) && ascii - i <= ShortAscii) ++ascii;
+        if (ascii - i > ShortAscii || ascii == text.size()) return i;
         i = ascii;
     }
     return text.size();
@@ -114,7 +114,10 @@ std::wstring AnsiCodePage::toWide(std::string_view ansi) const {
     if (ansi.empty()) return {};
     const int inLength = static_cast<int>(ansi.size());
     int length = ::MultiByteToWideChar(codePage_, 0, ansi.data(), inLength, nullptr, 0);
-    if (length <= 0) throw SystemError(L"MultiByteToWideChar");
+    if (length <= 0) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(L"MultiByteToWideChar", error);
+    }
     std::wstring text(static_cast<std::size_t>(length), L'\0');
     ::MultiByteToWideChar(codePage_, 0, ansi.data(), inLength, text.data(), length);
     return text;
@@ -155,14 +158,18 @@ void AnsiCodePage::appendConverted(std::wstring_view text, std::string& bytes) c
         const int length = ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, bytes.data() + at,
                                                  static_cast<int>(bytes.size() - at), nullptr, nullptr);
         if (length <= 0) {
+            const DWORD error = ::GetLastError();
             bytes.resize(at);
-            throw SystemError(L"WideCharToMultiByte");
+            throw SystemError(L"WideCharToMultiByte", error);
         }
         bytes.resize(at + static_cast<std::size_t>(length));
         return;
     }
     const int length = ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) throw SystemError(L"WideCharToMultiByte");
+    if (length <= 0) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(L"WideCharToMultiByte", error);
+    }
     bytes.resize(at + static_cast<std::size_t>(length));
     ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, bytes.data() + at, length, nullptr, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "win/Drives.h"
 #include "win/ErrorBox.h"
 #include "win/FileSystem.h"
 #include "win/UniqueHandle.h"
@@ -15,20 +16,19 @@ public:
     explicit ListFile(std::wstring path) : path_(std::move(path)) {
         file_.reset(::CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file_) throw SystemError(L"Creating the list file \"" + path_ + L"\"");
-    }
-    void write(std::string_view bytes) override {
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            DWORD written = 0;
-            const DWORD chunk = static_cast<DWORD>(bytes.size() - done);
-            if (!::WriteFile(file_.get(), bytes.data() + done, chunk, &written, nullptr) || written == 0)
-                throw SystemError(L"Writing the list file \"" + path_ + L"\"");
-            done += written;
+        if (!file_) {
+            const DWORD error = ::GetLastError();
+            throw SystemError(L"Creating the list file \"" + path_ + L"\"", error);
         }
     }
+    void write(std::string_view bytes) override {
+        WriteAll(file_.get(), bytes, L"Writing the list file \"" + path_ + L"\"");
+    }
     void close() override {
-        if (!::CloseHandle(file_.release())) throw SystemError(L"Closing the list file \"" + path_ + L"\"");
+        if (!::CloseHandle(file_.release())) {
+            const DWORD error = ::GetLastError();
+            throw SystemError(L"Closing the list file \"" + path_ + L"\"", error);
+        }
     }
 
 private:
@@ -38,7 +38,7 @@ private:
 
 }  // namespace
 
-std::uint32_t WindowsCopyRunSystem::logicalDrives() const { return ::GetLogicalDrives(); }
+std::uint32_t WindowsCopyRunSystem::logicalDrives() const { return LogicalDrives(); }
 
 bool WindowsCopyRunSystem::fileExists(const std::wstring& path) const { return FileExists(path); }
 

@@ -4,31 +4,18 @@
 
 namespace win {
 
-bool PumpMessage(MSG& msg, HWND dialogWindow, HWND acceleratorWindow, HACCEL accelerators) {
+void PumpMessage(MSG& msg, HWND dialogWindow, HWND acceleratorWindow, HACCEL accelerators) {
     if (accelerators && acceleratorWindow && ::TranslateAcceleratorW(acceleratorWindow, accelerators, &msg))
-        return true;
+        return;
     if (!dialogWindow || !::IsDialogMessageW(dialogWindow, &msg)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
     // The dialog manager moves the focus without telling a plain window.
     if (dialogWindow && ::IsWindow(dialogWindow)) FollowFocus(dialogWindow);
-    return true;
 }
 
-bool KeepControlFocus(HWND window, WPARAM activateState, HWND& lastFocus) {
-    if (LOWORD(activateState) == WA_INACTIVE) {
-        HWND focus = ::GetFocus();
-        if (focus && ::IsChild(window, focus)) lastFocus = focus;
-        return false;
-    }
-    if (::IsIconic(window)) return false;
-    HWND target = lastFocus && ::IsWindow(lastFocus) && ::IsWindowEnabled(lastFocus) ? lastFocus
-                                                                                     : ::GetNextDlgTabItem(window, nullptr, FALSE);
-    if (!target) return false;
-    ::SetFocus(target);
-    return true;
-}
+Dialog::Dialog() : activation_([this] { FormActivate(); }, [this] { return defaultButtonId(); }) {}
 
 int Dialog::showModal(HWND owner) {
     createDialog(owner);
@@ -36,7 +23,7 @@ int Dialog::showModal(HWND owner) {
     const bool ownerWasEnabled = owner && ::IsWindowEnabled(owner);
     if (ownerWasEnabled) ::EnableWindow(owner, FALSE);
     running_ = true;
-    activated_ = false;
+    activation_.rearm();
     result_ = IDCANCEL;
     ::ShowWindow(self, SW_SHOW);
     ::SetForegroundWindow(self);
@@ -66,23 +53,8 @@ void Dialog::endModal(int result) {
 }
 
 LRESULT Dialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto handled = activation_.handle(hwnd(), message, wParam, lParam)) return *handled;
     switch (message) {
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !activated_) {
-            activated_ = true;
-            ::PostMessageW(hwnd(), WM_APP_ACTIVATED, 0, 0);
-        }
-        if (KeepControlFocus(hwnd(), wParam, lastFocus_)) return 0;
-        break;
-    case WM_APP_ACTIVATED:
-        FormActivate();
-        return 0;
-    case DM_GETDEFID:
-        if (int id = defaultButtonId()) return MAKELRESULT(id, DC_HASDEFID);
-        return 0;
-    case WM_NEXTDLGCTL:
-        MoveDialogFocus(hwnd(), wParam, lParam);
-        return 0;
     case WM_CLOSE:
         endModal(IDCANCEL);
         return 0;

@@ -13,10 +13,18 @@ namespace win {
 // Caption of the error box for failures that escape a handler.
 inline constexpr const wchar_t* ApplicationTitle = L"Veltrane";
 
-// A failed system call, with the system's message for GetLastError (or the code given).
+// A failed system call, with the system's message for its error code. The
+// code is always given: read GetLastError() into a local right after the
+// failed call, before a message string is built (building it may reset the
+// code, and the order in which arguments are evaluated is unspecified).
+//
+//     if (!::WriteFile(...)) {
+//         const DWORD error = ::GetLastError();
+//         throw SystemError(L"Writing \"" + path + L"\"", error);
+//     }
 class SystemError : public core::Error {
 public:
-    explicit SystemError(const std::wstring& operation, DWORD code = ::GetLastError());
+    SystemError(const std::wstring& operation, DWORD code);
     DWORD code() const noexcept { return code_; }
 
 private:

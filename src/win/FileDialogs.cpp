@@ -4,6 +4,7 @@
 #include <wrl/client.h>
 
 #include "win/ErrorBox.h"
+#include "win/UniqueHandle.h"
 
 using Microsoft::WRL::ComPtr;
 
@@ -13,11 +14,6 @@ namespace {
 void check(HRESULT result, const wchar_t* what) {
     if (FAILED(result)) throw SystemError(what, static_cast<DWORD>(result));
 }
-
-struct CoTaskString {
-    PWSTR text = nullptr;
-    ~CoTaskString() { ::CoTaskMemFree(text); }
-};
 
 void setFolder(IFileDialog* dialog, const std::wstring& folder, bool force) {
     if (folder.empty()) return;
@@ -53,9 +49,9 @@ std::optional<std::wstring> run(REFCLSID kind, HWND owner, const FileDialogOptio
     check(shown, L"Showing the file dialog");
     ComPtr<IShellItem> result;
     check(dialog->GetResult(&result), L"Reading the file dialog's choice");
-    CoTaskString path;
-    check(result->GetDisplayName(SIGDN_FILESYSPATH, &path.text), L"Reading the file dialog's choice");
-    return std::wstring(path.text);
+    UniqueCoTaskMemory<wchar_t> path;
+    check(result->GetDisplayName(SIGDN_FILESYSPATH, path.put()), L"Reading the file dialog's choice");
+    return std::wstring(path.get());
 }
 
 }  // namespace

@@ -17,17 +17,6 @@ std::wstring folderOf(const std::wstring& path) {
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 
-void writeAll(HANDLE file, std::string_view bytes, const std::wstring& path) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-        DWORD written = 0;
-        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
-            throw SystemError(L"Writing \"" + path + L"\"");
-        done += written;
-    }
-}
-
 // Follows a link to what it points at; an invalid handle when that cannot be reached.
 UniqueFileHandle openLinkTarget(const std::wstring& path, DWORD access) {
     return UniqueFileHandle(::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -35,6 +24,21 @@ UniqueFileHandle openLinkTarget(const std::wstring& path, DWORD access) {
 }
 
 }  // namespace
+
+void WriteAll(HANDLE file, std::string_view bytes, const std::wstring& operation) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) {
+            const DWORD error = ::GetLastError();
+            throw SystemError(operation, error);
+        }
+        // A write that takes nothing would otherwise loop for ever.
+        if (written == 0) throw SystemError(operation, ERROR_WRITE_FAULT);
+        done += written;
+    }
+}
 
 bool FileExists(const std::wstring& path) {
     DWORD attributes = ::GetFileAttributesW(path.c_str());
@@ -58,6 +62,14 @@ bool DirectoryExists(const std::wstring& path) {
     }
     return true;
 }
+
+EntryKind ReadEntryKind(const std::wstring& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return EntryKind::Unreadable;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? EntryKind::Directory : EntryKind::File;
+}
+
+bool RemoveFile(const std::wstring& path) { return ::DeleteFileW(path.c_str()) != FALSE; }
 
 core::DirectoryEntry ReadDirectoryEntry(const std::wstring& path) {
     core::DirectoryEntry entry;
@@ -94,14 +106,19 @@ std::optional<std::string> AtomicFileAccess::readAll(const std::wstring& path) c
         throw SystemError(L"Cannot open file \"" + path + L"\"", error);
     }
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size)) throw SystemError(L"Reading \"" + path + L"\"");
+    if (!::GetFileSizeEx(file.get(), &size)) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(L"Reading \"" + path + L"\"", error);
+    }
     std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD read = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-        if (!::ReadFile(file.get(), bytes.data() + done, chunk, &read, nullptr))
-            throw SystemError(L"Reading \"" + path + L"\"");
+        if (!::ReadFile(file.get(), bytes.data() + done, chunk, &read, nullptr)) {
+            const DWORD error = ::GetLastError();
+            throw SystemError(L"Reading \"" + path + L"\"", error);
+        }
         if (read == 0) break;
         done += read;
     }
@@ -177,20 +194,28 @@ void AtomicFileAccess::replaceAll(const std::wstring& path, std::string_view byt
     std::wstring folder = folderOf(path);
     const bool hadFile = ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
     wchar_t temporary[MAX_PATH + 1] = {};
-    if (!::GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"kst", 0, temporary))
-        throw SystemError(L"Cannot create file \"" + path + L"\"");
+    if (!::GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"kst", 0, temporary)) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(L"Cannot create file \"" + path + L"\"", error);
+    }
     TemporaryFile replacement(temporary);
     {
         UniqueFileHandle file(::CreateFileW(replacement.path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) throw SystemError(L"Cannot create file \"" + path + L"\"");
-        writeAll(file.get(), bytes, path);
-        if (!::FlushFileBuffers(file.get())) throw SystemError(L"Writing \"" + path + L"\"");
+        if (!file) {
+            const DWORD error = ::GetLastError();
+            throw SystemError(L"Cannot create file \"" + path + L"\"", error);
+        }
+        WriteAll(file.get(), bytes, L"Writing \"" + path + L"\"");
+        if (!::FlushFileBuffers(file.get())) {
+            const DWORD error = ::GetLastError();
+            throw SystemError(L"Writing \"" + path + L"\"", error);
+        }
     }
     // Indexers and virus scanners open a file for a few milliseconds without
     // delete sharing; waiting them out for a moment keeps them from failing
     // a save. A file that stays locked still fails, with the old one intact.
-    const ULONGLONG deadline = ::GetTickCount64() + kReplaceRetryMilliseconds;
+    const ULONGLONG deadline = ::GetTickCount64() + ReplaceRetryMilliseconds;
     DWORD pause = 10;
     DWORD error = swapIn(replacement.path(), path);
     while (error != ERROR_SUCCESS && IsPassingLock(error) && ::GetTickCount64() < deadline) {
@@ -211,13 +236,6 @@ void AtomicFileAccess::replaceAll(const std::wstring& path, std::string_view byt
                           error);
     }
     throw SystemError(L"Cannot create file \"" + path + L"\"", error);
-}
-
-void WriteWholeFile(const std::wstring& path, std::string_view bytes) {
-    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) throw SystemError(L"Cannot create file \"" + path + L"\"");
-    writeAll(file.get(), bytes, path);
 }
 
 }  // namespace win

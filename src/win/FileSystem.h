@@ -15,6 +15,15 @@ bool FileExists(const std::wstring& path);
 // An existing directory; links are followed.
 bool DirectoryExists(const std::wstring& path);
 
+// What a path names itself (a link is not followed): nothing whose
+// attributes can be read, a file, or a directory.
+enum class EntryKind { Unreadable, File, Directory };
+EntryKind ReadEntryKind(const std::wstring& path);
+
+// Deletes a file; true when it was deleted. A failure is not reported: it is
+// for files the program leaves behind at most, like its temporary list file.
+bool RemoveFile(const std::wstring& path);
+
 // The entry itself (a link is not followed for exists/directory) and, for a
 // link, whether its target can be opened. An entry whose attributes cannot be
 // read for a reason other than its absence (in use by the system, say) is
@@ -31,7 +40,7 @@ core::DirectoryEntry ReadDirectoryEntry(const std::wstring& path);
 // closes the file, so a replacement is worth trying again.
 bool IsPassingLock(unsigned long error) noexcept;
 // How long a replacement keeps trying while the file is held.
-inline constexpr unsigned long kReplaceRetryMilliseconds = 2000;
+inline constexpr unsigned long ReplaceRetryMilliseconds = 2000;
 
 class AtomicFileAccess final : public core::FileAccess {
 public:
@@ -39,8 +48,8 @@ public:
     void replaceAll(const std::wstring& path, std::string_view bytes) override;
 };
 
-// Writes a file in place, creating or truncating it (for files whose name
-// others already hold, like the copy tool's list file).
-void WriteWholeFile(const std::wstring& path, std::string_view bytes);
+// Writes all the bytes to an open file, in pieces the system accepts; a
+// failed write throws a SystemError for `operation` (e.g. "Writing \"x\"").
+void WriteAll(void* file, std::string_view bytes, const std::wstring& operation);
 
 }  // namespace win

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string>
 
+#include "win/Controls.h"
 #include "win/ErrorBox.h"
 
 namespace win {
@@ -12,9 +13,8 @@ namespace win {
 int DpiOf(HWND hwnd) {
     UINT dpi = hwnd ? ::GetDpiForWindow(hwnd) : 0;
     if (dpi == 0) {
-        HDC screen = ::GetDC(nullptr);
-        dpi = static_cast<UINT>(::GetDeviceCaps(screen, LOGPIXELSY));
-        ::ReleaseDC(nullptr, screen);
+        WindowDC screen(nullptr);
+        if (screen) dpi = static_cast<UINT>(::GetDeviceCaps(screen.get(), LOGPIXELSY));
     }
     return dpi ? static_cast<int>(dpi) : 96;
 }
@@ -112,16 +112,12 @@ int TextFitWidth(HWND control, int dpi) {
     } else {
         return 0;
     }
-    const int length = ::GetWindowTextLengthW(control);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(::GetWindowTextW(control, text.data(), length + 1)));
+    const std::wstring text = WindowText(control);
     if (text.empty()) return 0;
-    HDC dc = ::GetDC(control);
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+    WindowDC dc(control);
+    SelectedObject font(dc.get(), reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
     RECT bounds{};
-    ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &bounds, format);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(control, dc);
+    ::DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds, format);
     return bounds.right - bounds.left + extra + 1;
 }
 
@@ -172,8 +168,20 @@ HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, D
     HWND control = ::CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                      ::GetModuleHandleW(nullptr), nullptr);
-    if (!control) throw SystemError(std::wstring(L"Creating a ") + className + L" control");
+    if (!control) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(std::wstring(L"Creating a ") + className + L" control", error);
+    }
     return control;
+}
+
+int CheckDpiAfterCreation(HWND window, int expectedDpi, const std::function<SIZE(int dpi)>& outerSizeFor) {
+    const int actual = DpiOf(window);
+    if (actual != expectedDpi) {
+        const SIZE size = outerSizeFor(actual);
+        ::SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return actual;
 }
 
 }  // namespace win

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <vector>
 
 #include "win/UniqueHandle.h"
@@ -76,5 +77,11 @@ void ApplySuggestedRect(HWND window, LPARAM suggestedRect);
 
 HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
                    DWORD exStyle = 0);
+
+// Every window is created at the DPI it expects (its owner's, or the
+// system's), sized for it; once it exists it may stand on a monitor with
+// another scale. Returns the window's own DPI, and when that differs from the
+// expected one, first gives the window the outer size it has at that DPI.
+int CheckDpiAfterCreation(HWND window, int expectedDpi, const std::function<SIZE(int dpi)>& outerSizeFor);
 
 }  // namespace win

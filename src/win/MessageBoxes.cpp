@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "win/Layout.h"
+#include "win/ScopeExit.h"
 #include "win/UniqueHandle.h"
 
 namespace win {
@@ -12,7 +13,7 @@ HWND mainWindow = nullptr;
 
 // What the box being opened on this thread needs once it exists.
 struct PendingBox {
-    HHOOK hook = nullptr;
+    UniqueHook hook;
     HWND over = nullptr;
     bool escapeAnswersNo = false;
 };
@@ -45,18 +46,19 @@ LRESULT CALLBACK setUpBox(int code, WPARAM wParam, LPARAM lParam) {
         wchar_t className[16] = {};
         ::GetClassNameW(box, className, 16);
         if (wcscmp(className, L"#32770") == 0) {
-            const PendingBox setup = pending;
+            // One box only: the hook goes before anything else can open a window.
+            const HWND over = pending.over;
+            const bool escapeAnswersNo = pending.escapeAnswersNo;
             pending = {};
-            ::UnhookWindowsHookEx(setup.hook);
-            CenterOver(box, setup.over);
-            if (setup.escapeAnswersNo) {
+            CenterOver(box, over);
+            if (escapeAnswersNo) {
                 enableCloseBox(box);
                 ::SetWindowSubclass(box, answerNoOnCancel, YesNoSubclassId, 0);
             }
             return ::CallNextHookEx(nullptr, code, wParam, lParam);
         }
     }
-    return ::CallNextHookEx(pending.hook, code, wParam, lParam);
+    return ::CallNextHookEx(pending.hook.get(), code, wParam, lParam);
 }
 
 HWND visibleMainWindow() { return mainWindow && ::IsWindowVisible(mainWindow) ? mainWindow : nullptr; }
@@ -67,13 +69,13 @@ HWND ownerForBox() {
 }
 
 int showBox(HWND over, const std::wstring& text, const std::wstring& caption, UINT type, bool escapeAnswersNo) {
-    if (pending.hook) ::UnhookWindowsHookEx(pending.hook);
-    pending = {::SetWindowsHookExW(WH_CBT, setUpBox, nullptr, ::GetCurrentThreadId()), over, escapeAnswersNo};
-    HWND owner = ownerForBox();
-    const int result = ::MessageBoxW(owner, text.c_str(), caption.c_str(), type | (owner ? 0u : MB_TASKMODAL));
-    if (pending.hook) ::UnhookWindowsHookEx(pending.hook);
     pending = {};
-    return result;
+    pending = {UniqueHook(::SetWindowsHookExW(WH_CBT, setUpBox, nullptr, ::GetCurrentThreadId())), over,
+               escapeAnswersNo};
+    // A box that never activated leaves its hook behind otherwise.
+    auto unhook = ScopeExit([] { pending = {}; });
+    HWND owner = ownerForBox();
+    return ::MessageBoxW(owner, text.c_str(), caption.c_str(), type | (owner ? 0u : MB_TASKMODAL));
 }
 
 }  // namespace

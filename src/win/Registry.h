@@ -1,7 +1,8 @@
 #pragma once
-// The settings store: named values under one key of the current user.
-// Every call opens the key afresh and closes it before returning; nothing is
-// cached, so a value written by one window is what the next reader sees.
+// The registry accessor behind the settings store (Settings.h): named values
+// under a key. Every call opens the key afresh and closes it before returning;
+// nothing is cached, so a value written by one window is what the next reader
+// sees.
 
 #include <windows.h>
 
@@ -17,8 +18,6 @@ class RegistryError : public core::Error {
 public:
     using core::Error::Error;
 };
-
-inline constexpr const wchar_t* SettingsKey = L"Software\\Quorvane\\Kestomar";
 
 std::wstring ReadRegString(HKEY root, const std::wstring& keyPath, const std::wstring& name,
                            const std::wstring& defaultValue);

@@ -5,14 +5,15 @@
 
 #include <vector>
 
+#include "win/UniqueHandle.h"
+
 namespace win {
 
 std::wstring DocumentsFolder() {
-    PWSTR path = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)) && path) folder = path;
-    ::CoTaskMemFree(path);
-    return folder;
+    // The path is allocated even when the call fails, and freed either way.
+    UniqueCoTaskMemory<wchar_t> path;
+    if (FAILED(::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, path.put())) || !path) return {};
+    return path.get();
 }
 
 std::wstring CreateTemporaryFile(const std::wstring& prefix) {
@@ -27,10 +28,9 @@ std::wstring CreateTemporaryFile(const std::wstring& prefix) {
 std::vector<std::wstring> CommandLineArguments() {
     std::vector<std::wstring> arguments;
     int count = 0;
-    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    UniqueLocalMemory<LPWSTR> argv(::CommandLineToArgvW(::GetCommandLineW(), &count));
     if (!argv) return arguments;
-    for (int i = 1; i < count; ++i) arguments.emplace_back(argv[i]);
-    ::LocalFree(argv);
+    for (int i = 1; i < count; ++i) arguments.emplace_back(argv.get()[i]);
     return arguments;
 }
 

@@ -3,6 +3,7 @@
 // closed exactly once. A traits type says what "no handle" is and how to close.
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <utility>
 
@@ -71,6 +72,13 @@ using BrushTraits = NullHandleTraits<HBRUSH, &::DeleteObject>;
 using IconTraits = NullHandleTraits<HICON, &::DestroyIcon>;
 using HookTraits = NullHandleTraits<HHOOK, &::UnhookWindowsHookEx>;
 using MenuTraits = NullHandleTraits<HMENU, &::DestroyMenu>;
+using AcceleratorTraits = NullHandleTraits<HACCEL, &::DestroyAcceleratorTable>;
+// Memory the system allocated for the caller, by the function its
+// documentation names for freeing it.
+template <typename T>
+using LocalMemoryTraits = NullHandleTraits<T*, &::LocalFree>;  // FormatMessage, CommandLineToArgvW
+template <typename T>
+using CoTaskMemoryTraits = NullHandleTraits<T*, &::CoTaskMemFree>;  // shell and COM strings
 
 using UniqueKernelHandle = UniqueHandle<HandleTraits>;
 using UniqueFileHandle = UniqueHandle<FileHandleTraits>;
@@ -82,6 +90,48 @@ using UniqueBrush = UniqueHandle<BrushTraits>;
 using UniqueIcon = UniqueHandle<IconTraits>;
 using UniqueHook = UniqueHandle<HookTraits>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
+using UniqueAccelerators = UniqueHandle<AcceleratorTraits>;
+template <typename T>
+using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits<T>>;
+template <typename T>
+using UniqueCoTaskMemory = UniqueHandle<CoTaskMemoryTraits<T>>;
+
+// A window's device context (GetDC) for a scope, released to the window it
+// came from. Null window: the screen's.
+class WindowDC {
+public:
+    explicit WindowDC(HWND window) noexcept : window_(window), dc_(::GetDC(window)) {}
+    ~WindowDC() { reset(); }
+    WindowDC(const WindowDC&) = delete;
+    WindowDC& operator=(const WindowDC&) = delete;
+
+    HDC get() const noexcept { return dc_; }
+    explicit operator bool() const noexcept { return dc_ != nullptr; }
+    void reset() noexcept {
+        if (HDC dc = std::exchange(dc_, nullptr)) ::ReleaseDC(window_, dc);
+    }
+
+private:
+    HWND window_;
+    HDC dc_;
+};
+
+// An object selected into a device context for a scope; the one it replaced
+// is selected back on every way out, before the context is released.
+class SelectedObject {
+public:
+    SelectedObject(HDC dc, HGDIOBJ object) noexcept
+        : dc_(dc), previous_(dc && object ? ::SelectObject(dc, object) : nullptr) {}
+    ~SelectedObject() {
+        if (previous_ && previous_ != HGDI_ERROR) ::SelectObject(dc_, previous_);
+    }
+    SelectedObject(const SelectedObject&) = delete;
+    SelectedObject& operator=(const SelectedObject&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ previous_;
+};
 
 // Locks an HGLOBAL for the lifetime of the object.
 template <typename T>

@@ -25,7 +25,10 @@ void Window::registerClass(const wchar_t* className, HICON icon, HBRUSH backgrou
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = className;
-    if (!::RegisterClassExW(&wc)) throw SystemError(L"RegisterClassEx");
+    if (!::RegisterClassExW(&wc)) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(L"RegisterClassEx", error);
+    }
 }
 
 HWND Window::createWindow(const wchar_t* className, const std::wstring& caption, DWORD style,
@@ -33,7 +36,10 @@ HWND Window::createWindow(const wchar_t* className, const std::wstring& caption,
                           HMENU menu) {
     HWND hwnd = ::CreateWindowExW(exStyle, className, caption.c_str(), style, x, y, width, height,
                                   owner, menu, ::GetModuleHandleW(nullptr), this);
-    if (!hwnd) throw SystemError(L"CreateWindowEx");
+    if (!hwnd) {
+        const DWORD error = ::GetLastError();
+        throw SystemError(L"CreateWindowEx", error);
+    }
     return hwnd;
 }
 

@@ -13,9 +13,10 @@
 
 #include "BenchReport.h"
 #include "core/CopyRun.h"
-#include "core/globals.h"
+#include "ui/globals.h"
 #include "ui/processingForm.h"
 #include "win/Registry.h"
+#include "win/Settings.h"
 #include "win/UniqueHandle.h"
 
 namespace {
@@ -100,10 +101,10 @@ int wmain(int argc, wchar_t** argv) {
     std::ofstream(std::filesystem::path(tool)).flush();
     // The run reads its settings from the registry; put back what was there.
     const std::wstring key = win::SettingsKey;
-    const std::wstring oldDrive = win::ReadRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, L"");
-    const std::wstring oldTool = win::ReadRegString(HKEY_CURRENT_USER, key, core::CopySetting::ExecutablePath, L"");
-    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, L"E");
-    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::ExecutablePath, tool);
+    const std::wstring oldDrive = win::ReadRegString(HKEY_CURRENT_USER, key, win::SettingName::TargetDrive, L"");
+    const std::wstring oldTool = win::ReadRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, L"");
+    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::TargetDrive, L"E");
+    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, tool);
     globals::TemporaryFileName = listFile;
 
     struct Scenario {
@@ -131,7 +132,7 @@ int wmain(int argc, wchar_t** argv) {
     ::UnhookWindowsHookEx(enableHook);
     std::error_code ignored;
     std::filesystem::remove_all(base, ignored);
-    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::TargetDrive, oldDrive);
-    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::ExecutablePath, oldTool);
+    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::TargetDrive, oldDrive);
+    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, oldTool);
     return 0;
 }

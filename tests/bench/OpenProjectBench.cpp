@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "BenchReport.h"
-#include "core/globals.h"
+#include "ui/globals.h"
 #include "ui/mainForm.h"
 #include "win/Registry.h"
+#include "win/Settings.h"
 #include "win/UniqueHandle.h"
 
 namespace {

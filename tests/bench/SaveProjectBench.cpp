@@ -114,7 +114,7 @@ int wmain() {
             open.milliseconds.push_back(timed([&] {
                 core::IniProjectStore reader(files, codePage);
                 reader.setPath(projectPath);
-                if (reader.readSection(core::kSourceSection).size() != count) std::exit(1);
+                if (reader.readSection(core::SourceSection).size() != count) std::exit(1);
             }));
         }
         std::printf("open N=%zu: read and parse median %.2f ms, %.3f us per entry\n", count, open.median(),

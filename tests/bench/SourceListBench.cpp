@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "ui/globals.h"
 #include "ui/mainForm.h"
 #include "win/UniqueHandle.h"
 

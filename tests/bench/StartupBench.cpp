@@ -13,6 +13,7 @@
 #include "BenchReport.h"
 #include "core/CopyRun.h"
 #include "win/Registry.h"
+#include "win/Settings.h"
 #include "win/UniqueHandle.h"
 
 namespace {
@@ -78,9 +79,9 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring key = win::SettingsKey;
     const std::filesystem::path tool = std::filesystem::temp_directory_path() / L"kestomar-startup-bench.exe";
     std::ofstream(tool).flush();
-    const std::wstring oldTool = win::ReadRegString(HKEY_CURRENT_USER, key, core::CopySetting::ExecutablePath, L"");
+    const std::wstring oldTool = win::ReadRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, L"");
     const std::wstring oldProject = win::ReadRegString(HKEY_CURRENT_USER, key, L"ProjectPath", L"");
-    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::ExecutablePath, tool.wstring());
+    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, tool.wstring());
     win::WriteRegString(HKEY_CURRENT_USER, key, L"ProjectPath", L"");
 
     StartUp(folder / L"Kestomar.exe");  // the first start of a program pays for loading it from disk
@@ -88,7 +89,7 @@ int wmain(int argc, wchar_t** argv) {
     bench::Compare("start-up to idle main window", 1, runs, [&] { return StartUp(folder / L"Kestomar.exe"); },
                    [&] { return StartUp(folder / L"minimal_window.exe"); });
 
-    win::WriteRegString(HKEY_CURRENT_USER, key, core::CopySetting::ExecutablePath, oldTool);
+    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, oldTool);
     win::WriteRegString(HKEY_CURRENT_USER, key, L"ProjectPath", oldProject);
     std::error_code ignored;
     std::filesystem::remove(tool, ignored);

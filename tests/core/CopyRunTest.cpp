@@ -147,12 +147,12 @@ public:
         auto it = values.find(name);
         return it == values.end() ? fallback : it->second;
     }
-    std::wstring targetDrive() override { return get(CopySetting::TargetDrive, L""); }
-    std::wstring executablePath() override { return get(CopySetting::ExecutablePath, DefaultExecutablePath); }
-    std::wstring operation() override { return get(CopySetting::OperationStr, DefaultOperation); }
-    std::wstring processing() override { return get(CopySetting::ProcessingStr, DefaultProcessing); }
+    std::wstring targetDrive() override { return get(L"TargetDrive", L""); }
+    std::wstring executablePath() override { return get(L"ExecutablePath", DefaultExecutablePath); }
+    std::wstring operation() override { return get(L"OperationStr", DefaultOperation); }
+    std::wstring processing() override { return get(L"ProcessingStr", DefaultProcessing); }
     bool closeTeraCopy() override {
-        reads.push_back(CopySetting::CloseTeraCopy);
+        reads.push_back(L"CloseTeraCopy");
         return close;
     }
 };
@@ -227,7 +227,7 @@ protected:
         system.drives = (1u << 2) | (1u << 4);  // C: and E:
         system.files.insert(tool);
         system.directories = {L"C:\\Data", L"C:\\Data\\Alpha", L"C:\\Data\\Gamma"};
-        settings.values[CopySetting::TargetDrive] = L"E";
+        settings.values[L"TargetDrive"] = L"E";
     }
     CopyRunResult run(std::wstring root, std::vector<std::wstring> sources) {
         return PerformCopyRun({std::move(root), std::move(sources), listFile}, settings, system, system, log);
@@ -239,7 +239,7 @@ protected:
 };
 
 TEST_F(CopyRunTest, WritesExistingFoldersInListOrderAndLaunchesTheTool) {
-    settings.values[CopySetting::ProcessingStr] = L"/SkipAll";
+    settings.values[L"ProcessingStr"] = L"/SkipAll";
     settings.close = true;
     const auto result = run(L"C:\\Data", {L"Gamma", L"Beta", L"Alpha", L"Gamma"});
 
@@ -305,7 +305,7 @@ TEST_F(CopyRunTest, EveryFailedCheckIsReportedAndNothingIsWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FakeCopySettings caseSettings;
-        if (c.drive) caseSettings.values[CopySetting::TargetDrive] = c.drive;
+        if (c.drive) caseSettings.values[L"TargetDrive"] = c.drive;
         FakeSystem caseSystem;
         caseSystem.drives = system.drives;
         caseSystem.directories = system.directories;
@@ -369,7 +369,7 @@ TEST_F(CopyRunTest, WriteFailureEndsTheRunWithTheFileClosed) {
 }
 
 TEST_F(CopyRunTest, SwitchThatCannotBePassedEndsTheRunBeforeLaunching) {
-    settings.values[CopySetting::ProcessingStr] = L"/SkipAll\" *\"C:\\other.txt";
+    settings.values[L"ProcessingStr"] = L"/SkipAll\" *\"C:\\other.txt";
     EXPECT_THROW(run(L"C:\\Data", {L"Alpha"}), InvalidCopyOptionError);
     EXPECT_EQ(log.lines.back(), L"Folders skipped: 0");
     EXPECT_TRUE(system.launches.empty());

@@ -25,8 +25,8 @@ protected:
     testing::Latin1CodePage ansi;
     IniProjectStore store{files, ansi};
 
-    std::wstring root() { return store.readString(kRootSection, kRootDirectoryKey); }
-    Lines sources() { return store.readSection(kSourceSection); }
+    std::wstring root() { return store.readString(RootSection, RootDirectoryKey); }
+    Lines sources() { return store.readSection(SourceSection); }
 };
 
 TEST_F(IniProjectStoreTest, ReadsWhatTheFileHolds) {
@@ -91,7 +91,7 @@ TEST_F(IniProjectStoreTest, ASaveReplacesTheFileOnceAndEachSingleWriteRewritesIt
     EXPECT_EQ(files.writes, Lines(1, L"C:\\P\\a.vlpj"));
     EXPECT_EQ(files.reads, 1);
 
-    store.eraseSection(kSourceSection);
+    store.eraseSection(SourceSection);
     EXPECT_EQ(files.writes.size(), 2u);
     EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"), "[Root]\r\nRootDirectory=R\r\n\r\n");
 }
@@ -110,10 +110,10 @@ TEST_F(IniProjectStoreTest, ASaveThatDoesNotFitLeavesTheOldFileWhole) {
 
     // The memory copy keeps the save, so the next one that fits writes it all.
     files.room.reset();
-    store.writeString(kRootSection, kRootDirectoryKey, L"C:\\Data");
+    store.writeString(RootSection, RootDirectoryKey, L"C:\\Data");
     EXPECT_EQ(IniDocument::Parse(std::wstring(files.files.at(L"C:\\P\\a.vlpj").begin(),
                                               files.files.at(L"C:\\P\\a.vlpj").end()))
-                  .readSection(kSourceSection)
+                  .readSection(SourceSection)
                   .size(),
               400u);
 }
@@ -134,7 +134,7 @@ TEST_F(IniProjectStoreTest, SaveKeepsOtherSectionsAndKeysAndReplacesSource) {
               "[Source]\r\nsource0=A\r\nsource1=C\r\nsource2=E\r\n\r\n");
 
     WriteProject(store, L"C:\\new", {});
-    EXPECT_EQ(store.readSection(kSourceSection), Lines{});
+    EXPECT_EQ(store.readSection(SourceSection), Lines{});
     EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj").find("[Source]"), std::string::npos);
 }
 
@@ -202,12 +202,12 @@ TEST_F(IniProjectStoreTest, SamePathKeepsMemoryCopyAnyOtherStringRereads) {
 TEST_F(IniProjectStoreTest, FailedWriteKeepsChangeInMemoryForTheNextWrite) {
     store.setPath(L"C:\\P\\a.vlpj");
     files.failWrites = true;
-    EXPECT_THROW(store.writeString(kRootSection, kRootDirectoryKey, L"R"), Error);
+    EXPECT_THROW(store.writeString(RootSection, RootDirectoryKey, L"R"), Error);
     EXPECT_TRUE(files.files.empty());
     EXPECT_EQ(root(), L"R");
 
     files.failWrites = false;
-    store.writeString(kRootSection, L"Other", L"1");
+    store.writeString(RootSection, L"Other", L"1");
     EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"), "[Root]\r\nRootDirectory=R\r\nOther=1\r\n\r\n");
 }
 
@@ -217,7 +217,7 @@ TEST_F(IniProjectStoreTest, FailedReadKeepsNoMemoryCopy) {
     files.failReads = true;
     EXPECT_THROW(root(), Error);
     // A write must not replace the unreadable file with empty content.
-    EXPECT_THROW(store.writeString(kRootSection, L"k", L"v"), Error);
+    EXPECT_THROW(store.writeString(RootSection, L"k", L"v"), Error);
     EXPECT_TRUE(files.writes.empty());
 
     files.failReads = false;

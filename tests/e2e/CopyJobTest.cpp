@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "shared/CopyRunLog.h"
 #include "support/CopyTool.h"
 #include "support/Scenario.h"
 #include "ui/mainForm.h"
@@ -130,19 +131,7 @@ TEST_F(CopyJob, TwoOfThreeFoldersLandOnTheRemovableDrive) {
     const std::wstring listFile = listFileOf(log);
     ASSERT_FALSE(listFile.empty());
     const std::wstring parameters = L"Copy *\"" + listFile + L"\" \"E:\\\" /OverwriteOlder /NoClose";
-    EXPECT_EQ(log, (std::vector<std::wstring>{
-                       L"Validating process configuration",
-                       L"Target Drive: E:\\",
-                       L"TeraCopy Executable: " + std::wstring(CopyToolPath),
-                       L"Root Path: " + root,
-                       L"Source diretcories: 3",
-                       L"Creating temporary file: " + listFile,
-                       L"Warning: Path does not exist (" + root + L"\\Beta)",
-                       L"Folders to copy: 2",
-                       L"Folders skipped: 1",
-                       L"Launching TeraCopy",
-                       L"TeraCopy command line parameters: " + parameters,
-                   }));
+    EXPECT_EQ(log, testshared::ExpectedTwoOfThreeRunLog(CopyToolPath, root, listFile));
     const std::string listBytes = ansi(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n");
     EXPECT_EQ(readBytes(listFile), listBytes);
 

@@ -30,8 +30,8 @@ struct Project {
 
 Project Open(core::IniProjectStore& store) {
     Project project;
-    project.root = store.readString(core::kRootSection, core::kRootDirectoryKey);
-    for (const std::wstring& line : store.readSection(core::kSourceSection))
+    project.root = store.readString(core::RootSection, core::RootDirectoryKey);
+    for (const std::wstring& line : store.readSection(core::SourceSection))
         if (auto entry = core::SourceEntryFromLine(line)) project.sources.push_back(*entry);
     return project;
 }
@@ -57,10 +57,10 @@ void CheckSaveAndReopen(std::string_view bytes) {
 
     // The format's rule, applied to the document as read.
     core::IniDocument expected = core::IniDocument::Parse(core::DecodeFileText(bytes, ansi));
-    expected.writeString(core::kRootSection, core::kRootDirectoryKey, saved.root);
-    expected.eraseSection(core::kSourceSection);
+    expected.writeString(core::RootSection, core::RootDirectoryKey, saved.root);
+    expected.eraseSection(core::SourceSection);
     for (std::size_t i = 0; i < saved.sources.size(); ++i)
-        expected.writeString(core::kSourceSection, core::SourceKey(i), saved.sources[i]);
+        expected.writeString(core::SourceSection, core::SourceKey(i), saved.sources[i]);
     if (files.files.at(path) != ansi.toAnsi(expected.serialize())) std::abort();
 
     // Reopened from disk by a store that has no memory copy yet.

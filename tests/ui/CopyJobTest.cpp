@@ -7,6 +7,7 @@
 #include "core/CopyRun.h"
 #include "support/Drives.h"
 #include "support/MainWindowFixture.h"
+#include "shared/CopyRunLog.h"
 #include "support/WindowScript.h"
 #include "ui/processingForm.h"
 #include "ui/startForm.h"
@@ -69,13 +70,13 @@ std::vector<std::wstring> storedChoices() {
         const int value = win::ReadRegInteger(HKEY_CURRENT_USER, Key, name, 99);
         return value == 99 ? std::wstring(L"-") : std::to_wstring(value);
     };
-    using namespace core::CopySetting;
+    using namespace win::SettingName;
     return {text(TargetDrive),   text(OperationStr), number(OperationIdx),
             text(ProcessingStr), number(ProcessingIdx), number(CloseTeraCopy)};
 }
 
 void storeChoices(const std::wstring& drive, int operation, int processing, bool close) {
-    using namespace core::CopySetting;
+    using namespace win::SettingName;
     win::WriteRegString(HKEY_CURRENT_USER, Key, TargetDrive, drive);
     win::WriteRegInteger(HKEY_CURRENT_USER, Key, OperationIdx, operation);
     win::WriteRegInteger(HKEY_CURRENT_USER, Key, ProcessingIdx, processing);
@@ -169,7 +170,7 @@ TEST_F(CopyOptionsTest, CancelAfterChangingEverythingWritesNothing) {
         ClearSettings();
         if (stored) {
             storeChoices(L"E", 0, 2, false);
-            win::WriteRegString(HKEY_CURRENT_USER, Key, core::CopySetting::OperationStr, L"Copy");
+            win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::OperationStr, L"Copy");
         }
         const auto before = storedChoices();
         script.then(ui::StartWindowClassName, [](HWND dialog) {
@@ -204,8 +205,8 @@ TEST_F(CopyOptionsTest, TypedTextsAreStoredByCaptionOrAsTyped) {
             press(dialog, Start::Copy);
         });
         EXPECT_EQ(showOptions(), IDOK);
-        EXPECT_EQ(win::ReadRegString(HKEY_CURRENT_USER, Key, core::CopySetting::OperationStr, L"-"), c.operationValue);
-        EXPECT_EQ(win::ReadRegString(HKEY_CURRENT_USER, Key, core::CopySetting::ProcessingStr, L"-"),
+        EXPECT_EQ(win::ReadRegString(HKEY_CURRENT_USER, Key, win::SettingName::OperationStr, L"-"), c.operationValue);
+        EXPECT_EQ(win::ReadRegString(HKEY_CURRENT_USER, Key, win::SettingName::ProcessingStr, L"-"),
                   c.processingValue);
     }
 }
@@ -290,8 +291,8 @@ protected:
         MainWindowTest::SetUp();
         listFile = folder.write(L"list.tmp", "from an earlier run\r\n");
         tool = folder.write(L"tool.exe", "");
-        win::WriteRegString(HKEY_CURRENT_USER, Key, core::CopySetting::TargetDrive, L"E");
-        win::WriteRegString(HKEY_CURRENT_USER, Key, core::CopySetting::ExecutablePath, tool);
+        win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::TargetDrive, L"E");
+        win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::ExecutablePath, tool);
         root = folder.folder(L"root");
     }
     RunView run(std::vector<std::wstring> sources) {
@@ -326,19 +327,7 @@ TEST_F(CopyRunWindowTest, LogsEveryStepWritesTheListAndStartsTheTool) {
     folder.folder(L"root\\Gamma");
     const RunView view = run({L"Gamma", L"Beta", L"Alpha"});
     const std::wstring parameters = L"Copy *\"" + listFile + L"\" \"E:\\\" /OverwriteOlder /NoClose";
-    EXPECT_EQ(view.lines, (std::vector<std::wstring>{
-                              L"Validating process configuration",
-                              L"Target Drive: E:\\",
-                              L"TeraCopy Executable: " + tool,
-                              L"Root Path: " + root,
-                              L"Source diretcories: 3",
-                              L"Creating temporary file: " + listFile,
-                              L"Warning: Path does not exist (" + root + L"\\Beta)",
-                              L"Folders to copy: 2",
-                              L"Folders skipped: 1",
-                              L"Launching TeraCopy",
-                              L"TeraCopy command line parameters: " + parameters,
-                          }));
+    EXPECT_EQ(view.lines, testshared::ExpectedTwoOfThreeRunLog(tool, root, listFile));
     EXPECT_EQ(folder.read(L"list.tmp"), win::AnsiCodePage().toAnsi(root + L"\\Gamma\r\n" + root + L"\\Alpha\r\n"));
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0], std::make_pair(tool, parameters));
@@ -364,7 +353,7 @@ TEST_F(CopyRunWindowTest, ForbiddenCharacterEndsTheRunInTheErrorBox) {
 
 TEST_F(CopyRunWindowTest, FailedChecksLeaveTheListFileAlone) {
     ClearSettings();
-    win::WriteRegString(HKEY_CURRENT_USER, Key, core::CopySetting::ExecutablePath, folder.file(L"none.exe"));
+    win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::ExecutablePath, folder.file(L"none.exe"));
     const RunView view = run({L"Alpha"});
     EXPECT_EQ(view.lines, (std::vector<std::wstring>{L"Validating process configuration",
                                                      L"Error: Missing target drive assignment.",
@@ -540,7 +529,7 @@ protected:
         const std::string ansiRoot = win::AnsiCodePage().toAnsi(root);
         project = folder.write(L"job.vlpj", "[Root]\r\nRootDirectory=" + ansiRoot +
                                                 "\r\n[Source]\r\nsource0=Gamma\r\nsource1=Beta\r\nsource2=Alpha\r\n");
-        win::WriteRegString(HKEY_CURRENT_USER, Key, core::CopySetting::ExecutablePath, copyToolPath());
+        win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::ExecutablePath, copyToolPath());
         storeChoices(L"E", 0, 1, true);
     }
     void TearDown() override {

@@ -11,7 +11,7 @@ using ui::SettingsIds::Executable;
 
 namespace {
 
-const std::wstring ValueName(core::ExecutablePathValue);
+const std::wstring ValueName(win::SettingName::ExecutablePath);
 const std::wstring DefaultPath(core::DefaultExecutablePath);
 
 // The copy tool at its install place for the test's duration. A file found

@@ -1,10 +1,12 @@
-// Whole-file access: reading, and replacing without ever losing the old file.
+// Files: reading, replacing without ever losing the old file, writing in
+// pieces, and what a path names.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include "win/FileSystem.h"
 #include "win/ErrorBox.h"
+#include "win/UniqueHandle.h"
 #include "shared/FileHolder.h"
 
 using namespace win;
@@ -108,7 +110,7 @@ TEST(AtomicFileAccess, AFileAnotherProgramKeepsOpenFailsAfterTheWaitAndStaysAsIt
     }
     // It waited for the holder before giving up (not a timing claim: any
     // wait at all shows the retry, none shows its absence).
-    EXPECT_GE(::GetTickCount64() - start, kReplaceRetryMilliseconds / 2);
+    EXPECT_GE(::GetTickCount64() - start, ReplaceRetryMilliseconds / 2);
 
     EXPECT_EQ(files.readAll(path).value(), "old content");
     EXPECT_EQ(filesIn(folder), 1u) << "no temporary file may be left behind";
@@ -147,6 +149,44 @@ TEST(AtomicFileAccess, AFileHeldBrieflyOrOnAndOffIsReplacedOnceItIsFree) {
 TEST(AtomicFileAccess, AFolderThatCannotBeWrittenIsAnError) {
     AtomicFileAccess files;
     EXPECT_THROW(files.replaceAll(tempFolder() + L"missing\\folder\\p.vlpj", "x"), core::Error);
+}
+
+// The error names the operation and carries the failed call's own code, not
+// one left over from building the message.
+TEST(WriteAll, AFailedWriteReportsTheOperationAndTheSystemsCode) {
+    const std::wstring path = emptyFolder(L"write-all") + L"read-only.bin";
+    UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    try {
+        WriteAll(file.get(), "bytes", L"Writing \"" + path + L"\"");
+        FAIL() << "a handle without write access took the bytes";
+    } catch (const SystemError& error) {
+        EXPECT_EQ(error.code(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(error.message().rfind(L"Writing \"" + path + L"\" failed: ", 0), 0u) << error.message();
+    }
+    file.reset();
+    EXPECT_TRUE(RemoveFile(path));
+}
+
+TEST(FileEntries, KindOfEntryAndRemovingFiles) {
+    const std::wstring folder = emptyFolder(L"entries");
+    const std::wstring file = folder + L"a.txt";
+    AtomicFileAccess().replaceAll(file, "a");
+    struct Case {
+        std::wstring path;
+        EntryKind kind;
+    } cases[] = {
+        {file, EntryKind::File},
+        {folder + L".", EntryKind::Directory},
+        {folder + L"missing.txt", EntryKind::Unreadable},
+        {folder + L"no<such>name", EntryKind::Unreadable},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadEntryKind(c.path), c.kind) << c.path;
+
+    EXPECT_TRUE(RemoveFile(file));
+    EXPECT_EQ(ReadEntryKind(file), EntryKind::Unreadable);
+    EXPECT_FALSE(RemoveFile(file));
 }
 
 }  // namespace

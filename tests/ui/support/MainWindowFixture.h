@@ -12,12 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "core/globals.h"
+#include "ui/globals.h"
 #include "support/DialogWatcher.h"
 #include "ui/mainForm.h"
 #include "ui/settingsForm.h"
 #include "win/Shell.h"
 #include "win/Registry.h"
+#include "win/Settings.h"
 
 namespace uitest {
 

@@ -1,6 +1,8 @@
 #pragma once
-// The open project's identity and the application-wide state shared by the
-// main window and its dialogs. Lives as long as the main window.
+// The main window's session state: the open project's identity, the copy
+// tool's list file, whether the copy dialogs are showing and the recent
+// projects. Only the main window (and tests driving it) use it; it lives as
+// long as the main window.
 
 #include <string>
 #include <vector>

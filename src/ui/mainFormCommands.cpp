@@ -1,0 +1,64 @@
+#include "ui/mainForm.h"
+
+// The main window's commands that open another window or a web page: the
+// copy job, the copy tool's setting, the about box and the links.
+
+#include "BuildInfo.h"
+#include "ui/ExecutableSettingCheck.h"
+#include "ui/aboutForm.h"
+#include "ui/globals.h"
+#include "ui/processingForm.h"
+#include "ui/settingsForm.h"
+#include "ui/startForm.h"
+#include "win/Shell.h"
+
+namespace ui {
+
+// ---------------------------------------------------------------------------
+// The copy job
+
+void TfrmMain::RzDialogButtonsMainClickOk() {
+    PromptSaveProject();
+    globals::CopyDialogOpen = true;
+    // Cleared once both windows are gone, also when one of them fails.
+    struct ClearCopyDialogOpen {
+        ~ClearCopyDialogOpen() { globals::CopyDialogOpen = false; }
+    } clearAtEnd;
+    TfrmStart options;
+    if (options.showModal(hwnd()) != IDOK) return;
+    TfrmProcessing run;
+    run.RootPath = rootText();
+    for (std::wstring& name : listSourceDirectories_.items()) run.SourceSubdirectoryList.push_back(std::move(name));
+    run.TemporaryFilePath = globals::TemporaryFileName;
+    run.RzLauncher = &RzLauncher_;
+    run.showModal(hwnd());
+}
+
+// ---------------------------------------------------------------------------
+// The executable setting
+
+void TfrmMain::CheckOpenSettings() {
+    if (ExecutableSettingNeedsDialog()) OpenSettingsDialog();
+}
+
+void TfrmMain::OpenSettingsDialog() {
+    TfrmSettings dialog;
+    dialog.showModal(hwnd());
+}
+void TfrmMain::menuSettingsClick() { OpenSettingsDialog(); }
+
+// ---------------------------------------------------------------------------
+// About box and links
+
+void TfrmMain::menuAboutClick() {
+    TfrmAbout about;
+    about.FileVersionString =
+        L"Version " + win::ReadFileVersion(win::ExecutablePath()).value_or(L"Value Not Available");
+    about.showModal(hwnd());
+}
+
+void TfrmMain::menuDocumentationClick() { win::OpenWebAddress(KESTOMAR_DOCUMENTATION_URL); }
+
+void TfrmMain::RzStatusPaneCopyrightClick() { win::OpenWebAddress(KESTOMAR_MAKER_HOME_URL); }
+
+}  // namespace ui

@@ -1,0 +1,184 @@
+#include "ui/mainForm.h"
+
+// The main window's project document: opening, saving and the offer to save,
+// the File menu's commands, what the window shows of the project, the recent
+// projects and a project handed over by a second start.
+
+#include "core/CommandLinePayload.h"
+#include "core/ProjectFile.h"
+#include "core/ProjectNames.h"
+#include "core/RecentProjects.h"
+#include "core/SourceFolders.h"
+#include "core/SplitDelimited.h"
+#include "ui/ProjectDialogs.h"
+#include "ui/ProjectLoading.h"
+#include "ui/globals.h"
+#include "win/ErrorBox.h"
+#include "win/FileDialogs.h"
+#include "win/MessageBoxes.h"
+#include "win/ScopeExit.h"
+#include "win/Settings.h"
+
+namespace ui {
+
+// ---------------------------------------------------------------------------
+// The project document
+
+void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
+    if (!win::FileExists(tmpProjectPath)) return;
+    const std::wstring extension = core::ProjectFileExtension(tmpProjectPath);
+    if (!core::IsProjectExtension(extension)) {
+        win::ShowInformation(core::FormatInvalidExtension(extension));
+        return;
+    }
+    globals::ProjectFileName = tmpProjectPath;
+    win::settings::WriteProjectPath(globals::ProjectFileName);
+    AddRecentProject();
+
+    setRootText(L"");
+    listSourceDirectories_.clear();
+    RzIniProject_.setPath(globals::ProjectFileName);
+    setRootText(RzIniProject_.readString(core::RootSection, core::RootDirectoryKey));
+    LoadSourceList(RzIniProject_, listSourceDirectories_);
+    SetFormCaption();
+    SetSourceFolderCaption();
+    setButtonState();
+    globals::ProjectModified = false;
+}
+
+void TfrmMain::SaveProject() {
+    if (globals::ProjectFileName.empty()) {
+        auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder_));
+        if (!chosen) return;
+        globals::ProjectFileName = *chosen;
+    }
+    RzIniProject_.setPath(globals::ProjectFileName);
+    // Until the file holds the project, it counts as unsaved: a save that
+    // fails (full drive, file held by another program) leaves the old file
+    // as it was, and the way out must still offer to save what is shown.
+    globals::ProjectModified = true;
+    core::WriteProject(RzIniProject_, rootText(), listSourceDirectories_.items());
+    AddRecentProject();
+    SetFormCaption();
+    globals::ProjectModified = false;
+}
+
+void TfrmMain::PromptSaveProject() {
+    if (!globals::ProjectModified) return;
+    if (win::ConfirmYesNo(L"Confirmation", core::SaveQuestion(globals::ProjectFileName))) SaveProject();
+}
+
+void TfrmMain::SetFormCaption() {
+    ::SetWindowTextW(hwnd(), core::FormCaption(globals::ProjectFileName).c_str());
+}
+
+void TfrmMain::SetSourceFolderCaption() {
+    ::SetWindowTextW(labelSourceDirectories_, core::SourceFolderCaption(listSourceDirectories_.count()).c_str());
+}
+
+void TfrmMain::setButtonState() {
+    const bool hasRoot = ::GetWindowTextLengthW(editRootPath_) > 0;
+    ::EnableWindow(btnAddSourceDirectory_, hasRoot);
+    ::EnableWindow(btnStartCopy_, hasRoot && listSourceDirectories_.count() > 0);
+}
+
+void TfrmMain::menuNewClick() {
+    setRootText(L"");
+    listSourceDirectories_.clear();
+    globals::ProjectFileName.clear();
+    SetFormCaption();
+    SetSourceFolderCaption();
+    setButtonState();
+    globals::ProjectModified = false;
+}
+
+void TfrmMain::menuOpenClick() {
+    PromptSaveProject();
+    if (auto chosen = win::ShowOpenDialog(hwnd(), OpenProjectDialogOptions(documentsFolder_))) OpenProject(*chosen);
+}
+
+void TfrmMain::menuSaveClick() { SaveProject(); }
+
+void TfrmMain::menuSaveAsClick() {
+    auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder_));
+    if (!chosen) return;
+    globals::ProjectFileName = *chosen;
+    SaveProject();
+    SetFormCaption();
+}
+
+// ---------------------------------------------------------------------------
+// Recent projects
+
+void TfrmMain::AddRecentProject() {
+    if (!core::AddRecentProject(globals::RecentProjectList, globals::ProjectFileName)) return;
+    storeRecentProjects();
+}
+
+void TfrmMain::RemoveRecentProject(const std::wstring& path) {
+    if (!core::RemoveRecentProject(globals::RecentProjectList, path)) return;
+    storeRecentProjects();
+}
+
+void TfrmMain::storeRecentProjects() {
+    // A refused write still reaches the error box, but the menu follows the
+    // list in memory regardless.
+    auto updateMenu = win::ScopeExit([this] { UpdateRecentProjectsMenu(); });
+    win::settings::WriteRecentProjects(core::JoinWithSemicolons(globals::RecentProjectList));
+}
+
+void TfrmMain::UpdateRecentProjectsMenu() { menuRecent_.show(globals::RecentProjectList, hwnd()); }
+
+void TfrmMain::RecentProjectClick(std::size_t index) {
+    if (index >= globals::RecentProjectList.size()) return;
+    // A copy: opening or removing changes the list.
+    const std::wstring entry = globals::RecentProjectList[index];
+    if (entry == globals::ProjectFileName) return;
+    PromptSaveProject();
+    if (win::FileExists(entry)) {
+        OpenProject(entry);
+    } else {
+        win::ShowInformation(L"Selected Project does not exist (" + entry + L")");
+        RemoveRecentProject(entry);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Second instance handoff
+
+// The payload may come from any process on the desktop: it is checked and read
+// within its byte count before anything else happens.
+LRESULT TfrmMain::ReceiveCommandLine(HWND, const COPYDATASTRUCT* data) {
+    std::optional<std::vector<std::wstring>> strings;
+    if (data && data->dwData == core::CopyDataSignature)
+        strings = core::ReadCommandLineBlock(data->lpData, data->cbData);
+    if (!strings) throw core::Error(L"Invalid data structure passed in WM_COPYDATA");
+
+    // Accepted from here on, whatever follows, so a failure while opening is
+    // reported here rather than turning the answer into a refusal.
+    try {
+        if (!strings->empty() && win::FileExists(strings->front())) {
+            if (globals::CopyDialogOpen)
+                win::ShowInformation(
+                    L"Launched project from through a second instance. Aborted, unable to open Project while copy "
+                    L"dialog is open.");
+            else
+                OpenProject(strings->front());
+        }
+    } catch (const std::exception& error) {
+        win::ShowApplicationError(error);
+    }
+    return 1;
+}
+
+void TfrmMain::RestoreInstance() {
+    if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
+    if (!::IsWindowVisible(hwnd())) ::ShowWindow(hwnd(), SW_SHOW);
+    HWND last = ::GetLastActivePopup(hwnd());
+    if (last && ::IsWindowVisible(last) && ::IsWindowEnabled(last)) ::SetForegroundWindow(last);
+    // While a modal window is open the main window is disabled; making it the
+    // foreground window then would take the keyboard from that window.
+    if (::IsWindowEnabled(hwnd())) ::SetForegroundWindow(hwnd());
+}
+
+}  // namespace ui

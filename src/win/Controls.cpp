@@ -1,0 +1,20 @@
+#include "win/Controls.h"
+
+#include "win/Layout.h"
+
+namespace win {
+
+std::wstring WindowText(HWND control) {
+    const int length = ::GetWindowTextLengthW(control);
+    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const int copied = ::GetWindowTextW(control, text.data(), static_cast<int>(text.size()));
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
+}
+
+void SetFontOnChildren(HWND window, HFONT font) {
+    for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        SetFont(child, font);
+}
+
+}  // namespace win

@@ -1,0 +1,17 @@
+#pragma once
+// Reading and dressing the controls of a window.
+
+#include <windows.h>
+
+#include <string>
+
+namespace win {
+
+// The control's whole text; empty when it has none or cannot be read.
+std::wstring WindowText(HWND control);
+
+// Gives every child of the window the font, as a dialog's font reaches all
+// its controls. The window keeps owning the font.
+void SetFontOnChildren(HWND window, HFONT font);
+
+}  // namespace win

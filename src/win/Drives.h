@@ -1,0 +1,29 @@
+#pragma once
+// The machine's drives as the copy options and the copy run see them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "win/UniqueHandle.h"
+
+namespace win {
+
+// Bit n set: the drive with letter 'A' + n exists.
+std::uint32_t LogicalDrives();
+
+// A drive a copy may go to: removable, network or of unknown type.
+struct ExternalDrive {
+    wchar_t letter;      // upper case
+    std::wstring name;   // the shell's display name, else the root ("E:\")
+    UniqueIcon icon;     // the shell's small icon; none when it gave none
+};
+
+// The external drives in the system's order of drive letters.
+std::vector<ExternalDrive> ListExternalDrives();
+
+// The upper-case drive letter of the current folder; 0 when it is not on a
+// lettered drive.
+wchar_t CurrentFolderDriveLetter();
+
+}  // namespace win

@@ -1,0 +1,108 @@
+#include "win/Settings.h"
+
+#include "win/Registry.h"
+
+namespace win {
+namespace settings {
+namespace {
+
+std::wstring readString(const wchar_t* name, const std::wstring& defaultValue) {
+    return ReadRegString(HKEY_CURRENT_USER, SettingsKey, name, defaultValue);
+}
+void writeString(const wchar_t* name, const std::wstring& value) {
+    WriteRegString(HKEY_CURRENT_USER, SettingsKey, name, value);
+}
+std::int32_t readInteger(const wchar_t* name, std::int32_t defaultValue) {
+    return ReadRegInteger(HKEY_CURRENT_USER, SettingsKey, name, defaultValue);
+}
+void writeInteger(const wchar_t* name, std::int32_t value) {
+    WriteRegInteger(HKEY_CURRENT_USER, SettingsKey, name, value);
+}
+bool readBool(const wchar_t* name, bool defaultValue) {
+    return ReadRegBool(HKEY_CURRENT_USER, SettingsKey, name, defaultValue);
+}
+void writeBool(const wchar_t* name, bool value) { WriteRegBool(HKEY_CURRENT_USER, SettingsKey, name, value); }
+
+}  // namespace
+
+std::wstring ReadExecutablePath(const std::wstring& defaultValue) {
+    return readString(SettingName::ExecutablePath, defaultValue);
+}
+void WriteExecutablePath(const std::wstring& path) { writeString(SettingName::ExecutablePath, path); }
+
+std::wstring ReadTargetDrive(const std::wstring& defaultValue) {
+    return readString(SettingName::TargetDrive, defaultValue);
+}
+void WriteTargetDrive(const std::wstring& letter) { writeString(SettingName::TargetDrive, letter); }
+
+std::wstring ReadOperation(const std::wstring& defaultValue) {
+    return readString(SettingName::OperationStr, defaultValue);
+}
+void WriteOperation(const std::wstring& operation) { writeString(SettingName::OperationStr, operation); }
+
+std::int32_t ReadOperationIndex(std::int32_t defaultValue) {
+    return readInteger(SettingName::OperationIdx, defaultValue);
+}
+void WriteOperationIndex(std::int32_t index) { writeInteger(SettingName::OperationIdx, index); }
+
+std::wstring ReadProcessing(const std::wstring& defaultValue) {
+    return readString(SettingName::ProcessingStr, defaultValue);
+}
+void WriteProcessing(const std::wstring& processingSwitch) {
+    writeString(SettingName::ProcessingStr, processingSwitch);
+}
+
+std::int32_t ReadProcessingIndex(std::int32_t defaultValue) {
+    return readInteger(SettingName::ProcessingIdx, defaultValue);
+}
+void WriteProcessingIndex(std::int32_t index) { writeInteger(SettingName::ProcessingIdx, index); }
+
+bool ReadCloseTeraCopy(bool defaultValue) { return readBool(SettingName::CloseTeraCopy, defaultValue); }
+void WriteCloseTeraCopy(bool close) { writeBool(SettingName::CloseTeraCopy, close); }
+
+std::wstring ReadRecentProjects(const std::wstring& defaultValue) {
+    return readString(SettingName::RecentProjects, defaultValue);
+}
+void WriteRecentProjects(const std::wstring& joined) { writeString(SettingName::RecentProjects, joined); }
+
+std::wstring ReadProjectPath(const std::wstring& defaultValue) {
+    return readString(SettingName::ProjectPath, defaultValue);
+}
+void WriteProjectPath(const std::wstring& path) { writeString(SettingName::ProjectPath, path); }
+
+WindowPlacementValues ReadMainWindowPlacement(std::int32_t defaultLeft, std::int32_t defaultTop,
+                                              std::int32_t defaultWidth, std::int32_t defaultHeight) {
+    EnsureRegKey(HKEY_CURRENT_USER, SettingsKey);
+    // Everything is read before anything is applied, so a value that cannot
+    // be read leaves the whole default placement in force.
+    WindowPlacementValues values;
+    values.left = ReadStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Left, defaultLeft);
+    values.top = ReadStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Top, defaultTop);
+    values.right =
+        ReadStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Right, values.left + defaultWidth);
+    values.bottom =
+        ReadStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Bottom, values.top + defaultHeight);
+    values.maximized = ReadStateBool(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Maximized, false);
+    return values;
+}
+
+void WriteMainWindowPlacement(const WindowPlacementValues& placement) {
+    WriteStateBool(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Maximized, placement.maximized);
+    WriteStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Left, placement.left);
+    WriteStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Top, placement.top);
+    WriteStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Right, placement.right);
+    WriteStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Bottom, placement.bottom);
+    WriteStateBool(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Saved, true);
+}
+
+}  // namespace settings
+
+std::wstring StoredCopySettings::targetDrive() { return settings::ReadTargetDrive(L""); }
+std::wstring StoredCopySettings::executablePath() {
+    return settings::ReadExecutablePath(core::DefaultExecutablePath);
+}
+std::wstring StoredCopySettings::operation() { return settings::ReadOperation(core::DefaultOperation); }
+std::wstring StoredCopySettings::processing() { return settings::ReadProcessing(core::DefaultProcessing); }
+bool StoredCopySettings::closeTeraCopy() { return settings::ReadCloseTeraCopy(false); }
+
+}  // namespace win

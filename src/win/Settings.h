@@ -1,0 +1,99 @@
+#pragma once
+// The per-user settings: every value the program keeps under its key of the
+// current user is named here once, and windows read and write them through
+// these typed functions only. Nothing is cached: each read opens the key at
+// the moment of use, with the default its caller chooses, and each write
+// stores at the moment of change (see Registry.h for the errors they raise).
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "core/CopyRun.h"
+
+namespace win {
+
+// Under HKEY_CURRENT_USER.
+inline constexpr const wchar_t* SettingsKey = L"Software\\Quorvane\\Kestomar";
+
+// The names of the values under SettingsKey, as stored.
+namespace SettingName {
+inline constexpr const wchar_t* ExecutablePath = L"ExecutablePath";
+inline constexpr const wchar_t* TargetDrive = L"TargetDrive";
+inline constexpr const wchar_t* OperationStr = L"OperationStr";
+inline constexpr const wchar_t* OperationIdx = L"OperationIdx";
+inline constexpr const wchar_t* ProcessingStr = L"ProcessingStr";
+inline constexpr const wchar_t* ProcessingIdx = L"ProcessingIdx";
+inline constexpr const wchar_t* CloseTeraCopy = L"CloseTeraCopy";
+inline constexpr const wchar_t* RecentProjects = L"RecentProjects";
+inline constexpr const wchar_t* ProjectPath = L"ProjectPath";
+}  // namespace SettingName
+
+// The main window's placement lives in a subkey named after the window
+// (frmMain followed by "FormState"), with values of its own.
+inline constexpr const wchar_t* MainFormStateKey = L"Software\\Quorvane\\Kestomar\\frmMainFormState";
+namespace PlacementName {
+inline constexpr const wchar_t* Maximized = L"Maximized";
+inline constexpr const wchar_t* Left = L"Left";
+inline constexpr const wchar_t* Top = L"Top";
+inline constexpr const wchar_t* Right = L"Right";
+inline constexpr const wchar_t* Bottom = L"Bottom";
+inline constexpr const wchar_t* Saved = L"Saved";
+}  // namespace PlacementName
+
+namespace settings {
+
+// Path of the copy tool's executable.
+std::wstring ReadExecutablePath(const std::wstring& defaultValue);
+void WriteExecutablePath(const std::wstring& path);
+
+// The copy options dialog's last choices.
+std::wstring ReadTargetDrive(const std::wstring& defaultValue);
+void WriteTargetDrive(const std::wstring& letter);
+std::wstring ReadOperation(const std::wstring& defaultValue);
+void WriteOperation(const std::wstring& operation);
+std::int32_t ReadOperationIndex(std::int32_t defaultValue);
+void WriteOperationIndex(std::int32_t index);
+std::wstring ReadProcessing(const std::wstring& defaultValue);
+void WriteProcessing(const std::wstring& processingSwitch);
+std::int32_t ReadProcessingIndex(std::int32_t defaultValue);
+void WriteProcessingIndex(std::int32_t index);
+bool ReadCloseTeraCopy(bool defaultValue);
+void WriteCloseTeraCopy(bool close);
+
+// The recent projects, joined as stored, and the project opened last.
+std::wstring ReadRecentProjects(const std::wstring& defaultValue);
+void WriteRecentProjects(const std::wstring& joined);
+std::wstring ReadProjectPath(const std::wstring& defaultValue);
+void WriteProjectPath(const std::wstring& path);
+
+// The main window's placement: the normal rectangle and whether the window
+// was maximised.
+struct WindowPlacementValues {
+    std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+    bool maximized = false;
+};
+// Creates the settings key when it is missing (the placement is the first
+// thing read at every start), then reads Left, Top, Right, Bottom and
+// Maximized in that order. A value not stored takes its default: Right and
+// Bottom default to the Left and Top read plus the given width and height.
+WindowPlacementValues ReadMainWindowPlacement(std::int32_t defaultLeft, std::int32_t defaultTop,
+                                              std::int32_t defaultWidth, std::int32_t defaultHeight);
+// Writes Maximized, Left, Top, Right, Bottom, then Saved, in that order.
+void WriteMainWindowPlacement(const WindowPlacementValues& placement);
+
+}  // namespace settings
+
+// The copy run's settings, each read from the store when the run asks for
+// it, with the run's own defaults.
+class StoredCopySettings final : public core::CopyRunSettings {
+public:
+    std::wstring targetDrive() override;
+    std::wstring executablePath() override;
+    std::wstring operation() override;
+    std::wstring processing() override;
+    bool closeTeraCopy() override;
+};
+
+}  // namespace win
