@@ -1,14 +1,14 @@
 #include "ui/MainMenu.h"
 
 #include <iterator>
+#include <utility>
 
 #include "ui/mainForm.h"
 
 namespace ui {
 
-MainMenu CreateMainMenu(HWND window) {
-    // Each menu is owned here until another menu holds it as a submenu, and
-    // the bar until the window holds it.
+MainMenu CreateMainMenu() {
+    // Each menu is owned here until another menu holds it as a submenu.
     win::UniqueMenu bar(::CreateMenu());
     win::UniqueMenu file(::CreatePopupMenu());
     win::UniqueMenu recent(::CreatePopupMenu());
@@ -32,7 +32,7 @@ MainMenu CreateMainMenu(HWND window) {
     ::AppendMenuW(help.get(), MF_STRING, MainIds::MenuDocumentation, L"&Documentation\tF1");
     if (::AppendMenuW(bar.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(file.get()), L"&File")) file.release();
     if (::AppendMenuW(bar.get(), MF_POPUP, reinterpret_cast<UINT_PTR>(help.get()), L"&Help")) help.release();
-    if (::SetMenu(window, bar.get())) bar.release();
+    menu.bar = std::move(bar);
 
     ACCEL keys[] = {
         {FCONTROL | FVIRTKEY, 'N', MainIds::MenuNew},

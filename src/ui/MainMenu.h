@@ -9,13 +9,15 @@
 namespace ui {
 
 struct MainMenu {
+    win::UniqueMenu bar;                // until the window holds it
     HMENU file = nullptr;
     HMENU recent = nullptr;             // File > Recent..., filled by RecentProjectsMenu
     UINT recentPosition = 0;            // its position in the File menu
     win::UniqueAccelerators accelerators;
 };
 
-// Builds the menu bar and sets it on the window, which destroys it with itself.
-MainMenu CreateMainMenu(HWND window);
+// Builds the menu bar, for a window to be created with it (the window then
+// destroys it with itself).
+MainMenu CreateMainMenu();
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <utility>
+
 #include "core/SplitDelimited.h"
 #include "resource.h"
 #include "ui/MainMenu.h"
@@ -47,11 +49,15 @@ TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
         return win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, true, dpi);
     };
     const SIZE size = sizeFor(systemDpi);
+    // The menu bar comes with the window: set afterwards, it would change the
+    // frame and lay the window out once more before it is ever shown.
+    MainMenu menu = CreateMainMenu();
     createWindow(InstanceWindowClassName, L"Kestomar", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
-                 size.cy, nullptr);
+                 size.cy, nullptr, menu.bar.get());
+    menu.bar.release();  // the window destroys it with itself
     win::SetMainWindow(hwnd());
     dpi_ = win::CheckDpiAfterCreation(hwnd(), systemDpi, sizeFor);
-    createMenu();
+    takeMenu(std::move(menu));
     createControls();
     applyDpi(dpi_);
     try {
@@ -69,8 +75,7 @@ TfrmMain::~TfrmMain() {
     win::SetMainWindow(nullptr);
 }
 
-void TfrmMain::createMenu() {
-    MainMenu menu = CreateMainMenu(hwnd());
+void TfrmMain::takeMenu(MainMenu menu) {
     menuRecent_.attach(menu.file, menu.recentPosition, menu.recent);
     accelerators_ = std::move(menu.accelerators);
 }
@@ -135,6 +140,7 @@ void TfrmMain::applyDpi(int dpi) {
 void TfrmMain::layout() {
     RECT client{};
     ::GetClientRect(hwnd(), &client);
+    laidOutSize_ = {client.right, client.bottom};
     ::SendMessageW(StatusBar_.handle(), WM_SIZE, 0, 0);
     layout_.apply(client.right, client.bottom, dpi_);
     placeStatusPanes();
@@ -236,7 +242,10 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         onNotify(*reinterpret_cast<const NMHDR*>(lParam));
         return 0;
     case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) layout();
+        // Showing the window for the first time repeats the size it already
+        // has; laying the controls out again then only costs start-up time.
+        if (wParam != SIZE_MINIMIZED && (LOWORD(lParam) != laidOutSize_.cx || HIWORD(lParam) != laidOutSize_.cy))
+            layout();
         return 0;
     case WM_GETMINMAXINFO: {
         auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);

@@ -17,6 +17,7 @@
 
 #include "core/IniProjectStore.h"
 #include "ui/DroppedFolders.h"
+#include "ui/MainMenu.h"
 #include "ui/RecentProjectsMenu.h"
 #include "ui/SourceFolderPresence.h"
 #include "ui/SourceListBox.h"
@@ -95,7 +96,7 @@ protected:
 private:
     // Creation and lifecycle.
     void createControls();
-    void createMenu();
+    void takeMenu(MainMenu menu);  // the shortcuts and the Recent submenu of the bar the window was made with
     void FormCreate();
     void FormActivate();
     void FormClose();
@@ -153,6 +154,7 @@ private:
     win::UniqueFont font_;
     win::UniqueIcon smallIcon_, bigIcon_;  // drawn for the window's scale
     win::AnchorLayout layout_;
+    SIZE laidOutSize_{-1, -1};  // client size the controls were last laid out for
     RecentProjectsMenu menuRecent_{MainIds::MenuRecentFirst, MainIds::MenuRecentLast};
     win::UniqueAccelerators accelerators_;
     // FormActivate once, after the first activation; the focus kept across
