@@ -159,6 +159,7 @@ LRESULT TfrmMain::ReceiveCommandLine(HWND, const COPYDATASTRUCT* data) {
     try {
         if (!strings->empty() && win::FileExists(strings->front())) {
             if (globals::CopyDialogOpen)
+                // "from through" is the established text, worded so on purpose: do not correct it.
                 win::ShowInformation(
                     L"Launched project from through a second instance. Aborted, unable to open Project while copy "
                     L"dialog is open.");
