@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "BenchSession.h"
 #include "core/CopyRun.h"
 #include "ui/globals.h"
 #include "ui/processingForm.h"
@@ -89,9 +90,7 @@ void BaselineRun(const std::wstring& root, const std::vector<std::wstring>& name
 
 int wmain(int argc, wchar_t** argv) {
     const int runs = argc > 1 ? _wtoi(argv[1]) : 5;
-    win::ComInit com;
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
+    bench::WindowingSession windowing;
     enableHook = ::SetWindowsHookExW(WH_CALLWNDPROC, WatchClose, nullptr, ::GetCurrentThreadId());
 
     const std::filesystem::path base = std::filesystem::temp_directory_path() / L"kestomar-copyrun-bench";

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "BenchSession.h"
+#include "shared/DropBlock.h"
 #include "ui/globals.h"
 #include "ui/mainForm.h"
 #include "win/Registry.h"
@@ -19,24 +21,6 @@
 #include "win/UniqueHandle.h"
 
 namespace {
-
-// What the shell hands over: a DROPFILES block with the wide paths, released
-// by whoever handles the drop.
-HDROP DropBlock(const std::vector<std::wstring>& paths) {
-    std::size_t chars = 1;
-    for (const auto& path : paths) chars += path.size() + 1;
-    HGLOBAL block = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-    auto* header = static_cast<DROPFILES*>(::GlobalLock(block));
-    header->pFiles = sizeof(DROPFILES);
-    header->fWide = TRUE;
-    auto* out = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(header) + sizeof(DROPFILES));
-    for (const auto& path : paths) {
-        std::copy(path.begin(), path.end(), out);
-        out += path.size() + 1;
-    }
-    ::GlobalUnlock(block);
-    return static_cast<HDROP>(block);
-}
 
 void FillBaseline(HWND list, const std::vector<std::wstring>& names) {
     ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
@@ -61,12 +45,8 @@ void BaselineDrop(HDROP drop, HWND list) {
 
 int wmain(int argc, wchar_t** argv) {
     const int runs = argc > 1 ? _wtoi(argv[1]) : 5;
-    win::ComInit com;
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    const std::wstring key = win::SettingsKey;
-    const std::wstring oldProject = win::ReadRegString(HKEY_CURRENT_USER, key, L"ProjectPath", L"");
-    const std::wstring oldRecent = win::ReadRegString(HKEY_CURRENT_USER, key, L"RecentProjects", L"");
+    bench::WindowingSession windowing;
+    bench::KeptProjectSettings keptSettings;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / L"kestomar-drop-bench";
     const std::wstring root = (folder / L"root").wstring();
 
@@ -104,14 +84,14 @@ int wmain(int argc, wchar_t** argv) {
             scenario, s.dropped, runs,
             [&] {
                 window.OpenProject(project);
-                HDROP drop = DropBlock(dropped);
+                HDROP drop = testing_support::MakeDropBlock(dropped);
                 const auto start = bench::Clock::now();
                 ::SendMessageW(window.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
                 return bench::Milliseconds(bench::Clock::now() - start);
             },
             [&] {
                 FillBaseline(list, listed);
-                HDROP drop = DropBlock(dropped);
+                HDROP drop = testing_support::MakeDropBlock(dropped);
                 const auto start = bench::Clock::now();
                 BaselineDrop(drop, list);
                 return bench::Milliseconds(bench::Clock::now() - start);
@@ -121,7 +101,5 @@ int wmain(int argc, wchar_t** argv) {
     }
     ::DestroyWindow(host);
     ::DeleteFileW(globals::TemporaryFileName.c_str());
-    win::WriteRegString(HKEY_CURRENT_USER, key, L"ProjectPath", oldProject);
-    win::WriteRegString(HKEY_CURRENT_USER, key, L"RecentProjects", oldRecent);
     return 0;
 }

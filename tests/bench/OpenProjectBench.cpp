@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "BenchSession.h"
 #include "ui/globals.h"
 #include "ui/mainForm.h"
 #include "win/Registry.h"
@@ -74,12 +75,8 @@ void ReadAndFill(const std::wstring& path, HWND list) {
 
 int wmain(int argc, wchar_t** argv) {
     const int runs = argc > 1 ? _wtoi(argv[1]) : 7;
-    win::ComInit com;
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
-    const std::wstring key = win::SettingsKey;
-    const std::wstring oldProject = win::ReadRegString(HKEY_CURRENT_USER, key, L"ProjectPath", L"");
-    const std::wstring oldRecent = win::ReadRegString(HKEY_CURRENT_USER, key, L"RecentProjects", L"");
+    bench::WindowingSession windowing;
+    bench::KeptProjectSettings keptSettings;
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / L"kestomar-open-bench";
     std::filesystem::create_directories(folder);
 
@@ -100,7 +97,5 @@ int wmain(int argc, wchar_t** argv) {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
     ::DeleteFileW(globals::TemporaryFileName.c_str());
-    win::WriteRegString(HKEY_CURRENT_USER, key, L"ProjectPath", oldProject);
-    win::WriteRegString(HKEY_CURRENT_USER, key, L"RecentProjects", oldRecent);
     return 0;
 }

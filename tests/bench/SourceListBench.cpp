@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSession.h"
 #include "ui/globals.h"
 #include "ui/mainForm.h"
 #include "win/UniqueHandle.h"
@@ -91,9 +92,7 @@ void pump() {
 }  // namespace
 
 int wmain() {
-    win::ComInit com;
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-    ::InitCommonControlsEx(&controls);
+    bench::WindowingSession windowing;
 
     wchar_t temp[MAX_PATH + 1];
     ::GetTempPathW(MAX_PATH + 1, temp);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "shared/DropBlock.h"
 #include "support/MainWindowFixture.h"
 
 using namespace uitest;
@@ -54,18 +55,7 @@ protected:
     // What the shell sends: a DROPFILES block with the wide paths, which the
     // window must release.
     void drop(const Names& paths) {
-        std::size_t chars = 1;
-        for (const auto& path : paths) chars += path.size() + 1;
-        HGLOBAL block = ::GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
-        auto* header = static_cast<DROPFILES*>(::GlobalLock(block));
-        header->pFiles = sizeof(DROPFILES);
-        header->fWide = TRUE;
-        auto* out = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(header) + sizeof(DROPFILES));
-        for (const auto& path : paths) {
-            std::copy(path.begin(), path.end(), out);
-            out += path.size() + 1;
-        }
-        ::GlobalUnlock(block);
+        HDROP block = testing_support::MakeDropBlock(paths);
         ::SendMessageW(window->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
         Pump(50);
     }

@@ -1,0 +1,45 @@
+#pragma once
+// Set-up shared by the benchmarks that build Kestomar's windows in-process.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+#include "win/Registry.h"
+#include "win/Settings.h"
+#include "win/UniqueHandle.h"
+
+namespace bench {
+
+// COM and the common controls, as the program itself starts them.
+class WindowingSession {
+public:
+    WindowingSession() {
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+        ::InitCommonControlsEx(&controls);
+    }
+
+private:
+    win::ComInit com_;
+};
+
+// Opening projects changes the open project and the recent list; a benchmark
+// puts the user's own values back when it ends.
+class KeptProjectSettings {
+public:
+    KeptProjectSettings()
+        : project_(win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, win::SettingName::ProjectPath, L"")),
+          recent_(win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, win::SettingName::RecentProjects, L"")) {}
+    ~KeptProjectSettings() {
+        win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, win::SettingName::ProjectPath, project_);
+        win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, win::SettingName::RecentProjects, recent_);
+    }
+    KeptProjectSettings(const KeptProjectSettings&) = delete;
+    KeptProjectSettings& operator=(const KeptProjectSettings&) = delete;
+
+private:
+    std::wstring project_;
+    std::wstring recent_;
+};
+
+}  // namespace bench
