@@ -1,6 +1,7 @@
 // Start-up: from creating the process until its main window is shown and the
 // process waits for input, for Kestomar.exe and for a minimal window program
-// with the same libraries (minimal_window.exe, built beside it). Each program
+// with the same libraries (minimal_window.exe), both as shipped: the copies in
+// startup\ beside this program, without debug information. Each program
 // is closed through its window and waited for before the next start, so the
 // one-instance rule never sees a running Kestomar.
 #include <windows.h>
@@ -73,7 +74,7 @@ double StartUp(const std::filesystem::path& program) {
 
 int wmain(int argc, wchar_t** argv) {
     const int runs = argc > 1 ? _wtoi(argv[1]) : 11;
-    const std::filesystem::path folder = OwnFolder();
+    const std::filesystem::path folder = OwnFolder() / L"startup";
     // A usable copy tool setting and no project to reopen, so that start-up
     // opens no dialog and reads no project; put back what was there.
     const std::wstring key = win::SettingsKey;
