@@ -40,11 +40,14 @@ constexpr int ButtonBarHeight = 36;
 
 TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
     : arguments_(std::move(arguments)), layout_(DesignClientWidth, DesignClientHeight) {
-    HICON icon = ::LoadIconW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_APP));
-    registerClass(InstanceWindowClassName, icon);
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
     const int systemDpi = win::DpiOf(nullptr);
+    // The class carries the icon's images for the system scale, which is the
+    // window's own unless it opens on a monitor of another scale.
+    registerClass(InstanceWindowClassName, win::SharedAppIcon(IDI_APP, ::GetSystemMetrics(SM_CXICON)),
+                  win::SharedAppIcon(IDI_APP, ::GetSystemMetrics(SM_CXSMICON)));
+    classIconDpi_ = systemDpi;
     const auto sizeFor = [&](int dpi) {
         return win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, true, dpi);
     };
@@ -59,6 +62,16 @@ TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
     dpi_ = win::CheckDpiAfterCreation(hwnd(), systemDpi, sizeFor);
     takeMenu(std::move(menu));
     createControls();
+    // The stored size comes before the fonts, so that the controls are laid
+    // out once, for the size the window opens with.
+    try {
+        openMaximized_ = RestoreWindowPlacement(hwnd());
+    } catch (const std::exception& error) {
+        // A wrongly typed placement value must not keep the program from
+        // starting: the window opens with its default placement, and the next
+        // way out stores a good placement over the bad value.
+        win::ShowApplicationError(error);
+    }
     applyDpi(dpi_);
     try {
         FormCreate();
@@ -129,11 +142,14 @@ void TfrmMain::applyDpi(int dpi) {
     win::SetFontOnChildren(hwnd(), font_.get());
     listSourceDirectories_.setItemHeight(dpi);
     StatusBar_.setMinimumHeight(dpi);
-    // The title and task bars take the icon's own image for this scale, not a scaled one.
-    smallIcon_ = win::LoadAppIcon(IDI_APP, ::GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi)));
-    bigIcon_ = win::LoadAppIcon(IDI_APP, ::GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(dpi)));
-    ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
-    ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    // The title and task bars take the icon's own image for this scale, not a
+    // scaled one. The class's images already are the ones for the system scale.
+    if (dpi != classIconDpi_ || smallIcon_) {
+        smallIcon_ = win::LoadAppIcon(IDI_APP, ::GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi)));
+        bigIcon_ = win::LoadAppIcon(IDI_APP, ::GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(dpi)));
+        ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+        ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+    }
     layout();
 }
 
@@ -179,16 +195,7 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::show(int showCommand) {
-    bool maximized = false;
-    try {
-        maximized = RestoreWindowPlacement(hwnd());
-    } catch (const std::exception& error) {
-        // A wrongly typed placement value must not keep the program from
-        // starting: the window opens with its default placement, and the next
-        // way out stores a good placement over the bad value.
-        win::ShowApplicationError(error);
-    }
-    if (maximized) showCommand = SW_SHOWMAXIMIZED;
+    if (openMaximized_) showCommand = SW_SHOWMAXIMIZED;
     else if (showCommand == SW_HIDE || showCommand == SW_SHOWDEFAULT) showCommand = SW_SHOWNORMAL;
     ::ShowWindow(hwnd(), showCommand);
     ::UpdateWindow(hwnd());
@@ -244,7 +251,10 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         // Showing the window for the first time repeats the size it already
         // has; laying the controls out again then only costs start-up time.
-        if (wParam != SIZE_MINIMIZED && (LOWORD(lParam) != laidOutSize_.cx || HIWORD(lParam) != laidOutSize_.cy))
+        // Before the fonts are set (while the stored placement is applied),
+        // applyDpi is still to lay them out, once.
+        if (font_ && wParam != SIZE_MINIMIZED &&
+            (LOWORD(lParam) != laidOutSize_.cx || HIWORD(lParam) != laidOutSize_.cy))
             layout();
         return 0;
     case WM_GETMINMAXINFO: {

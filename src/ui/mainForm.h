@@ -152,7 +152,9 @@ private:
     std::vector<std::wstring> arguments_;
     int dpi_ = 96;
     win::UniqueFont font_;
-    win::UniqueIcon smallIcon_, bigIcon_;  // drawn for the window's scale
+    win::UniqueIcon smallIcon_, bigIcon_;  // drawn for the window's scale, when not the class's
+    int classIconDpi_ = 96;
+    bool openMaximized_ = false;  // as stored when the window was last left
     win::AnchorLayout layout_;
     SIZE laidOutSize_{-1, -1};  // client size the controls were last laid out for
     RecentProjectsMenu menuRecent_{MainIds::MenuRecentFirst, MainIds::MenuRecentLast};

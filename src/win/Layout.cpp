@@ -127,6 +127,11 @@ UniqueIcon LoadAppIcon(int resourceId, int size) {
         ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, 0)));
 }
 
+HICON SharedAppIcon(int resourceId, int size) {
+    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON,
+                                           size, size, LR_SHARED));
+}
+
 SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool menu, int dpi) {
     RECT rect{0, 0, Scale(clientWidth, dpi), Scale(clientHeight, dpi)};
     if (!::AdjustWindowRectExForDpi(&rect, style, menu, exStyle, static_cast<UINT>(dpi)))

@@ -63,6 +63,10 @@ int TextFitWidth(HWND control, int dpi);
 
 // The program's icon resource at a size in pixels, from its nearest image.
 UniqueIcon LoadAppIcon(int resourceId, int size);
+// The same image, loaded once per process and never destroyed: for window
+// classes, which keep their icons as long as they exist. Only for the sizes
+// the system asks for (its icon metrics).
+HICON SharedAppIcon(int resourceId, int size);
 
 // Outer window size for a wanted client size, at the window's DPI.
 SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool menu, int dpi);

@@ -11,7 +11,7 @@ Window::~Window() {
     }
 }
 
-void Window::registerClass(const wchar_t* className, HICON icon, HBRUSH background) {
+void Window::registerClass(const wchar_t* className, HICON icon, HICON smallIcon, HBRUSH background) {
     WNDCLASSEXW wc{};
     if (::GetClassInfoExW(::GetModuleHandleW(nullptr), className, &wc)) return;
     wc.cbSize = sizeof(wc);
@@ -19,9 +19,7 @@ void Window::registerClass(const wchar_t* className, HICON icon, HBRUSH backgrou
     wc.lpfnWndProc = &Window::windowProc;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.hIcon = icon;
-    wc.hIconSm = icon ? static_cast<HICON>(::CopyImage(icon, IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
-                                                       ::GetSystemMetrics(SM_CYSMICON), LR_COPYFROMRESOURCE))
-                      : nullptr;
+    wc.hIconSm = smallIcon;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = className;

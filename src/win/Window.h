@@ -20,8 +20,9 @@ public:
     HWND hwnd() const noexcept { return hwnd_; }
 
 protected:
-    // Registers a class whose procedure forwards to the bound object.
-    static void registerClass(const wchar_t* className, HICON icon = nullptr,
+    // Registers a class whose procedure forwards to the bound object. The
+    // icons must live as long as the process (shared ones do).
+    static void registerClass(const wchar_t* className, HICON icon = nullptr, HICON smallIcon = nullptr,
                               HBRUSH background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
 
     HWND createWindow(const wchar_t* className, const std::wstring& caption, DWORD style,
