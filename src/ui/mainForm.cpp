@@ -62,16 +62,6 @@ TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
     dpi_ = win::CheckDpiAfterCreation(hwnd(), systemDpi, sizeFor);
     takeMenu(std::move(menu));
     createControls();
-    // The stored size comes before the fonts, so that the controls are laid
-    // out once, for the size the window opens with.
-    try {
-        openMaximized_ = RestoreWindowPlacement(hwnd());
-    } catch (const std::exception& error) {
-        // A wrongly typed placement value must not keep the program from
-        // starting: the window opens with its default placement, and the next
-        // way out stores a good placement over the bad value.
-        win::ShowApplicationError(error);
-    }
     applyDpi(dpi_);
     try {
         FormCreate();
@@ -150,7 +140,7 @@ void TfrmMain::applyDpi(int dpi) {
         ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
         ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
     }
-    layout();
+    if (placed_) layout();
 }
 
 void TfrmMain::layout() {
@@ -195,7 +185,19 @@ void TfrmMain::FormCreate() {
 }
 
 void TfrmMain::show(int showCommand) {
-    if (openMaximized_) showCommand = SW_SHOWMAXIMIZED;
+    bool maximized = false;
+    try {
+        maximized = RestoreWindowPlacement(hwnd());
+    } catch (const std::exception& error) {
+        // A wrongly typed placement value must not keep the program from
+        // starting: the window opens with its default placement, and the next
+        // way out stores a good placement over the bad value.
+        win::ShowApplicationError(error);
+    }
+    // The controls are laid out once, for the size the window opens with.
+    placed_ = true;
+    layout();
+    if (maximized) showCommand = SW_SHOWMAXIMIZED;
     else if (showCommand == SW_HIDE || showCommand == SW_SHOWDEFAULT) showCommand = SW_SHOWNORMAL;
     ::ShowWindow(hwnd(), showCommand);
     ::UpdateWindow(hwnd());
@@ -251,9 +253,8 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         // Showing the window for the first time repeats the size it already
         // has; laying the controls out again then only costs start-up time.
-        // Before the fonts are set (while the stored placement is applied),
-        // applyDpi is still to lay them out, once.
-        if (font_ && wParam != SIZE_MINIMIZED &&
+        // Until the stored placement is applied, show is still to lay them out.
+        if (placed_ && wParam != SIZE_MINIMIZED &&
             (LOWORD(lParam) != laidOutSize_.cx || HIWORD(lParam) != laidOutSize_.cy))
             layout();
         return 0;

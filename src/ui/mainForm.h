@@ -154,7 +154,9 @@ private:
     win::UniqueFont font_;
     win::UniqueIcon smallIcon_, bigIcon_;  // drawn for the window's scale, when not the class's
     int classIconDpi_ = 96;
-    bool openMaximized_ = false;  // as stored when the window was last left
+    // The stored placement is applied (in show): from then on every new size
+    // is laid out. Before it, laying out would only be done again.
+    bool placed_ = false;
     win::AnchorLayout layout_;
     SIZE laidOutSize_{-1, -1};  // client size the controls were last laid out for
     RecentProjectsMenu menuRecent_{MainIds::MenuRecentFirst, MainIds::MenuRecentLast};
