@@ -166,7 +166,9 @@ void TfrmMain::FormCreate() {
     StatusBar_.setVersion(win::ReadFileVersion(win::ExecutablePath()).value_or(L""));
     placeStatusPanes();
     StatusBar_.showTexts();
-    documentsFolder_ = win::DocumentsFolder();
+    // The project dialogs' initial folder, the Documents folder, is asked of
+    // the shell when a dialog first opens (documentsFolder()): finding it
+    // costs start-up a millisecond, and most runs open no project dialog.
     globals::ProjectFileName.clear();
     globals::TemporaryFileName = win::CreateTemporaryFile(L"knt");
     globals::CopyDialogOpen = false;
@@ -184,6 +186,11 @@ void TfrmMain::FormCreate() {
     if (!stored.empty() && win::FileExists(stored)) OpenProject(stored);
 }
 
+const std::wstring& TfrmMain::documentsFolder() {
+    if (!documentsFolder_) documentsFolder_ = win::DocumentsFolder();
+    return *documentsFolder_;
+}
+
 void TfrmMain::show(int showCommand) {
     bool maximized = false;
     try {
@@ -197,6 +204,9 @@ void TfrmMain::show(int showCommand) {
     // The controls are laid out once, for the size the window opens with.
     placed_ = true;
     layout();
+    // Painted first as activation leaves them: a button that activation
+    // switched off after its first paint would be painted twice, and flash.
+    setButtonState();
     if (maximized) showCommand = SW_SHOWMAXIMIZED;
     else if (showCommand == SW_HIDE || showCommand == SW_SHOWDEFAULT) showCommand = SW_SHOWNORMAL;
     ::ShowWindow(hwnd(), showCommand);

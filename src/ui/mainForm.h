@@ -147,6 +147,7 @@ private:
 
     // Control access.
     std::wstring rootText() const;
+    const std::wstring& documentsFolder();
     void setRootText(const std::wstring& text);
 
     std::vector<std::wstring> arguments_;
@@ -182,7 +183,7 @@ private:
     DroppedFolders droppedFolders_;
     SourceFolderPresence folderPresence_;  // missing source folders are drawn dimmed
 
-    std::wstring documentsFolder_;  // initial folder of the project dialogs
+    std::optional<std::wstring> documentsFolder_;  // initial folder of the project dialogs, once asked
     win::AtomicFileAccess projectFiles_;
     win::AnsiCodePage codePage_;
     core::IniProjectStore RzIniProject_{projectFiles_, codePage_};

@@ -48,7 +48,7 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
 
 void TfrmMain::SaveProject() {
     if (globals::ProjectFileName.empty()) {
-        auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder_));
+        auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder()));
         if (!chosen) return;
         globals::ProjectFileName = *chosen;
     }
@@ -94,13 +94,13 @@ void TfrmMain::menuNewClick() {
 
 void TfrmMain::menuOpenClick() {
     PromptSaveProject();
-    if (auto chosen = win::ShowOpenDialog(hwnd(), OpenProjectDialogOptions(documentsFolder_))) OpenProject(*chosen);
+    if (auto chosen = win::ShowOpenDialog(hwnd(), OpenProjectDialogOptions(documentsFolder()))) OpenProject(*chosen);
 }
 
 void TfrmMain::menuSaveClick() { SaveProject(); }
 
 void TfrmMain::menuSaveAsClick() {
-    auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder_));
+    auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder()));
     if (!chosen) return;
     globals::ProjectFileName = *chosen;
     SaveProject();

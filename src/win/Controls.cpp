@@ -13,8 +13,11 @@ std::wstring WindowText(HWND control) {
 }
 
 void SetFontOnChildren(HWND window, HFONT font) {
+    // A window not shown yet paints every control when it is: redrawing each
+    // one now would only be done again.
+    const BOOL redraw = ::IsWindowVisible(window);
     for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
-        SetFont(child, font);
+        ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
 }
 
 }  // namespace win

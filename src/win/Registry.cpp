@@ -165,15 +165,24 @@ void WriteRegBool(HKEY root, const std::wstring& keyPath, const std::wstring& na
     WriteRegInteger(root, keyPath, name, value ? 1 : 0);
 }
 
-std::int32_t ReadStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
-                              std::int32_t defaultValue) {
-    UniqueHKey key = openForRead(root, keyPath);
-    if (!key) return defaultValue;
-    auto info = queryValue(key.get(), name);
+StateReader::StateReader(HKEY root, const std::wstring& keyPath) : key_(openForRead(root, keyPath)) {}
+
+std::int32_t StateReader::integer(const std::wstring& name, std::int32_t defaultValue) const {
+    if (!key_) return defaultValue;
+    auto info = queryValue(key_.get(), name);
     if (!info) return defaultValue;
     if (isText(info->type))
-        return parseDecimal(readText(key.get(), name, *info)).value_or(defaultValue);
-    return readDword(key.get(), name);
+        return parseDecimal(readText(key_.get(), name, *info)).value_or(defaultValue);
+    return readDword(key_.get(), name);
+}
+
+bool StateReader::boolean(const std::wstring& name, bool defaultValue) const {
+    return integer(name, defaultValue ? 1 : 0) != 0;
+}
+
+std::int32_t ReadStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
+                              std::int32_t defaultValue) {
+    return StateReader(root, keyPath).integer(name, defaultValue);
 }
 
 void WriteStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
@@ -189,7 +198,7 @@ void WriteStateInteger(HKEY root, const std::wstring& keyPath, const std::wstrin
 
 bool ReadStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name,
                    bool defaultValue) {
-    return ReadStateInteger(root, keyPath, name, defaultValue ? 1 : 0) != 0;
+    return StateReader(root, keyPath).boolean(name, defaultValue);
 }
 
 void WriteStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name, bool value) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Error.h"
+#include "win/UniqueHandle.h"
 
 namespace win {
 
@@ -44,5 +45,17 @@ void WriteStateInteger(HKEY root, const std::wstring& keyPath, const std::wstrin
 bool ReadStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name,
                    bool defaultValue);
 void WriteStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name, bool value);
+
+// The same reads for several values of one key, opened once: the placement is
+// read at every start, and each opening costs as much as a value's read.
+class StateReader {
+public:
+    StateReader(HKEY root, const std::wstring& keyPath);
+    std::int32_t integer(const std::wstring& name, std::int32_t defaultValue) const;
+    bool boolean(const std::wstring& name, bool defaultValue) const;
+
+private:
+    UniqueHKey key_;  // empty when the key cannot be read: every value is its default
+};
 
 }  // namespace win

@@ -75,14 +75,13 @@ WindowPlacementValues ReadMainWindowPlacement(std::int32_t defaultLeft, std::int
     EnsureRegKey(HKEY_CURRENT_USER, SettingsKey);
     // Everything is read before anything is applied, so a value that cannot
     // be read leaves the whole default placement in force.
+    const StateReader state(HKEY_CURRENT_USER, MainFormStateKey);
     WindowPlacementValues values;
-    values.left = ReadStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Left, defaultLeft);
-    values.top = ReadStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Top, defaultTop);
-    values.right =
-        ReadStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Right, values.left + defaultWidth);
-    values.bottom =
-        ReadStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Bottom, values.top + defaultHeight);
-    values.maximized = ReadStateBool(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Maximized, false);
+    values.left = state.integer(PlacementName::Left, defaultLeft);
+    values.top = state.integer(PlacementName::Top, defaultTop);
+    values.right = state.integer(PlacementName::Right, values.left + defaultWidth);
+    values.bottom = state.integer(PlacementName::Bottom, values.top + defaultHeight);
+    values.maximized = state.boolean(PlacementName::Maximized, false);
     return values;
 }
 
