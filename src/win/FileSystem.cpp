@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <utility>
 
 #include "win/ErrorBox.h"
@@ -146,6 +147,33 @@ private:
     std::wstring path_;
 };
 
+// A new file beside the target, under a name no file has yet ("kst" and four
+// hex digits, as GetTempFileName picks them), opened for writing. Unlike
+// GetTempFileName, which creates the file and closes it again, this opens
+// the file once.
+UniqueFileHandle createTemporaryBeside(const std::wstring& folder, std::wstring& path) {
+    const std::wstring prefix = (folder.empty() ? std::wstring(L".\\") : folder) + L"kst";
+    const unsigned start = (::GetTickCount() ^ ::GetCurrentProcessId()) & 0xFFFFu;
+    for (unsigned step = 0; step <= 0xFFFFu; ++step) {
+        wchar_t number[16];
+        std::swprintf(number, 16, L"%X.tmp", (start + step) & 0xFFFFu);
+        path = prefix + number;
+        UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (file) return file;
+        const DWORD error = ::GetLastError();
+        // The name is taken: by a file, or by a folder (which answers "access denied").
+        const bool taken = error == ERROR_FILE_EXISTS ||
+                           (error == ERROR_ACCESS_DENIED && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+        if (!taken) {
+            ::SetLastError(error);
+            return {};
+        }
+    }
+    ::SetLastError(ERROR_FILE_EXISTS);
+    return {};
+}
+
 // One try at putting the finished file in the target's place. ReplaceFileW
 // keeps the old file's attributes, security and creation time; a target that
 // does not exist (yet, or any more) is simply moved into place.
@@ -193,19 +221,16 @@ bool IsPassingLock(unsigned long error) noexcept {
 void AtomicFileAccess::replaceAll(const std::wstring& path, std::string_view bytes) {
     std::wstring folder = folderOf(path);
     const bool hadFile = ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-    wchar_t temporary[MAX_PATH + 1] = {};
-    if (!::GetTempFileNameW(folder.empty() ? L"." : folder.c_str(), L"kst", 0, temporary)) {
+    std::wstring temporary;
+    UniqueFileHandle created = createTemporaryBeside(folder, temporary);
+    if (!created) {
         const DWORD error = ::GetLastError();
         throw SystemError(L"Cannot create file \"" + path + L"\"", error);
     }
     TemporaryFile replacement(temporary);
     {
-        UniqueFileHandle file(::CreateFileW(replacement.path().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) {
-            const DWORD error = ::GetLastError();
-            throw SystemError(L"Cannot create file \"" + path + L"\"", error);
-        }
+        // Closed before the file is swapped in, or deleted on a failure.
+        const UniqueFileHandle file = std::move(created);
         WriteAll(file.get(), bytes, L"Writing \"" + path + L"\"");
         if (!::FlushFileBuffers(file.get())) {
             const DWORD error = ::GetLastError();

@@ -1,26 +1,30 @@
 // What saving a large project costs against the unavoidable work: writing the
-// same bytes once. Kestomar's save and the plain write take turns in the same
-// run, so that only their ratio counts on a busy machine.
+// same bytes once. Kestomar's save and the baselines take turns in the same
+// run, so that only their ratios count on a busy machine.
 //
 // Kestomar's side is the whole save the main window makes (WriteProject: the
 // store's memory copy updated, the bytes made, written beside the file,
-// flushed and swapped in). The baseline creates (truncates) one file, writes
-// the bytes that save produced in one WriteFile and flushes them: the flush
-// belongs to the unavoidable work, since a save that may not lose the old file
-// must have the new one on disk before it takes the old one's place. The
-// temporary name and the swap are Kestomar's own cost.
+// flushed and swapped in). The plain baseline creates (truncates) one file,
+// writes the bytes that save produced in one WriteFile and flushes them: the
+// flush belongs to the unavoidable work, since a save that may not lose the
+// old file must have the new one on disk before it takes the old one's place.
+// The careful baseline does what any save that keeps the old file until the
+// new one is whole, and keeps the file's attributes and security, must do:
+// the same write and flush into a file beside the target, then ReplaceFileW.
+// Against it, what is left is Kestomar's own work (the memory copy, the bytes
+// made, the name of the temporary file, the retry's probe).
 //
 // Opening is timed too (read, decode and parse of the saved file, then the
 // Source lines read out), to show that it stays linear in the entries.
 #include <windows.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "core/IniProjectStore.h"
 #include "core/ProjectFile.h"
 #include "core/ProjectNames.h"
@@ -29,25 +33,6 @@
 #include "win/UniqueHandle.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-struct Times {
-    std::vector<double> milliseconds;
-    double median() {
-        std::sort(milliseconds.begin(), milliseconds.end());
-        return milliseconds[milliseconds.size() / 2];
-    }
-    double min() const { return *std::min_element(milliseconds.begin(), milliseconds.end()); }
-    double max() const { return *std::max_element(milliseconds.begin(), milliseconds.end()); }
-};
-
-template <typename F>
-double timed(F&& body) {
-    const auto start = Clock::now();
-    body();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 std::wstring benchFolder() {
     wchar_t folder[MAX_PATH + 1];
@@ -65,13 +50,22 @@ std::vector<std::wstring> entries(std::size_t count) {
 }
 
 // One plain write of the bytes, flushed to disk.
-void writeAndFlush(const std::wstring& path, const std::string& bytes) {
+void writeAndFlush(const std::wstring& path, const std::string& bytes, DWORD creation = CREATE_ALWAYS) {
     win::UniqueFileHandle file(
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     if (!file || !::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size() || !::FlushFileBuffers(file.get())) {
         std::printf("the baseline could not write %ls\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+// The same bytes written beside the target and put in its place.
+void replaceCarefully(const std::wstring& path, const std::wstring& beside, const std::string& bytes) {
+    writeAndFlush(beside, bytes, CREATE_NEW);
+    if (!::ReplaceFileW(path.c_str(), beside.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
+        std::printf("the careful baseline could not replace %ls\n", path.c_str());
         std::exit(1);
     }
 }
@@ -92,26 +86,30 @@ int wmain() {
         core::WriteProject(store, L"C:\\Data", sources);  // creates the file, as a first save does
         const std::string bytes = files.readAll(projectPath).value();
 
-        Times kestomar;
-        Times baseline;
-        const int runs = count >= 100000 ? 7 : 15;
-        for (int run = 0; run < runs; ++run) {
-            kestomar.milliseconds.push_back(timed([&] { core::WriteProject(store, L"C:\\Data", sources); }));
-            baseline.milliseconds.push_back(timed([&] { writeAndFlush(plainPath, bytes); }));
-        }
+        const std::wstring carefulPath = folder + L"careful-" + std::to_wstring(count) + L".vlpj";
+        const std::wstring besidePath = folder + L"careful-" + std::to_wstring(count) + L".tmp";
+        writeAndFlush(carefulPath, bytes);
+
+        bench::Samples kestomar, plain, careful;
+        const int runs = count >= 100000 ? 9 : 15;
+        // Each takes its turn first, so that none always profits from another's warm caches.
+        const std::function<void()> measure[] = {
+            [&] { kestomar.ms.push_back(bench::TimeOf([&] { core::WriteProject(store, L"C:\\Data", sources); })); },
+            [&] { plain.ms.push_back(bench::TimeOf([&] { writeAndFlush(plainPath, bytes); })); },
+            [&] { careful.ms.push_back(bench::TimeOf([&] { replaceCarefully(carefulPath, besidePath, bytes); })); },
+        };
+        for (int run = 0; run < runs; ++run)
+            for (int turn = 0; turn < 3; ++turn) measure[(run + turn) % 3]();
         if (files.readAll(projectPath).value() != bytes) {
             std::printf("save N=%zu: the saved file differs from the first save\n", count);
             return 1;
         }
-        const double x = kestomar.median();
-        const double y = baseline.median();
-        std::printf(
-            "save N=%zu: kestomar median %.2f ms (min %.2f, max %.2f), baseline median %.2f ms (min %.2f, max "
-            "%.2f), ratio %.2f\n",
-            count, x, kestomar.min(), kestomar.max(), y, baseline.min(), baseline.max(), x / y);
-        Times open;
+        bench::Print("save", count, kestomar, plain);
+        bench::Print("save against a careful replacement (write beside, flush, ReplaceFileW)", count, kestomar,
+                     careful);
+        bench::Samples open;
         for (int run = 0; run < runs; ++run) {
-            open.milliseconds.push_back(timed([&] {
+            open.ms.push_back(bench::TimeOf([&] {
                 core::IniProjectStore reader(files, codePage);
                 reader.setPath(projectPath);
                 if (reader.readSection(core::SourceSection).size() != count) std::exit(1);
@@ -122,6 +120,7 @@ int wmain() {
         std::fflush(stdout);
         ::DeleteFileW(projectPath.c_str());
         ::DeleteFileW(plainPath.c_str());
+        ::DeleteFileW(carefulPath.c_str());
     }
     ::RemoveDirectoryW(folder.c_str());
     return 0;
