@@ -246,6 +246,21 @@ void TfrmMain::FormClose() {
     DeleteTemporaryFile();
 }
 
+// Windows logs off, shuts down, or closes the program for an update. No way
+// out runs then: after WM_ENDSESSION the process may be stopped at any moment.
+// So unsaved changes are offered for saving first, as every way out offers
+// them, and the session is never held up by the answer; then what the ways
+// out leave behind is done.
+BOOL TfrmMain::sessionEnding() {
+    PromptSaveProject();
+    return TRUE;
+}
+
+void TfrmMain::sessionEnded() {
+    DeleteTemporaryFile();
+    StoreWindowPlacement(hwnd());
+}
+
 // ---------------------------------------------------------------------------
 // Messages
 
@@ -313,6 +328,11 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return ReceiveCommandLine(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_RESTORE_INSTANCE:
         RestoreInstance();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return sessionEnding();
+    case WM_ENDSESSION:
+        if (wParam) sessionEnded();
         return 0;
     case WM_CLOSE:
         if (!ending_) {

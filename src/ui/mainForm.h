@@ -106,6 +106,8 @@ private:
     void DeleteTemporaryFile();
     void endEventLoop();
     void leaveByCommand();
+    BOOL sessionEnding();
+    void sessionEnded();
     void placeStatusPanes();
 
     // Commands and controls.

@@ -1,5 +1,8 @@
 // Placement and the three ways out of the program.
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 
 #include "support/MainWindowFixture.h"
@@ -72,6 +75,30 @@ TEST_F(MainWindowTest, EachWayOutAsksOnceCleansUpAndStoresPlacement) {
             ResetGlobals();  // a new process would start with nothing unsaved
         }
     }
+}
+
+// Logging off or shutting down runs none of the ways out, and the process may
+// be stopped right after: the changes are offered for saving first, then the
+// list file goes and the placement is stored, as at a way out.
+TEST_F(MainWindowTest, AnEndingSessionOffersTheChangesThenCleansUpLikeAWayOut) {
+    TempFolder folder;
+    const std::wstring path = folder.write(L"p.vlpj", "[Root]\r\nRootDirectory=C:\\Old\r\n\r\n");
+    open({path});
+    const std::wstring listFile = globals::TemporaryFileName;
+    setText(ui::MainIds::RootPath, L"C:\\New");
+    dialogs.thenClick(IDYES);
+
+    EXPECT_EQ(::SendMessageW(window->hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    const auto seen = dialogs.seen();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].text, L"Save changes to project \"p\"?");
+    std::ifstream saved(std::filesystem::path(path), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(bytes.find("RootDirectory=C:\\New"), std::string::npos) << bytes;
+
+    ::SendMessageW(window->hwnd(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_EQ(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(rawState(L"Saved"), L"1");
 }
 
 // A start that fails after the window was made, or a loop ended by an error,
