@@ -41,7 +41,10 @@ constexpr int ButtonBarHeight = 36;
 TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
     : arguments_(std::move(arguments)), layout_(DesignClientWidth, DesignClientHeight) {
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT;
+    // WS_EX_ACCEPTFILES registers the window for files dropped from the shell
+    // (FormCreate's first step): what DragAcceptFiles does, without loading
+    // the shell's library at every start. The first drop loads it.
+    const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
     const int systemDpi = win::DpiOf(nullptr);
     // The class carries the icon's images for the system scale, which is the
     // window's own unless it opens on a monitor of another scale.
@@ -161,7 +164,7 @@ void TfrmMain::placeStatusPanes() {
 }
 
 void TfrmMain::FormCreate() {
-    ::DragAcceptFiles(hwnd(), TRUE);
+    // Registered as a drop target with the window's creation (WS_EX_ACCEPTFILES).
     ::SetWindowTextW(hwnd(), L"Kestomar");
     StatusBar_.setVersion(win::ReadFileVersion(win::ExecutablePath()).value_or(L""));
     placeStatusPanes();

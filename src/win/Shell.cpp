@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/ProgramCommandLine.h"
 #include "win/UniqueHandle.h"
 
 namespace win {
@@ -27,6 +28,8 @@ std::wstring CreateTemporaryFile(const std::wstring& prefix) {
 
 std::vector<std::wstring> CommandLineArguments() {
     std::vector<std::wstring> arguments;
+    // Most starts have none; the split would load the shell's library for them.
+    if (!core::HasProgramArguments(::GetCommandLineW())) return arguments;
     int count = 0;
     UniqueLocalMemory<LPWSTR> argv(::CommandLineToArgvW(::GetCommandLineW(), &count));
     if (!argv) return arguments;

@@ -1,8 +1,12 @@
+#include <windows.h>
+#include <tlhelp32.h>
+
 #include <cstdint>
 #include <vector>
 
 #include "support/Scenario.h"
 #include "ui/mainForm.h"
+#include "win/UniqueHandle.h"
 
 namespace e2e {
 namespace {
@@ -14,6 +18,26 @@ TEST_F(Startup, ShowsMainWindowAndEndsWithCodeZeroWhenClosed) {
     EXPECT_EQ(text(app.mainWindow()), L"Kestomar");
     EXPECT_TRUE(isVisible(app.mainWindow()));
 
+    closeWindow(app.mainWindow());
+    EXPECT_EQ(app.waitForExit(), 0u);
+}
+
+bool HasModule(DWORD process, const wchar_t* name) {
+    win::UniqueKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process));
+    MODULEENTRY32W module{sizeof(module)};
+    for (bool more = snapshot && ::Module32FirstW(snapshot.get(), &module); more;
+         more = ::Module32NextW(snapshot.get(), &module))
+        if (::lstrcmpiW(module.szModule, name) == 0) return true;
+    return false;
+}
+
+// The shell's library costs every start a few milliseconds to load, and a
+// start without arguments uses nothing of it until the window is up and idle.
+TEST_F(Startup, LoadsTheShellLibraryOnlyWhenSomethingUsesIt) {
+    auto app = AppProcess::start({}, temp.path());
+    ASSERT_EQ(::WaitForInputIdle(app.handle(), 10000), 0u);
+    ASSERT_TRUE(HasModule(app.pid(), L"user32.dll")) << "the module list must be readable";
+    EXPECT_FALSE(HasModule(app.pid(), L"shell32.dll"));
     closeWindow(app.mainWindow());
     EXPECT_EQ(app.waitForExit(), 0u);
 }
