@@ -1,6 +1,7 @@
 // Drives the demo of scripts/run one step at a time, so that the script can
 // take a screenshot between steps:
 //   demodriver wait-main     wait for the main window
+//   demodriver select-first  click the first source folder (the list takes the focus)
 //   demodriver start-copy    press "Start Copy", wait for the copy options
 //   demodriver confirm       press "&Copy", wait until the run window can be closed
 //   demodriver close-run     close the run window
@@ -37,6 +38,7 @@ const wchar_t* AboutClass = L"Quorvane.Kestomar.About";
 constexpr int MenuSettings = 105;  // the main window's command ids
 constexpr int MenuAbout = 107;
 constexpr int RootPath = 1002;
+constexpr int SourceList = 1005;
 
 // The program's message box in front, if any.
 HWND messageBox() {
@@ -49,6 +51,21 @@ HWND messageBox() {
 int wmain(int argc, wchar_t** argv) {
     const std::wstring step = argc > 1 ? argv[1] : L"";
     if (step == L"wait-main") return waitFor(MainClass) ? 0 : 1;
+    if (step == L"select-first") {
+        HWND main = waitFor(MainClass);
+        if (!main) return 1;
+        HWND list = ::GetDlgItem(main, SourceList);
+        RECT item{};
+        if (::SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item)) == LB_ERR) return 1;
+        const LPARAM at = MAKELPARAM(item.left + 4, (item.top + item.bottom) / 2);
+        ::PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::PostMessageW(list, WM_LBUTTONUP, 0, at);
+        for (int waited = 0; waited < 5000; waited += 50) {
+            if (::SendMessageW(list, LB_GETCURSEL, 0, 0) != LB_ERR) return 0;
+            ::Sleep(50);
+        }
+        return 1;
+    }
     if (step == L"start-copy") {
         HWND main = waitFor(MainClass);
         if (!main) return 1;
@@ -108,7 +125,7 @@ int wmain(int argc, wchar_t** argv) {
         }
         return 1;
     }
-    fwprintf(stderr, L"usage: demodriver wait-main | start-copy | confirm | close-run | open-settings | open-about |"
+    fwprintf(stderr, L"usage: demodriver wait-main | select-first | start-copy | confirm | close-run | open-settings | open-about |"
                      L" ask-save | cancel\n");
     return 2;
 }
