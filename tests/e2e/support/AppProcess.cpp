@@ -77,6 +77,11 @@ AppProcess::AppProcess(AppProcess&& other) noexcept
 
 AppProcess::~AppProcess() {
     if (!process_) return;
+    // A program a test leaves running is ended as a log-off ends it, so that
+    // its list file does not stay behind in the prefix's temporary folder.
+    if (isRunning())
+        for (HWND window : topLevelWindows(pid_, ui::InstanceWindowClassName))
+            ::SendMessageTimeoutW(window, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_ABORTIFHUNG, 2000, nullptr);
     kill();
     ::CloseHandle(process_);
 }
