@@ -252,8 +252,10 @@ void TfrmMain::FormClose() {
 // Windows logs off, shuts down, or closes the program for an update. No way
 // out runs then: after WM_ENDSESSION the process may be stopped at any moment.
 // So unsaved changes are offered for saving first, as every way out offers
-// them, and the session is never held up by the answer; then what the ways
-// out leave behind is done.
+// them, and the session is never held up by the answer (a save that fails
+// shows its error, and the handler then answers 0: Windows asks the user
+// whether to end the session all the same); then what the ways out leave
+// behind is done.
 BOOL TfrmMain::sessionEnding() {
     PromptSaveProject();
     return TRUE;
