@@ -90,6 +90,45 @@ std::vector<std::string> misfitsAt96And144(HWND window, int& checked) {
     return misfits;
 }
 
+// The width of the image an icon handle holds; 0 for none.
+int IconWidth(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !::GetIconInfo(icon, &info)) return 0;
+    BITMAP bitmap{};
+    ::GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    if (info.hbmColor) ::DeleteObject(info.hbmColor);
+    if (info.hbmMask) ::DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+// The icon the title bar (small) or the task bar (big) shows: the window's
+// own when it has set one, otherwise its class's.
+int ShownIconWidth(HWND window, bool small) {
+    if (auto own = reinterpret_cast<HICON>(::SendMessageW(window, WM_GETICON, small ? ICON_SMALL : ICON_BIG, 0)))
+        return IconWidth(own);
+    return IconWidth(reinterpret_cast<HICON>(::GetClassLongPtrW(window, small ? GCLP_HICONSM : GCLP_HICON)));
+}
+
+// Each scale shows the icon's own image drawn for it, never a scaled one: the
+// class's at the system scale, the window's own at any other, and again after
+// coming back.
+TEST_F(MainWindowTest, TheTitleAndTaskBarIconsAreDrawnForTheWindowsScale) {
+    open();
+    HWND main = window->hwnd();
+    const int system = static_cast<int>(::GetDpiForSystem());
+    const int other = system == 144 ? 96 : 144;
+    const auto expectIconsFor = [&](int dpi) {
+        SCOPED_TRACE(dpi);
+        EXPECT_EQ(ShownIconWidth(main, true), ::GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi)));
+        EXPECT_EQ(ShownIconWidth(main, false), ::GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(dpi)));
+    };
+    expectIconsFor(system);
+    changeDpi(main, system, other);
+    expectIconsFor(other);
+    changeDpi(main, other, system);
+    expectIconsFor(system);
+}
+
 TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
     open();
     setText(ui::MainIds::RootPath, L"C:\\Data");
