@@ -32,12 +32,14 @@ bool HasModule(DWORD process, const wchar_t* name) {
 }
 
 // The shell's library costs every start a few milliseconds to load, and a
-// start without arguments uses nothing of it until the window is up and idle.
+// start without arguments uses nothing of it until the window is up and idle:
+// not even to take dropped files, which the window's style registers it for.
 TEST_F(Startup, LoadsTheShellLibraryOnlyWhenSomethingUsesIt) {
     auto app = AppProcess::start({}, temp.path());
     ASSERT_EQ(::WaitForInputIdle(app.handle(), 10000), 0u);
     ASSERT_TRUE(HasModule(app.pid(), L"user32.dll")) << "the module list must be readable";
     EXPECT_FALSE(HasModule(app.pid(), L"shell32.dll"));
+    EXPECT_TRUE(::GetWindowLongPtrW(app.mainWindow(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     closeWindow(app.mainWindow());
     EXPECT_EQ(app.waitForExit(), 0u);
 }
