@@ -163,8 +163,8 @@ UniqueFileHandle createTemporaryBeside(const std::wstring& folder, std::wstring&
         if (file) return file;
         const DWORD error = ::GetLastError();
         // The name is taken: by a file, or by a folder (which answers "access denied").
-        const bool taken = error == ERROR_FILE_EXISTS ||
-                           (error == ERROR_ACCESS_DENIED && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES);
+        const bool nameInUse = ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+        const bool taken = error == ERROR_FILE_EXISTS || (error == ERROR_ACCESS_DENIED && nameInUse);
         if (!taken) {
             ::SetLastError(error);
             return {};
