@@ -35,6 +35,7 @@ bool HasModule(DWORD process, const wchar_t* name) {
 // start without arguments uses nothing of it until the window is up and idle:
 // not even to take dropped files, which the window's style registers it for.
 TEST_F(Startup, LoadsTheShellLibraryOnlyWhenSomethingUsesIt) {
+    plantUsableCopyToolPath();  // an ordinary start: no settings dialog at activation
     auto app = AppProcess::start({}, temp.path());
     ASSERT_EQ(::WaitForInputIdle(app.handle(), 10000), 0u);
     ASSERT_TRUE(HasModule(app.pid(), L"user32.dll")) << "the module list must be readable";
