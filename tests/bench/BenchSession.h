@@ -42,4 +42,25 @@ private:
     std::wstring recent_;
 };
 
+// The baselines' list: a sorted multi-column list box like the source list,
+// in a popup that is never shown.
+class BaselineList {
+public:
+    BaselineList()
+        : host_(::CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr)),
+          list_(::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
+                                  WS_CHILD | WS_VISIBLE | WS_HSCROLL | LBS_SORT | LBS_MULTICOLUMN | LBS_NOTIFY |
+                                      LBS_NOINTEGRALHEIGHT,
+                                  0, 0, 600, 400, host_, nullptr, nullptr, nullptr)) {}
+    ~BaselineList() { ::DestroyWindow(host_); }
+    BaselineList(const BaselineList&) = delete;
+    BaselineList& operator=(const BaselineList&) = delete;
+
+    HWND handle() const noexcept { return list_; }
+
+private:
+    HWND host_;
+    HWND list_;
+};
+
 }  // namespace bench

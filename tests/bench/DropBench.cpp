@@ -14,7 +14,6 @@
 #include "BenchReport.h"
 #include "BenchSession.h"
 #include "shared/DropBlock.h"
-#include "ui/globals.h"
 #include "ui/mainForm.h"
 #include "win/Registry.h"
 #include "win/Settings.h"
@@ -51,11 +50,8 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring root = (folder / L"root").wstring();
 
     ui::TfrmMain window({});
-    HWND host = ::CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
-    HWND list = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
-                                  WS_CHILD | WS_VISIBLE | WS_HSCROLL | LBS_SORT | LBS_MULTICOLUMN | LBS_NOTIFY |
-                                      LBS_NOINTEGRALHEIGHT,
-                                  0, 0, 600, 400, host, nullptr, nullptr, nullptr);
+    const bench::BaselineList baseline;
+    HWND list = baseline.handle();
     struct Scenario {
         std::size_t listed, dropped;
     };
@@ -99,7 +95,5 @@ int wmain(int argc, wchar_t** argv) {
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
-    ::DestroyWindow(host);
-    ::DeleteFileW(globals::TemporaryFileName.c_str());
     return 0;
 }

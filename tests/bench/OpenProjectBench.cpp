@@ -13,7 +13,6 @@
 
 #include "BenchReport.h"
 #include "BenchSession.h"
-#include "ui/globals.h"
 #include "ui/mainForm.h"
 #include "win/Registry.h"
 #include "win/Settings.h"
@@ -81,11 +80,8 @@ int wmain(int argc, wchar_t** argv) {
     std::filesystem::create_directories(folder);
 
     ui::TfrmMain window({});
-    HWND host = ::CreateWindowExW(0, WC_STATICW, L"", WS_POPUP, 0, 0, 600, 400, nullptr, nullptr, nullptr, nullptr);
-    HWND list = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_LISTBOXW, L"",
-                                  WS_CHILD | WS_VISIBLE | WS_HSCROLL | LBS_SORT | LBS_MULTICOLUMN | LBS_NOTIFY |
-                                      LBS_NOINTEGRALHEIGHT,
-                                  0, 0, 600, 400, host, nullptr, nullptr, nullptr);
+    const bench::BaselineList baseline;
+    HWND list = baseline.handle();
     for (std::size_t entries : {1000u, 10000u, 50000u}) {
         const std::wstring copies[2] = {WriteProject(folder, L"a" + std::to_wstring(entries) + L".vlpj", entries),
                                         WriteProject(folder, L"b" + std::to_wstring(entries) + L".vlpj", entries)};
@@ -93,9 +89,7 @@ int wmain(int argc, wchar_t** argv) {
         bench::Compare("open project", entries, runs, [&] { window.OpenProject(copies[turn++ % 2]); },
                        [&] { ReadAndFill(copies[baselineTurn++ % 2], list); });
     }
-    ::DestroyWindow(host);
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
-    ::DeleteFileW(globals::TemporaryFileName.c_str());
     return 0;
 }

@@ -3,39 +3,24 @@
 // unavoidable work (a plain sorted list filled with the same entries and
 // painted, an edit and that list repainted), and the look-up once typing
 // pauses against a plain repaint. Runs interleaved; prints both
-// medians and their ratio. Run by hand (scripts/bench).
+// medians, their spread and their ratio. Run by hand (scripts/bench).
 #include <windows.h>
 #include <commctrl.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "BenchSession.h"
 #include "ui/globals.h"
 #include "ui/mainForm.h"
-#include "win/UniqueHandle.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr std::size_t Entries = 10000;
-
-double median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-template <typename F>
-double timed(F&& body) {
-    const auto start = Clock::now();
-    body();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 std::wstring entryName(std::size_t i) { return L"Folder " + std::to_wstring(i * 7919 % Entries); }
 
@@ -93,6 +78,7 @@ void pump() {
 
 int wmain() {
     bench::WindowingSession windowing;
+    bench::KeptProjectSettings keptSettings;
 
     wchar_t temp[MAX_PATH + 1];
     ::GetTempPathW(MAX_PATH + 1, temp);
@@ -106,49 +92,43 @@ int wmain() {
     PlainWindow plain;
     pump();
 
-    std::vector<double> opens, fills, lookups, repaints, typed, plainTyped;
+    bench::Samples opens, fills, lookups, repaints, typed, plainTyped;
     for (int run = 0; run < 7; ++run) {
-        opens.push_back(timed([&] {
+        opens.ms.push_back(bench::TimeOf([&] {
             window.OpenProject(project);
             ::UpdateWindow(list);
         }));
-        fills.push_back(timed([&] { plain.fill(); }));
+        fills.ms.push_back(bench::TimeOf([&] { plain.fill(); }));
         pump();
         // Once the root has settled: the visible entries are looked up and drawn again.
-        lookups.push_back(timed([&] {
+        lookups.ms.push_back(bench::TimeOf([&] {
             ::SendMessageW(window.hwnd(), WM_TIMER, ui::MainIds::RootSettledTimer, 0);
             ::UpdateWindow(list);
         }));
-        repaints.push_back(timed([&] {
+        repaints.ms.push_back(bench::TimeOf([&] {
             ::InvalidateRect(plain.list, nullptr, FALSE);
             ::UpdateWindow(plain.list);
         }));
         // Typing: each key changes the root, which is looked up again for the visible entries.
         const std::wstring typedRoot = root + (run % 2 ? L"" : L"x");
-        typed.push_back(timed([&] {
+        typed.ms.push_back(bench::TimeOf([&] {
             for (int key = 0; key < 20; ++key) {
                 const std::wstring text = key % 2 ? typedRoot : root;
                 ::SetWindowTextW(edit, text.c_str());
                 ::UpdateWindow(list);
             }
         }));
-        plainTyped.push_back(timed([&] {
+        plainTyped.ms.push_back(bench::TimeOf([&] {
             for (int key = 0; key < 20; ++key) plain.type(key % 2 ? typedRoot : root);
         }));
         pump();
     }
-    const double open = median(opens), fill = median(fills), type = median(typed), plainType = median(plainTyped);
-    const double lookup = median(lookups), repaint = median(repaints);
-    std::printf("open %zu entries and paint:  Kestomar %8.1f ms  plain list %8.1f ms  ratio %.2f\n", Entries, open,
-                fill, open / fill);
-    std::printf("root settled, looked up again: Kestomar %8.1f ms  plain repaint %6.1f ms  ratio %.2f\n", lookup,
-                repaint, lookup / repaint);
-    std::printf("20 keys in the root box:       Kestomar %8.1f ms  plain edit %8.1f ms  ratio %.2f\n", type,
-                plainType, type / plainType);
+    bench::Print("open and paint", Entries, opens, fills);
+    bench::Print("root settled, looked up again (baseline: a plain repaint)", Entries, lookups, repaints);
+    bench::Print("20 keys in the root box", Entries, typed, plainTyped);
     globals::ProjectModified = false;
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     std::filesystem::remove(project, ignored);
-    ::DeleteFileW(globals::TemporaryFileName.c_str());
     return 0;
 }
