@@ -50,7 +50,6 @@ TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
     // window's own unless it opens on a monitor of another scale.
     registerClass(InstanceWindowClassName, win::SharedAppIcon(IDI_APP, ::GetSystemMetrics(SM_CXICON)),
                   win::SharedAppIcon(IDI_APP, ::GetSystemMetrics(SM_CXSMICON)));
-    classIconDpi_ = systemDpi;
     const auto sizeFor = [&](int dpi) {
         return win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, true, dpi);
     };
@@ -137,7 +136,7 @@ void TfrmMain::applyDpi(int dpi) {
     StatusBar_.setMinimumHeight(dpi);
     // The title and task bars take the icon's own image for this scale, not a
     // scaled one. The class's images already are the ones for the system scale.
-    if (dpi != classIconDpi_ || smallIcon_) {
+    if (dpi != win::DpiOf(nullptr) || smallIcon_) {
         smallIcon_ = win::LoadAppIcon(IDI_APP, ::GetSystemMetricsForDpi(SM_CXSMICON, static_cast<UINT>(dpi)));
         bigIcon_ = win::LoadAppIcon(IDI_APP, ::GetSystemMetricsForDpi(SM_CXICON, static_cast<UINT>(dpi)));
         ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));

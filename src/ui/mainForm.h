@@ -156,7 +156,6 @@ private:
     int dpi_ = 96;
     win::UniqueFont font_;
     win::UniqueIcon smallIcon_, bigIcon_;  // drawn for the window's scale, when not the class's
-    int classIconDpi_ = 96;
     // The stored placement is applied (in show): from then on every new size
     // is laid out. Before it, laying out would only be done again.
     bool placed_ = false;
