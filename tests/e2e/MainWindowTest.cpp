@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <set>
+#include <thread>
 
 #include "support/Scenario.h"
 #include "ui/mainForm.h"
@@ -157,6 +158,36 @@ TEST_F(MainWindow, EveryWayOutOffersToSaveOnceAndRemovesTheListFile) {
             EXPECT_EQ(temp.readFile(L"ways.vlpj"), "[Root]\r\nRootDirectory=C:\\Data\r\n") << "No saves nothing";
         }
     }
+}
+
+// Logging off: Windows asks from another process and waits for the answer,
+// then tells the program the session ends and may stop it at once. Nothing
+// unsaved is lost and nothing is left behind.
+TEST_F(MainWindow, LoggingOffOffersTheChangesThenLeavesNothingBehind) {
+    const auto path = project(L"session.vlpj", "[Root]\r\nRootDirectory=C:\\Data\r\n");
+    const auto before = listFilesInTemp();
+    auto app = AppProcess::start({path}, temp.path());
+    HWND main = app.mainWindow();
+    std::set<std::wstring> created;
+    for (const auto& file : listFilesInTemp())
+        if (!before.count(file)) created.insert(file);
+    ASSERT_EQ(created.size(), 1u) << "one list file while running";
+    setText(control(main, ids::RootPath), L"C:\\Changed");
+
+    DWORD_PTR mayEnd = FALSE;
+    std::thread session([&] {
+        ::SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000, &mayEnd);
+    });
+    MessageBoxInfo box = waitForMessageBox(app);
+    EXPECT_EQ(box.text, L"Save changes to project \"session\"?");
+    answer(box, IDYES);
+    session.join();
+    EXPECT_EQ(mayEnd, static_cast<DWORD_PTR>(TRUE)) << "the answer never holds the session up";
+    EXPECT_NE(temp.readFile(L"session.vlpj").find("RootDirectory=C:\\Changed"), std::string::npos);
+
+    ::SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000, nullptr);
+    EXPECT_EQ(::GetFileAttributesW(created.begin()->c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(readValue(MainFormStateKey, L"Saved").value().string(), L"1");
 }
 
 TEST_F(MainWindow, PlacementSurvivesARestartMaximised) {
