@@ -4,7 +4,6 @@
 // present, once with every folder missing (one warning line each). The copy
 // tool is replaced by a launcher that only counts.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +13,6 @@
 #include "BenchReport.h"
 #include "BenchSession.h"
 #include "core/CopyRun.h"
-#include "ui/globals.h"
 #include "ui/processingForm.h"
 #include "win/Registry.h"
 #include "win/Settings.h"
@@ -104,7 +102,6 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring oldTool = win::ReadRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, L"");
     win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::TargetDrive, L"E");
     win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, tool);
-    globals::TemporaryFileName = listFile;
 
     struct Scenario {
         const char* name;

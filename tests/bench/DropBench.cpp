@@ -2,9 +2,7 @@
 // any drop has to do: read each dropped path, ask whether it is a folder and
 // add its name to a sorted list box of the same length.
 #include <windows.h>
-#include <commctrl.h>
 #include <shellapi.h>
-#include <shlobj.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,9 +13,6 @@
 #include "BenchSession.h"
 #include "shared/DropBlock.h"
 #include "ui/mainForm.h"
-#include "win/Registry.h"
-#include "win/Settings.h"
-#include "win/UniqueHandle.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 // project store keeps a memory copy of the file it read last, and reopening
 // the same path would read that instead of the disk.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +13,6 @@
 #include "BenchReport.h"
 #include "BenchSession.h"
 #include "ui/mainForm.h"
-#include "win/Registry.h"
-#include "win/Settings.h"
 #include "win/UniqueHandle.h"
 
 namespace {

@@ -81,9 +81,9 @@ int wmain(int argc, wchar_t** argv) {
     const std::filesystem::path tool = std::filesystem::temp_directory_path() / L"kestomar-startup-bench.exe";
     std::ofstream(tool).flush();
     const std::wstring oldTool = win::ReadRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, L"");
-    const std::wstring oldProject = win::ReadRegString(HKEY_CURRENT_USER, key, L"ProjectPath", L"");
+    const std::wstring oldProject = win::ReadRegString(HKEY_CURRENT_USER, key, win::SettingName::ProjectPath, L"");
     win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, tool.wstring());
-    win::WriteRegString(HKEY_CURRENT_USER, key, L"ProjectPath", L"");
+    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ProjectPath, L"");
 
     StartUp(folder / L"Kestomar.exe");  // the first start of a program pays for loading it from disk
     StartUp(folder / L"minimal_window.exe");
@@ -91,7 +91,7 @@ int wmain(int argc, wchar_t** argv) {
                    [&] { return StartUp(folder / L"minimal_window.exe"); });
 
     win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, oldTool);
-    win::WriteRegString(HKEY_CURRENT_USER, key, L"ProjectPath", oldProject);
+    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ProjectPath, oldProject);
     std::error_code ignored;
     std::filesystem::remove(tool, ignored);
     return 0;

@@ -130,7 +130,7 @@ TEST_F(CopyJob, TwoOfThreeFoldersLandOnTheRemovableDrive) {
 
     const std::wstring listFile = listFileOf(log);
     ASSERT_FALSE(listFile.empty());
-    const std::wstring parameters = L"Copy *\"" + listFile + L"\" \"E:\\\" /OverwriteOlder /NoClose";
+    const std::wstring parameters = testshared::DefaultCopyParameters(listFile);
     EXPECT_EQ(log, testshared::ExpectedTwoOfThreeRunLog(CopyToolPath, root, listFile));
     const std::string listBytes = ansi(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n");
     EXPECT_EQ(readBytes(listFile), listBytes);

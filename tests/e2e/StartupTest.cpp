@@ -23,7 +23,8 @@ TEST_F(Startup, ShowsMainWindowAndEndsWithCodeZeroWhenClosed) {
 }
 
 bool HasModule(DWORD process, const wchar_t* name) {
-    win::UniqueKernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process));
+    // A failed snapshot is INVALID_HANDLE_VALUE, as for files.
+    win::UniqueFileHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, process));
     MODULEENTRY32W module{sizeof(module)};
     for (bool more = snapshot && ::Module32FirstW(snapshot.get(), &module); more;
          more = ::Module32NextW(snapshot.get(), &module))

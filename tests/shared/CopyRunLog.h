@@ -8,9 +8,14 @@
 
 namespace testshared {
 
+// What the copy tool is given with the options at their defaults.
+inline std::wstring DefaultCopyParameters(const std::wstring& listFile) {
+    return L"Copy *\"" + listFile + L"\" \"E:\\\" /OverwriteOlder /NoClose";
+}
+
 inline std::vector<std::wstring> ExpectedTwoOfThreeRunLog(const std::wstring& tool, const std::wstring& root,
                                                           const std::wstring& listFile) {
-    const std::wstring parameters = L"Copy *\"" + listFile + L"\" \"E:\\\" /OverwriteOlder /NoClose";
+    const std::wstring parameters = DefaultCopyParameters(listFile);
     return {
         L"Validating process configuration",
         L"Target Drive: E:\\",

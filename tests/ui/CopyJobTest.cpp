@@ -326,7 +326,7 @@ TEST_F(CopyRunWindowTest, LogsEveryStepWritesTheListAndStartsTheTool) {
     folder.folder(L"root\\Alpha");
     folder.folder(L"root\\Gamma");
     const RunView view = run({L"Gamma", L"Beta", L"Alpha"});
-    const std::wstring parameters = L"Copy *\"" + listFile + L"\" \"E:\\\" /OverwriteOlder /NoClose";
+    const std::wstring parameters = testshared::DefaultCopyParameters(listFile);
     EXPECT_EQ(view.lines, testshared::ExpectedTwoOfThreeRunLog(tool, root, listFile));
     EXPECT_EQ(folder.read(L"list.tmp"), win::AnsiCodePage().toAnsi(root + L"\\Gamma\r\n" + root + L"\\Alpha\r\n"));
     ASSERT_EQ(launcher.launches.size(), 1u);
@@ -475,25 +475,19 @@ TEST_F(CopyRunWindowTest, AnswersAndShowsTheLinesSoFarWhileTheRunGoesOnButCannot
 
     ASSERT_TRUE(mid.reached);
     EXPECT_TRUE(mid.answered) << "the window's thread is busy with the run";
-    const std::vector<std::wstring> checks{
-        L"Validating process configuration",     L"Target Drive: E:\\",    L"TeraCopy Executable: " + tool,
-        L"Root Path: " + root,                   L"Source diretcories: 3", L"Creating temporary file: " + listFile,
-    };
+    // The checks before the first folder's: the lines shown while the run waits.
+    const std::vector<std::wstring> expected = testshared::ExpectedTwoOfThreeRunLog(tool, root, listFile);
+    const std::vector<std::wstring> checks(expected.begin(), expected.begin() + 6);
     EXPECT_EQ(mid.lines, checks);
     EXPECT_TRUE(mid.stillOpen);
     EXPECT_FALSE(mid.closeEnabled);
     EXPECT_TRUE(mid.closeBoxGrayed);
     EXPECT_EQ(mid.linesAfterClosingAttempts, checks);
 
-    const std::wstring parameters = L"Copy *\"" + listFile + L"\" \"E:\\\" /OverwriteOlder /NoClose";
-    std::vector<std::wstring> expected = checks;
-    expected.insert(expected.end(), {L"Warning: Path does not exist (" + root + L"\\Beta)", L"Folders to copy: 2",
-                                     L"Folders skipped: 1", L"Launching TeraCopy",
-                                     L"TeraCopy command line parameters: " + parameters});
     EXPECT_EQ(finalLines, expected);
     EXPECT_EQ(typedAfterTheRun, L"x");
     ASSERT_EQ(launcher.launches.size(), 1u);
-    EXPECT_EQ(launcher.launches[0], std::make_pair(tool, parameters));
+    EXPECT_EQ(launcher.launches[0], std::make_pair(tool, testshared::DefaultCopyParameters(listFile)));
     EXPECT_EQ(folder.read(L"list.tmp"), win::AnsiCodePage().toAnsi(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n"));
 }
 

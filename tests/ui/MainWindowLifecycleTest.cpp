@@ -1,8 +1,5 @@
 // Placement and the three ways out of the program.
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <functional>
 
 #include "support/MainWindowFixture.h"
@@ -92,8 +89,7 @@ TEST_F(MainWindowTest, AnEndingSessionOffersTheChangesThenCleansUpLikeAWayOut) {
     const auto seen = dialogs.seen();
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].text, L"Save changes to project \"p\"?");
-    std::ifstream saved(std::filesystem::path(path), std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    const std::string bytes = folder.read(L"p.vlpj");
     EXPECT_NE(bytes.find("RootDirectory=C:\\New"), std::string::npos) << bytes;
 
     ::SendMessageW(window->hwnd(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);

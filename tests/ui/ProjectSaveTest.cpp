@@ -138,7 +138,6 @@ TEST_F(ProjectSaveTest, ASaveWaitsOutAProgramThatHoldsTheFileBriefly) {
         EXPECT_EQ(filesIn(folder.path()), std::vector<std::wstring>{L"p.vlpj"});
         EXPECT_FALSE(globals::ProjectModified);
         window.reset();
-        ::DeleteFileW(globals::TemporaryFileName.c_str());
         dialogs.clear();
     }
 }
