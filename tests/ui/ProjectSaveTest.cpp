@@ -1,10 +1,10 @@
 // Saving when the disk or another program gets in the way: the old file stays
 // byte for byte, no temporary file is left, and the project stays unsaved so
 // that the way out still offers to save it.
-#include <algorithm>
 #include <cstdio>
 
 #include "shared/FileHolder.h"
+#include "shared/FolderFiles.h"
 #include "support/MainWindowFixture.h"
 #include "support/SmallDrive.h"
 
@@ -27,20 +27,6 @@ std::string projectBytes(int entries) {
         bytes += line;
     }
     return bytes + "\r\n";
-}
-
-// The folder's files, without the empty rf*.tmp that Wine's ReplaceFileW
-// leaves behind when another program opens the file at the very moment it
-// moves it (Windows' own leaves none; Kestomar's are kst*.tmp).
-std::vector<std::wstring> filesIn(const std::wstring& folder) {
-    std::vector<std::wstring> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::wstring name = entry.path().filename().wstring();
-        if (name.starts_with(L"rf") && name.ends_with(L".tmp") && entry.file_size() == 0) continue;
-        names.push_back(name);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class ProjectSaveTest : public MainWindowTest {
@@ -69,7 +55,7 @@ protected:
         std::ifstream in(std::filesystem::path(path), std::ios::binary);
         EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == oldBytes)
             << "the old project file must stay byte for byte";
-        EXPECT_EQ(filesIn(folder), files) << "no temporary file may be left behind";
+        EXPECT_EQ(testshared::FilesIn(folder), files) << "no temporary file may be left behind";
         EXPECT_TRUE(globals::ProjectModified);
 
         dialogs.clear();
@@ -92,7 +78,7 @@ TEST_F(ProjectSaveTest, ASaveOntoAFullDriveKeepsTheOldFileAndTheProjectUnsaved) 
     // 500 entries take about 11 KB: more than is left, though each of the
     // first few hundred would have fitted on its own.
     drive.leaveFree(8 * 1024);
-    const std::vector<std::wstring> files = filesIn(folder.file(L"stick"));
+    const std::vector<std::wstring> files = testshared::FilesIn(folder.file(L"stick"));
     openAndDrop(path, 10, 500);
 
     command(ui::MainIds::MenuSave);
@@ -105,7 +91,7 @@ TEST_F(ProjectSaveTest, ASaveWhileAnotherProgramKeepsTheFileOpenKeepsTheOldFileA
     const std::string oldBytes = projectBytes(10);
     const std::wstring path = folder.write(L"p.vlpj", oldBytes);
     openAndDrop(path, 10, 1000);
-    const std::vector<std::wstring> files = filesIn(folder.path());
+    const std::vector<std::wstring> files = testshared::FilesIn(folder.path());
 
     testsupport::FileHolder holder(path, 10000);
     ASSERT_TRUE(holder.held());
@@ -135,7 +121,7 @@ TEST_F(ProjectSaveTest, ASaveWaitsOutAProgramThatHoldsTheFileBriefly) {
         Pump(50);
         EXPECT_TRUE(dialogs.seen().empty());
         EXPECT_TRUE(folder.read(L"p.vlpj") == projectBytes(1000)) << "the whole project, saved once";
-        EXPECT_EQ(filesIn(folder.path()), std::vector<std::wstring>{L"p.vlpj"});
+        EXPECT_EQ(testshared::FilesIn(folder.path()), std::vector<std::wstring>{L"p.vlpj"});
         EXPECT_FALSE(globals::ProjectModified);
         window.reset();
         dialogs.clear();

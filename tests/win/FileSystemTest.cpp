@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "shared/FolderFiles.h"
 #include "win/FileSystem.h"
 #include "win/ErrorBox.h"
 #include "win/UniqueHandle.h"
@@ -19,24 +20,6 @@ std::wstring tempFolder() {
     std::wstring folder = std::wstring(buffer) + L"kestomar-fs-test\\";
     ::CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
-}
-
-// Files in the folder, without the empty rf*.tmp that Wine's ReplaceFileW
-// leaves behind when another program opens the file at the very moment it
-// moves it (Windows' own leaves none; the program's are kst*.tmp).
-std::size_t filesIn(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE find = ::FindFirstFileW((folder + L"*").c_str(), &data);
-    std::size_t count = 0;
-    if (find == INVALID_HANDLE_VALUE) return 0;
-    do {
-        const std::wstring name = data.cFileName;
-        const bool wineLeftover = name.starts_with(L"rf") && name.ends_with(L".tmp") && data.nFileSizeLow == 0 &&
-                                  data.nFileSizeHigh == 0;
-        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !wineLeftover) ++count;
-    } while (::FindNextFileW(find, &data));
-    ::FindClose(find);
-    return count;
 }
 
 // A folder of the test's own, emptied first: a file still held when an
@@ -66,7 +49,7 @@ TEST(AtomicFileAccess, ReadsMissingAsNothingAndReplacesWhole) {
     files.replaceAll(path, "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n");
     files.replaceAll(path, std::string("a\0b", 3));
     EXPECT_EQ(files.readAll(path).value(), std::string("a\0b", 3));
-    EXPECT_EQ(filesIn(folder), 1u) << "no temporary file may be left behind";
+    EXPECT_EQ(testshared::FilesIn(folder).size(), 1u) << "no temporary file may be left behind";
     EXPECT_TRUE(FileExists(path));
     EXPECT_FALSE(DirectoryExists(path));
     EXPECT_TRUE(DirectoryExists(folder));
@@ -88,7 +71,7 @@ TEST(AtomicFileAccess, AFailedReplacementLeavesTheOldFileAsItWas) {
     ::CloseHandle(holder);
 
     EXPECT_EQ(files.readAll(path).value(), "old content");
-    EXPECT_EQ(filesIn(folder), 1u);
+    EXPECT_EQ(testshared::FilesIn(folder).size(), 1u);
     ::DeleteFileW(path.c_str());
 }
 
@@ -113,7 +96,7 @@ TEST(AtomicFileAccess, AFileAnotherProgramKeepsOpenFailsAfterTheWaitAndStaysAsIt
     EXPECT_GE(::GetTickCount64() - start, ReplaceRetryMilliseconds / 2);
 
     EXPECT_EQ(files.readAll(path).value(), "old content");
-    EXPECT_EQ(filesIn(folder), 1u) << "no temporary file may be left behind";
+    EXPECT_EQ(testshared::FilesIn(folder).size(), 1u) << "no temporary file may be left behind";
     holder.end();
     ::DeleteFileW(path.c_str());
 }
@@ -141,7 +124,7 @@ TEST(AtomicFileAccess, AFileHeldBrieflyOrOnAndOffIsReplacedOnceItIsFree) {
             EXPECT_NO_THROW(files.replaceAll(path, content));
             EXPECT_EQ(files.readAll(path).value(), content);
         }
-        EXPECT_EQ(filesIn(folder), 1u);
+        EXPECT_EQ(testshared::FilesIn(folder).size(), 1u);
     }
     ::DeleteFileW(path.c_str());
 }
