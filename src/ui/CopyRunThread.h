@@ -37,7 +37,6 @@ public:
     // Starts the run; `ended` is posted to the window when it has ended.
     // `system` (not owned) replaces the machine's own file system when set.
     void start(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system = nullptr);
-    bool started() const noexcept { return thread_.joinable(); }
     // The lines logged since the last call, each ended by CR LF.
     std::wstring takeLines() { return lines_.takeText(); }
     // Waits for the thread (it has ended when `ended` arrives) and hands over

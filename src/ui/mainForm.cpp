@@ -7,10 +7,8 @@
 
 #include "core/SplitDelimited.h"
 #include "resource.h"
-#include "ui/MainMenu.h"
 #include "ui/WindowPlacementStore.h"
 #include "ui/globals.h"
-#include "win/Dialog.h"
 #include "win/Controls.h"
 #include "win/ErrorBox.h"
 #include "win/FileSystem.h"
@@ -41,9 +39,9 @@ constexpr int ButtonBarHeight = 36;
 TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
     : arguments_(std::move(arguments)), layout_(DesignClientWidth, DesignClientHeight) {
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    // WS_EX_ACCEPTFILES registers the window for files dropped from the shell
-    // (FormCreate's first step): what DragAcceptFiles does, without loading
-    // the shell's library at every start. The first drop loads it.
+    // WS_EX_ACCEPTFILES registers the window for files dropped from the shell:
+    // what DragAcceptFiles does, without loading the shell's library at every
+    // start. The first drop loads it.
     const DWORD exStyle = WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES;
     const int systemDpi = win::DpiOf(nullptr);
     // The class carries the icon's images for the system scale, which is the
@@ -142,13 +140,13 @@ void TfrmMain::applyDpi(int dpi) {
         ::SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
         ::SendMessageW(hwnd(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
     }
-    if (placed_) layout();
+    if (laidOutSize_) layout();
 }
 
 void TfrmMain::layout() {
     RECT client{};
     ::GetClientRect(hwnd(), &client);
-    laidOutSize_ = {client.right, client.bottom};
+    laidOutSize_ = SIZE{client.right, client.bottom};
     ::SendMessageW(StatusBar_.handle(), WM_SIZE, 0, 0);
     layout_.apply(client.right, client.bottom, dpi_);
     placeStatusPanes();
@@ -163,14 +161,10 @@ void TfrmMain::placeStatusPanes() {
 }
 
 void TfrmMain::FormCreate() {
-    // Registered as a drop target with the window's creation (WS_EX_ACCEPTFILES).
     ::SetWindowTextW(hwnd(), L"Kestomar");
     StatusBar_.setVersion(win::ReadFileVersion(win::ExecutablePath()).value_or(L""));
     placeStatusPanes();
     StatusBar_.showTexts();
-    // The project dialogs' initial folder, the Documents folder, is asked of
-    // the shell when a dialog first opens (documentsFolder()): finding it
-    // costs start-up a millisecond, and most runs open no project dialog.
     globals::ProjectFileName.clear();
     globals::TemporaryFileName = win::CreateTemporaryFile(L"knt");
     globals::CopyDialogOpen = false;
@@ -188,6 +182,8 @@ void TfrmMain::FormCreate() {
     if (!stored.empty() && win::FileExists(stored)) OpenProject(stored);
 }
 
+// The project dialogs' initial folder, asked of the shell when a dialog first
+// opens: finding it costs start-up a millisecond, and most runs open none.
 const std::wstring& TfrmMain::documentsFolder() {
     if (!documentsFolder_) documentsFolder_ = win::DocumentsFolder();
     return *documentsFolder_;
@@ -204,7 +200,6 @@ void TfrmMain::show(int showCommand) {
         win::ShowApplicationError(error);
     }
     // The controls are laid out once, for the size the window opens with.
-    placed_ = true;
     layout();
     // Painted first as activation leaves them: a button that activation
     // switched off after its first paint would be painted twice, and flash.
@@ -238,31 +233,20 @@ void TfrmMain::btnCloseClick() { leaveByCommand(); }
 
 void TfrmMain::leaveByCommand() {
     PromptSaveProject();
+    leaveNothingBehind();
+    endEventLoop();
+}
+
+// What the ways out and the end of a session leave: no list file, and the
+// placement for the next start.
+void TfrmMain::leaveNothingBehind() {
     DeleteTemporaryFile();
     StoreWindowPlacement(hwnd());
-    endEventLoop();
 }
 
 void TfrmMain::FormClose() {
     PromptSaveProject();
     DeleteTemporaryFile();
-}
-
-// Windows logs off, shuts down, or closes the program for an update. No way
-// out runs then: after WM_ENDSESSION the process may be stopped at any moment.
-// So unsaved changes are offered for saving first, as every way out offers
-// them, and the session is never held up by the answer (a save that fails
-// shows its error, and the handler then answers 0: Windows asks the user
-// whether to end the session all the same); then what the ways out leave
-// behind is done.
-BOOL TfrmMain::sessionEnding() {
-    PromptSaveProject();
-    return TRUE;
-}
-
-void TfrmMain::sessionEnded() {
-    DeleteTemporaryFile();
-    StoreWindowPlacement(hwnd());
 }
 
 // ---------------------------------------------------------------------------
@@ -283,8 +267,8 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // Showing the window for the first time repeats the size it already
         // has; laying the controls out again then only costs start-up time.
         // Until the stored placement is applied, show is still to lay them out.
-        if (placed_ && wParam != SIZE_MINIMIZED &&
-            (LOWORD(lParam) != laidOutSize_.cx || HIWORD(lParam) != laidOutSize_.cy))
+        if (laidOutSize_ && wParam != SIZE_MINIMIZED &&
+            (LOWORD(lParam) != laidOutSize_->cx || HIWORD(lParam) != laidOutSize_->cy))
             layout();
         return 0;
     case WM_GETMINMAXINFO: {
@@ -333,10 +317,17 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RESTORE_INSTANCE:
         RestoreInstance();
         return 0;
+    // Windows logs off, shuts down, or closes the program for an update. No
+    // way out runs then: after WM_ENDSESSION the process may be stopped at
+    // any moment. So unsaved changes are offered for saving first, as every
+    // way out offers them, and the answer never holds the session up (a save
+    // that fails shows its error, and the handler then answers 0: Windows
+    // asks the user whether to end the session all the same).
     case WM_QUERYENDSESSION:
-        return sessionEnding();
+        PromptSaveProject();
+        return TRUE;
     case WM_ENDSESSION:
-        if (wParam) sessionEnded();
+        if (wParam) leaveNothingBehind();
         return 0;
     case WM_CLOSE:
         if (!ending_) {

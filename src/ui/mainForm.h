@@ -106,8 +106,7 @@ private:
     void DeleteTemporaryFile();
     void endEventLoop();
     void leaveByCommand();
-    BOOL sessionEnding();
-    void sessionEnded();
+    void leaveNothingBehind();
     void placeStatusPanes();
 
     // Commands and controls.
@@ -156,11 +155,10 @@ private:
     int dpi_ = 96;
     win::UniqueFont font_;
     win::UniqueIcon smallIcon_, bigIcon_;  // drawn for the window's scale, when not the class's
-    // The stored placement is applied (in show): from then on every new size
-    // is laid out. Before it, laying out would only be done again.
-    bool placed_ = false;
     win::AnchorLayout layout_;
-    SIZE laidOutSize_{-1, -1};  // client size the controls were last laid out for
+    // The client size the controls were last laid out for. None until show has
+    // applied the stored placement: laying out before it would be done again.
+    std::optional<SIZE> laidOutSize_;
     RecentProjectsMenu menuRecent_{MainIds::MenuRecentFirst, MainIds::MenuRecentLast};
     win::UniqueAccelerators accelerators_;
     // FormActivate once, after the first activation; the focus kept across

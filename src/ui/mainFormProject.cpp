@@ -8,7 +8,6 @@
 #include "core/ProjectFile.h"
 #include "core/ProjectNames.h"
 #include "core/RecentProjects.h"
-#include "core/SourceFolders.h"
 #include "core/SplitDelimited.h"
 #include "ui/ProjectDialogs.h"
 #include "ui/ProjectLoading.h"

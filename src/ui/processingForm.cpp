@@ -64,8 +64,6 @@ void TfrmProcessing::layout() {
                  buttonHeight, TRUE);
 }
 
-void TfrmProcessing::Output(const std::wstring& line) { append(line + L"\r\n"); }
-
 // Each entry is a line of its own, added at the end.
 void TfrmProcessing::append(const std::wstring& lines) {
     const LRESULT length = ::SendMessageW(memoOutput_, WM_GETTEXTLENGTH, 0, 0);
@@ -77,10 +75,6 @@ void TfrmProcessing::showQueuedLines() {
     const std::wstring lines = run_.takeLines();
     if (!lines.empty()) append(lines);
 }
-
-void TfrmProcessing::ErrorOutput(const std::wstring& msg) { Output(core::FormatErrorLine(msg)); }
-
-void TfrmProcessing::WarnOutput(const std::wstring& msg) { Output(core::FormatWarningLine(msg)); }
 
 // While the run goes on the window draws, moves and shows the lines as they
 // come, but it cannot be closed, and the log takes no typing that would fall

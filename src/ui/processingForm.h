@@ -22,7 +22,7 @@ inline constexpr int Close = IDCANCEL;
 inline constexpr int Output = 1101;
 }  // namespace ProcessingIds
 
-class TfrmProcessing final : public win::Dialog, private core::CopyRunLog {
+class TfrmProcessing final : public win::Dialog {
 public:
     TfrmProcessing();
 
@@ -35,9 +35,6 @@ public:
     // own when null. Not owned; tests hand in one they can hold up.
     core::CopyRunSystem* RunSystem = nullptr;
 
-    void ErrorOutput(const std::wstring& msg) override;
-    void WarnOutput(const std::wstring& msg) override;
-
 protected:
     void createDialog(HWND owner) override;
     void FormActivate() override;
@@ -45,7 +42,6 @@ protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void Output(const std::wstring& line) override;
     void FormCreate();
     void FormClose();
     void layout();
