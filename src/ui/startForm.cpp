@@ -24,10 +24,6 @@ constexpr int DesignClientHeight = 191;
 constexpr int ButtonBarHeight = 36;
 constexpr int DriveItemHeight = 20;
 
-wchar_t upper(wchar_t letter) {
-    return letter >= L'a' && letter <= L'z' ? static_cast<wchar_t>(letter - L'a' + L'A') : letter;
-}
-
 int selectedIndex(HWND combo) { return static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
 
 void fillEditableList(HWND combo, std::span<const core::ListEntry> entries, int selected) {
@@ -87,7 +83,7 @@ wchar_t DriveList::selectedLetter() const {
 }
 
 void DriveList::selectLetter(wchar_t letter) {
-    letter = upper(letter);
+    letter = win::UpperDriveLetter(letter);
     for (std::size_t i = 0; i < drives_.size(); ++i) {
         if (drives_[i].letter == letter) {
             ::SendMessageW(combo_, CB_SETCURSEL, i, 0);

@@ -15,15 +15,15 @@ std::wstring trimmed(const std::wstring& text) {
     return text.substr(first, last - first + 1);
 }
 
-wchar_t upper(wchar_t letter) {
-    return letter >= L'a' && letter <= L'z' ? static_cast<wchar_t>(letter - L'a' + L'A') : letter;
-}
-
 bool isExternalDriveType(UINT type) {
     return type == DRIVE_UNKNOWN || type == DRIVE_REMOVABLE || type == DRIVE_REMOTE;
 }
 
 }  // namespace
+
+wchar_t UpperDriveLetter(wchar_t letter) {
+    return letter >= L'a' && letter <= L'z' ? static_cast<wchar_t>(letter - L'a' + L'A') : letter;
+}
 
 std::uint32_t LogicalDrives() { return ::GetLogicalDrives(); }
 
@@ -42,7 +42,7 @@ std::vector<ExternalDrive> ListExternalDrives() {
             icon.reset(info.hIcon);
         }
         if (name.empty()) name = root;
-        drives.push_back({upper(root[0]), std::move(name), std::move(icon)});
+        drives.push_back({UpperDriveLetter(root[0]), std::move(name), std::move(icon)});
     }
     return drives;
 }
@@ -50,7 +50,7 @@ std::vector<ExternalDrive> ListExternalDrives() {
 wchar_t CurrentFolderDriveLetter() {
     wchar_t current[MAX_PATH + 1] = {};
     const DWORD length = ::GetCurrentDirectoryW(MAX_PATH + 1, current);
-    if (length >= 2 && length <= MAX_PATH && current[1] == L':') return upper(current[0]);
+    if (length >= 2 && length <= MAX_PATH && current[1] == L':') return UpperDriveLetter(current[0]);
     return 0;
 }
 
