@@ -51,10 +51,13 @@ std::wstring DriveRootOf(std::wstring_view storedDrive) {
     return std::wstring(1, storedDrive.front()) + L":\\";
 }
 
+wchar_t UpperDriveLetter(wchar_t letter) noexcept {
+    return letter >= L'a' && letter <= L'z' ? static_cast<wchar_t>(letter - L'a' + L'A') : letter;
+}
+
 bool DriveRootExists(std::wstring_view root, std::uint32_t logicalDrives) noexcept {
     if (root.size() < 2 || root[1] != L':' || !IsDriveLetter(root[0])) return false;
-    const wchar_t upper = root[0] >= L'a' ? static_cast<wchar_t>(root[0] - L'a' + L'A') : root[0];
-    return (logicalDrives >> (upper - L'A')) & 1u;
+    return (logicalDrives >> (UpperDriveLetter(root[0]) - L'A')) & 1u;
 }
 
 std::wstring BuildCopyToolParameters(std::wstring_view operation, std::wstring_view listFile,

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
+#include "core/FoldedNameSet.h"
 #include "core/TextCase.h"
 
 namespace core {
@@ -26,13 +26,6 @@ std::wstring_view TrimRight(std::wstring_view s) {
 }
 
 std::wstring_view Trim(std::wstring_view s) { return TrimRight(TrimLeft(s)); }
-
-// The lookup form of a section name or key: equal for names that match.
-std::wstring Folded(std::wstring_view name) {
-    std::wstring folded(name);
-    for (wchar_t& c : folded) c = FoldCase(c);
-    return folded;
-}
 
 // Hashing and comparing names as they match, without making folded copies.
 struct FoldedHash {
@@ -98,13 +91,13 @@ IniDocument IniDocument::Parse(std::wstring_view text) {
     IniDocument doc;
     Section* current = nullptr;  // null before the first header and under a repeated one
     // Names seen so far, so that a file of many sections still parses in one pass.
-    std::unordered_set<std::wstring> names;
+    FoldedNameSet names({});
     ForEachLine(text, [&](std::wstring_view raw) {
         const std::wstring_view line = Trim(raw);
         if (line.empty() || line.front() == L';') return;
         if (line.size() >= 2 && line.front() == L'[' && line.back() == L']') {
             const std::wstring_view name = Trim(line.substr(1, line.size() - 2));
-            if (!names.insert(Folded(name)).second) {
+            if (!names.insert(name)) {
                 current = nullptr;
             } else {
                 doc.sections_.push_back(Section{std::wstring(name), {}, {}});

@@ -1,7 +1,5 @@
 #include "core/ProjectNames.h"
 
-#include <iterator>
-
 namespace core {
 namespace {
 
@@ -21,21 +19,7 @@ std::wstring Quoted(std::wstring_view prefix, std::wstring_view text, std::wstri
 
 }  // namespace
 
-std::wstring SourceKey(std::size_t index) {
-    // Digits by hand: a save makes one key per entry, and std::to_wstring
-    // goes through the C library's formatted printing each time.
-    wchar_t digits[24];
-    wchar_t* first = std::end(digits);
-    do {
-        *--first = static_cast<wchar_t>(L'0' + index % 10);
-        index /= 10;
-    } while (index != 0);
-    std::wstring key;
-    key.reserve(6 + static_cast<std::size_t>(std::end(digits) - first));
-    key += L"source";
-    key.append(first, std::end(digits));
-    return key;
-}
+std::wstring SourceKey(std::size_t index) { return L"source" + std::to_wstring(index); }
 
 std::wstring ProjectFileExtension(std::wstring_view path) {
     const std::wstring_view name = AfterLast(path, L"\\/");

@@ -83,7 +83,7 @@ wchar_t DriveList::selectedLetter() const {
 }
 
 void DriveList::selectLetter(wchar_t letter) {
-    letter = win::UpperDriveLetter(letter);
+    letter = core::UpperDriveLetter(letter);
     for (std::size_t i = 0; i < drives_.size(); ++i) {
         if (drives_[i].letter == letter) {
             ::SendMessageW(combo_, CB_SETCURSEL, i, 0);

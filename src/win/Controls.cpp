@@ -1,6 +1,5 @@
 #include "win/Controls.h"
 
-#include "win/Layout.h"
 
 namespace win {
 

@@ -5,6 +5,8 @@
 
 #include <cwchar>
 
+#include "core/CopyRun.h"
+
 namespace win {
 namespace {
 
@@ -20,10 +22,6 @@ bool isExternalDriveType(UINT type) {
 }
 
 }  // namespace
-
-wchar_t UpperDriveLetter(wchar_t letter) {
-    return letter >= L'a' && letter <= L'z' ? static_cast<wchar_t>(letter - L'a' + L'A') : letter;
-}
 
 std::uint32_t LogicalDrives() { return ::GetLogicalDrives(); }
 
@@ -42,7 +40,7 @@ std::vector<ExternalDrive> ListExternalDrives() {
             icon.reset(info.hIcon);
         }
         if (name.empty()) name = root;
-        drives.push_back({UpperDriveLetter(root[0]), std::move(name), std::move(icon)});
+        drives.push_back({core::UpperDriveLetter(root[0]), std::move(name), std::move(icon)});
     }
     return drives;
 }
@@ -50,7 +48,7 @@ std::vector<ExternalDrive> ListExternalDrives() {
 wchar_t CurrentFolderDriveLetter() {
     wchar_t current[MAX_PATH + 1] = {};
     const DWORD length = ::GetCurrentDirectoryW(MAX_PATH + 1, current);
-    if (length >= 2 && length <= MAX_PATH && current[1] == L':') return UpperDriveLetter(current[0]);
+    if (length >= 2 && length <= MAX_PATH && current[1] == L':') return core::UpperDriveLetter(current[0]);
     return 0;
 }
 

@@ -19,9 +19,6 @@ struct ExternalDrive {
     UniqueIcon icon;     // the shell's small icon; none when it gave none
 };
 
-// A drive letter in upper case, the form drives are listed and compared in.
-wchar_t UpperDriveLetter(wchar_t letter);
-
 // The external drives in the system's order of drive letters.
 std::vector<ExternalDrive> ListExternalDrives();
 

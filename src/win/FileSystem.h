@@ -30,18 +30,18 @@ bool RemoveFile(const std::wstring& path);
 // looked up in its folder instead.
 core::DirectoryEntry ReadDirectoryEntry(const std::wstring& path);
 
-// Reads and replaces whole files. A replacement is written to a new file in the
-// same folder and swapped in only when complete, so a failed save (disk full,
-// drive pulled out, file held open by another program) leaves the old file
-// whole and no temporary file behind. The swap keeps the old file's
-// attributes and security, and is retried for a short while when another
-// program holds the file.
 // Errors that another program's open handle causes and that go away when it
 // closes the file, so a replacement is worth trying again.
 bool IsPassingLock(unsigned long error) noexcept;
 // How long a replacement keeps trying while the file is held.
 inline constexpr unsigned long ReplaceRetryMilliseconds = 2000;
 
+// Reads and replaces whole files. A replacement is written to a new file in the
+// same folder and swapped in only when complete, so a failed save (disk full,
+// drive pulled out, file held open by another program) leaves the old file
+// whole and no temporary file behind. The swap keeps the old file's
+// attributes and security, and is retried for a short while when another
+// program holds the file.
 class AtomicFileAccess final : public core::FileAccess {
 public:
     std::optional<std::string> readAll(const std::wstring& path) const override;

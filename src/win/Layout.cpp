@@ -121,16 +121,15 @@ int TextFitWidth(HWND control, int dpi) {
     return bounds.right - bounds.left + extra + 1;
 }
 
-UniqueIcon LoadAppIcon(int resourceId, int size) {
-    // The icon holds an image for each size the system asks for; this picks it.
-    return UniqueIcon(static_cast<HICON>(
-        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, 0)));
+// The icon holds an image for each size the system asks for; this picks it.
+static HICON loadAppIconImage(int resourceId, int size, UINT flags) {
+    return static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON, size, size, flags));
 }
 
-HICON SharedAppIcon(int resourceId, int size) {
-    return static_cast<HICON>(::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resourceId), IMAGE_ICON,
-                                           size, size, LR_SHARED));
-}
+UniqueIcon LoadAppIcon(int resourceId, int size) { return UniqueIcon(loadAppIconImage(resourceId, size, 0)); }
+
+HICON SharedAppIcon(int resourceId, int size) { return loadAppIconImage(resourceId, size, LR_SHARED); }
 
 SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool menu, int dpi) {
     RECT rect{0, 0, Scale(clientWidth, dpi), Scale(clientHeight, dpi)};

@@ -1,8 +1,8 @@
 #pragma once
 // The registry accessor behind the settings store (Settings.h): named values
-// under a key. Every call opens the key afresh and closes it before returning;
-// nothing is cached, so a value written by one window is what the next reader
-// sees.
+// under a key. Every call opens the key afresh and closes it before returning
+// (a StateReader holds its key open only while it lives); nothing is cached,
+// so a value written by one window is what the next reader sees.
 
 #include <windows.h>
 
