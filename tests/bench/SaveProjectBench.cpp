@@ -14,6 +14,10 @@
 // Against it, what is left is Kestomar's own work (the memory copy, the bytes
 // made, the name of the temporary file, the retry's probe).
 //
+// The same save is timed from the main window too, as the user makes it: the
+// list's entries taken from the window, the save, and the recent projects
+// updated; against the same plain write.
+//
 // Opening is timed too (read, decode and parse of the saved file, then the
 // Source lines read out), to show that it stays linear in the entries.
 #include <windows.h>
@@ -25,9 +29,11 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "BenchSession.h"
 #include "core/IniProjectStore.h"
 #include "core/ProjectFile.h"
 #include "core/ProjectNames.h"
+#include "ui/mainForm.h"
 #include "win/AnsiCodePage.h"
 #include "win/FileSystem.h"
 #include "win/UniqueHandle.h"
@@ -73,6 +79,9 @@ void replaceCarefully(const std::wstring& path, const std::wstring& beside, cons
 }  // namespace
 
 int wmain() {
+    bench::WindowingSession windowing;
+    bench::KeptProjectSettings keptSettings;
+    ui::TfrmMain window({});
     const std::wstring folder = benchFolder();
     win::AtomicFileAccess files;
     win::AnsiCodePage codePage;
@@ -107,6 +116,16 @@ int wmain() {
         bench::Print("save", count, kestomar, plain);
         bench::Print("save against a careful replacement (write beside, flush, ReplaceFileW)", count, kestomar,
                      careful);
+        // The window lists the entries sorted, so its file has them in another order.
+        window.OpenProject(projectPath);
+        window.SaveProject();
+        const std::string windowBytes = files.readAll(projectPath).value();
+        bench::Compare("save from the main window", count, runs, [&] { window.SaveProject(); },
+                       [&] { writeAndFlush(plainPath, windowBytes); });
+        if (files.readAll(projectPath).value() != windowBytes) {
+            std::printf("save N=%zu: the main window's saves differ\n", count);
+            return 1;
+        }
         bench::Samples open;
         for (int run = 0; run < runs; ++run) {
             open.ms.push_back(bench::TimeOf([&] {
