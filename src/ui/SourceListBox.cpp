@@ -1,27 +1,92 @@
 #include "ui/SourceListBox.h"
 
+#include <commctrl.h>
+
+
 #include "core/SourceFolders.h"
 #include "win/Layout.h"
 
 namespace ui {
+namespace {
+
+constexpr UINT_PTR FollowChangesSubclassId = 1;
+
+}  // namespace
+
+void SourceListBox::attach(HWND list) {
+    list_ = list;
+    entries_.clear();
+    lost_ = ::SendMessageW(list_, LB_GETCOUNT, 0, 0) > 0;
+    if (!::SetWindowSubclass(list_, followChanges, FollowChangesSubclassId, reinterpret_cast<DWORD_PTR>(this)))
+        lost_ = true;
+}
+
+SourceListBox::~SourceListBox() {
+    if (list_ != nullptr && ::IsWindow(list_)) ::RemoveWindowSubclass(list_, followChanges, FollowChangesSubclassId);
+}
+
+LRESULT CALLBACK SourceListBox::followChanges(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                              DWORD_PTR self) {
+    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(list, followChanges, FollowChangesSubclassId);
+    const LRESULT result = ::DefSubclassProc(list, message, wParam, lParam);
+    reinterpret_cast<SourceListBox*>(self)->followChange(message, wParam, lParam, result);
+    return result;
+}
+
+// Called from the list's window procedure: nothing may escape from here. A
+// copy that could not follow (no memory) is read from the list next time.
+void SourceListBox::followChange(UINT message, WPARAM wParam, LPARAM lParam, LRESULT result) noexcept {
+    try {
+        switch (message) {
+            case LB_ADDSTRING:
+            case LB_INSERTSTRING:
+                // The result is where the list put the entry, or an error.
+                if (result >= 0) {
+                    const auto* text = reinterpret_cast<const wchar_t*>(lParam);
+                    entries_.inserted(static_cast<std::size_t>(result), text ? std::wstring(text) : std::wstring());
+                }
+                return;
+            case LB_DELETESTRING:
+                if (result != LB_ERR) entries_.erased(static_cast<std::size_t>(wParam));
+                return;
+            case LB_RESETCONTENT:
+            case WM_NCDESTROY:
+                entries_.clear();
+                lost_ = false;
+                return;
+            case LB_DIR:
+            case LB_ADDFILE:
+                // Entries the message does not name: file names the list found itself.
+                if (result >= 0) lost_ = true;
+                return;
+            default:
+                return;
+        }
+    } catch (...) {
+        lost_ = true;
+    }
+}
 
 std::size_t SourceListBox::count() const {
     const LRESULT count = ::SendMessageW(list_, LB_GETCOUNT, 0, 0);
     return count > 0 ? static_cast<std::size_t>(count) : 0;
 }
 
-std::vector<std::wstring> SourceListBox::items() const {
-    std::vector<std::wstring> items;
-    const std::size_t total = count();
-    items.reserve(total);
-    for (std::size_t i = 0; i < total; ++i) {
-        const LRESULT length = ::SendMessageW(list_, LB_GETTEXTLEN, i, 0);
-        std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-        const LRESULT copied = ::SendMessageW(list_, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
-        text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-        items.push_back(std::move(text));
+const std::vector<std::wstring>& SourceListBox::items() {
+    if (lost_) {
+        // Asked of the list entry by entry, as it was before the copy was lost.
+        entries_.clear();
+        const std::size_t total = count();
+        for (std::size_t i = 0; i < total; ++i) {
+            const LRESULT length = ::SendMessageW(list_, LB_GETTEXTLEN, i, 0);
+            std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+            const LRESULT copied = ::SendMessageW(list_, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+            entries_.inserted(i, std::move(text));
+        }
+        lost_ = false;
     }
-    return items;
+    return entries_.entries();
 }
 
 std::optional<std::wstring> SourceListBox::itemForDrawing(UINT position) const {

@@ -1,6 +1,9 @@
 #pragma once
 // The main window's list of source folder names: a sorted, multi-column,
 // owner-drawn list box. Reading and changing its entries goes through here.
+// It keeps its own copy of the entries, followed from the list's messages
+// whoever sends them, so that saving, copying or checking for a duplicate
+// reads them without asking the list for each one.
 
 #include <windows.h>
 
@@ -8,15 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "core/ListMirror.h"
+
 namespace ui {
 
 class SourceListBox {
 public:
-    void attach(HWND list) noexcept { list_ = list; }
+    SourceListBox() = default;
+    // Stops following the list, which may outlive this object by a moment.
+    ~SourceListBox();
+    SourceListBox(const SourceListBox&) = delete;
+    SourceListBox& operator=(const SourceListBox&) = delete;
+
+    // Starts following the list's changes; until the list is destroyed.
+    void attach(HWND list);
     HWND handle() const noexcept { return list_; }
 
     std::size_t count() const;
-    std::vector<std::wstring> items() const;
+    // Every entry in the list's order; valid until the list next changes.
+    const std::vector<std::wstring>& items();
     // The entry at a position as the list draws it; nothing for a position
     // with no entry or a name longer than a path can be.
     std::optional<std::wstring> itemForDrawing(UINT position) const;
@@ -39,7 +52,16 @@ public:
     void fitColumns(int dpi);
 
 private:
+    static LRESULT CALLBACK followChanges(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                          DWORD_PTR self);
+    void followChange(UINT message, WPARAM wParam, LPARAM lParam, LRESULT result) noexcept;
+
     HWND list_ = nullptr;
+    core::ListMirror entries_;
+    // Set when a change could not be followed (a message that adds entries
+    // it does not name, or no memory to copy one): the next read asks the
+    // list for every entry and starts the copy again.
+    bool lost_ = false;
 };
 
 // Height of one entry at 96 DPI.

@@ -28,7 +28,7 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
     if (options.showModal(hwnd()) != IDOK) return;
     TfrmProcessing run;
     run.RootPath = rootText();
-    for (std::wstring& name : listSourceDirectories_.items()) run.SourceSubdirectoryList.push_back(std::move(name));
+    run.SourceSubdirectoryList = listSourceDirectories_.items();
     run.TemporaryFilePath = globals::TemporaryFileName;
     run.RzLauncher = &RzLauncher_;
     run.showModal(hwnd());

@@ -128,4 +128,48 @@ TEST_F(ProjectSaveTest, ASaveWaitsOutAProgramThatHoldsTheFileBriefly) {
     }
 }
 
+// The window keeps its own copy of the list's entries to save them; the file
+// must list them as the list shows them, whatever changed the list and in
+// whichever order its entries arrived.
+TEST_F(ProjectSaveTest, TheSavedFileListsTheEntriesAsTheListShowsThem) {
+    TempFolder folder;
+    const std::wstring path = folder.write(L"p.vlpj", projectBytes(10));
+    open({path});
+    HWND list = control(ui::MainIds::SourceList);
+    const auto send = [&](UINT message, WPARAM wParam, const std::wstring& text) {
+        return ::SendMessageW(list, message, wParam, reinterpret_cast<LPARAM>(text.c_str()));
+    };
+    const auto savedAsShown = [&] {
+        command(ui::MainIds::MenuSave);
+        Pump(50);
+        std::string expected = "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n[Source]\r\n";
+        const std::vector<std::wstring> shown = listItems();
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            expected += "source" + std::to_string(i) + "=" + std::string(shown[i].begin(), shown[i].end()) + "\r\n";
+        EXPECT_TRUE(folder.read(L"p.vlpj") == expected + "\r\n") << "after " << shown.size() << " entries";
+    };
+
+    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    // Many in scattered order, each sorted in between earlier ones.
+    for (int i = 0; i < 300; ++i) send(LB_ADDSTRING, 0, folderName(i * 7 % 300 + 10));
+    // One put at a place of the caller's choosing, out of sorted order, and a
+    // few more sorted in after it.
+    ASSERT_EQ(send(LB_INSERTSTRING, 3, L"Placed by hand"), 3);
+    for (int i = 0; i < 3; ++i) send(LB_ADDSTRING, 0, folderName(400 - i * 150));
+    ::SendMessageW(list, LB_DELETESTRING, 5, 0);
+    ::SendMessageW(list, LB_SETCURSEL, 42, 0);
+    clickButton(ui::MainIds::RemoveSource);
+    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    ASSERT_EQ(listItems().size(), 10u + 300 + 1 + 3 - 2);
+    savedAsShown();
+
+    // Entries the list finds itself, by a pattern, are read back from it.
+    ASSERT_GE(send(LB_DIR, DDL_READWRITE, folder.file(L"*.vlpj")), 0);
+    ASSERT_EQ(listItems().size(), 10u + 300 + 1 + 3 - 2 + 1);
+    savedAsShown();
+    send(LB_ADDSTRING, 0, L"After the lookup");
+    savedAsShown();
+    EXPECT_TRUE(dialogs.seen().empty());
+}
+
 }  // namespace
