@@ -1,35 +1,34 @@
 #include "ui/SourceListBox.h"
 
-#include <commctrl.h>
-
-
 #include "core/SourceFolders.h"
 #include "win/Layout.h"
 
 namespace ui {
-namespace {
 
-constexpr UINT_PTR FollowChangesSubclassId = 1;
-
-}  // namespace
-
+// The list's own procedure is replaced by one that passes every message on
+// and then notes what changed. Subclassing through SetWindowSubclass would do
+// the same, but under Wine it makes each added entry cost some 150
+// microseconds more (measured: 10,000 entries 1.5 s instead of 0.1 s).
 void SourceListBox::attach(HWND list) {
     list_ = list;
     entries_.clear();
     lost_ = ::SendMessageW(list_, LB_GETCOUNT, 0, 0) > 0;
-    if (!::SetWindowSubclass(list_, followChanges, FollowChangesSubclassId, reinterpret_cast<DWORD_PTR>(this)))
-        lost_ = true;
+    ::SetWindowLongPtrW(list_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    listProcedure_ = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SourceListBox::followChanges)));
 }
 
 SourceListBox::~SourceListBox() {
-    if (list_ != nullptr && ::IsWindow(list_)) ::RemoveWindowSubclass(list_, followChanges, FollowChangesSubclassId);
+    if (list_ == nullptr || !::IsWindow(list_)) return;
+    ::SetWindowLongPtrW(list_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProcedure_));
+    ::SetWindowLongPtrW(list_, GWLP_USERDATA, 0);
 }
 
-LRESULT CALLBACK SourceListBox::followChanges(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                              DWORD_PTR self) {
-    if (message == WM_NCDESTROY) ::RemoveWindowSubclass(list, followChanges, FollowChangesSubclassId);
-    const LRESULT result = ::DefSubclassProc(list, message, wParam, lParam);
-    reinterpret_cast<SourceListBox*>(self)->followChange(message, wParam, lParam, result);
+LRESULT CALLBACK SourceListBox::followChanges(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<SourceListBox*>(::GetWindowLongPtrW(list, GWLP_USERDATA));
+    const LRESULT result = ::CallWindowProcW(self->listProcedure_, list, message, wParam, lParam);
+    self->followChange(message, wParam, lParam, result);
+    if (message == WM_NCDESTROY) self->list_ = nullptr;
     return result;
 }
 

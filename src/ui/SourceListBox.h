@@ -18,7 +18,7 @@ namespace ui {
 class SourceListBox {
 public:
     SourceListBox() = default;
-    // Stops following the list, which may outlive this object by a moment.
+    // Gives the list its own procedure back: the list may outlive this object.
     ~SourceListBox();
     SourceListBox(const SourceListBox&) = delete;
     SourceListBox& operator=(const SourceListBox&) = delete;
@@ -52,11 +52,11 @@ public:
     void fitColumns(int dpi);
 
 private:
-    static LRESULT CALLBACK followChanges(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                          DWORD_PTR self);
+    static LRESULT CALLBACK followChanges(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
     void followChange(UINT message, WPARAM wParam, LPARAM lParam, LRESULT result) noexcept;
 
     HWND list_ = nullptr;
+    WNDPROC listProcedure_ = nullptr;
     core::ListMirror entries_;
     // Set when a change could not be followed (a message that adds entries
     // it does not name, or no memory to copy one): the next read asks the
