@@ -60,6 +60,17 @@ const std::vector<std::wstring>& ListMirror::entries() {
 }
 
 void ListMirror::settle() {
+    if (pending_.empty()) return;
+    // The one allocation for the entries put in place one by one comes first:
+    // moving entries cannot fail, so a lack of memory leaves the copy as it
+    // was rather than half settled.
+    if (settled_.capacity() < size()) settled_.reserve(std::max(size(), 2 * settled_.capacity()));
+    // Entries that went in at the end, as a fill in the list's own order
+    // (opening a project this program saved) makes them, need no placing.
+    std::size_t appended = 0;
+    while (appended < pending_.size() && pending_[appended].position == settled_.size())
+        settled_.push_back(std::move(pending_[appended++].entry));
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(appended));
     if (pending_.size() <= FewInsertions) {
         for (Insertion& insertion : pending_)
             settled_.insert(settled_.begin() + static_cast<std::ptrdiff_t>(insertion.position),

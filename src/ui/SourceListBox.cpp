@@ -24,6 +24,9 @@ SourceListBox::~SourceListBox() {
     ::SetWindowLongPtrW(list_, GWLP_USERDATA, 0);
 }
 
+// A change is noted once the list has made it. Nothing here changes the list
+// from inside the notifications it sends while busy with another change (an
+// inner change would be noted before the outer one).
 LRESULT CALLBACK SourceListBox::followChanges(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<SourceListBox*>(::GetWindowLongPtrW(list, GWLP_USERDATA));
     const LRESULT result = ::CallWindowProcW(self->listProcedure_, list, message, wParam, lParam);
@@ -46,7 +49,8 @@ void SourceListBox::followChange(UINT message, WPARAM wParam, LPARAM lParam, LRE
                 }
                 return;
             case LB_DELETESTRING:
-                if (result != LB_ERR) entries_.erased(static_cast<std::size_t>(wParam));
+                // The list reads the position as a 32-bit number.
+                if (result != LB_ERR) entries_.erased(static_cast<UINT>(wParam));
                 return;
             case LB_RESETCONTENT:
             case WM_NCDESTROY:
@@ -55,8 +59,9 @@ void SourceListBox::followChange(UINT message, WPARAM wParam, LPARAM lParam, LRE
                 return;
             case LB_DIR:
             case LB_ADDFILE:
-                // Entries the message does not name: file names the list found itself.
-                if (result >= 0) lost_ = true;
+                // Names the list makes itself from the file system, some of
+                // them even when it then answers with an error.
+                lost_ = true;
                 return;
             default:
                 return;

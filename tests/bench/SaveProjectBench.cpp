@@ -14,9 +14,9 @@
 // Against it, what is left is Kestomar's own work (the memory copy, the bytes
 // made, the name of the temporary file, the retry's probe).
 //
-// The same save is timed from the main window too, as the user makes it: the
-// list's entries taken from the window, the save, and the recent projects
-// updated; against the same plain write.
+// The same save is timed from the main window too, as the user makes it
+// right after opening the project: the list's entries taken from the window,
+// the save, and the recent projects updated; against the same plain write.
 //
 // Opening is timed too (read, decode and parse of the saved file, then the
 // Source lines read out), to show that it stays linear in the entries.
@@ -120,8 +120,16 @@ int wmain() {
         window.OpenProject(projectPath);
         window.SaveProject();
         const std::string windowBytes = files.readAll(projectPath).value();
-        bench::Compare("save from the main window", count, runs, [&] { window.SaveProject(); },
-                       [&] { writeAndFlush(plainPath, windowBytes); });
+        // Opened again before each save (from the store's memory copy), so
+        // that each save is the first after a fill of the list, as after
+        // Open or a drop.
+        bench::Compare(
+            "save from the main window, just opened", count, runs,
+            [&] {
+                window.OpenProject(projectPath);
+                return bench::TimeOf([&] { window.SaveProject(); });
+            },
+            [&] { writeAndFlush(plainPath, windowBytes); });
         if (files.readAll(projectPath).value() != windowBytes) {
             std::printf("save N=%zu: the main window's saves differ\n", count);
             return 1;

@@ -28,7 +28,7 @@ TEST(ListMirror, PutsEntriesWhereTheListSaidItPutThem) {
 
 // Against a plain vector that takes every change at once: fills of many
 // entries at random places (replayed together), a few at a time (put in one
-// by one), removals between them and reads at any moment.
+// by one), runs at the end, removals between them and reads at any moment.
 TEST(ListMirror, AgreesWithTheListAfterAnyMixOfChanges) {
     std::mt19937 random(20261215);
     for (int round = 0; round < 60; ++round) {
@@ -39,8 +39,10 @@ TEST(ListMirror, AgreesWithTheListAfterAnyMixOfChanges) {
             const int kind = static_cast<int>(random() % 10);
             if (kind < 6) {
                 const std::size_t batch = random() % 2 ? random() % 20 : random() % 600;
+                // Some batches start at the end of the list, as a fill in the list's own order does.
+                const std::size_t appended = random() % 2 ? random() % (batch + 1) : 0;
                 for (std::size_t i = 0; i < batch; ++i) {
-                    const std::size_t position = random() % (list.size() + 1);
+                    const std::size_t position = i < appended ? list.size() : random() % (list.size() + 1);
                     const std::wstring entry = std::to_wstring(counter++);
                     list.insert(list.begin() + static_cast<std::ptrdiff_t>(position), entry);
                     mirror.inserted(position, entry);
