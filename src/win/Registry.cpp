@@ -185,15 +185,24 @@ std::int32_t ReadStateInteger(HKEY root, const std::wstring& keyPath, const std:
     return StateReader(root, keyPath).integer(name, defaultValue);
 }
 
+StateWriter::StateWriter(HKEY root, const std::wstring& keyPath) : key_(openForWrite(root, keyPath)) {}
+
+void StateWriter::integer(const std::wstring& name, std::int32_t value) const {
+    if (!key_) return;
+    auto info = queryValue(key_.get(), name);
+    if (info && info->type == REG_SZ)
+        setText(key_.get(), name, std::to_wstring(value));
+    else
+        setDword(key_.get(), name, value);
+}
+
+void StateWriter::boolean(const std::wstring& name, bool value) const {
+    if (key_) setText(key_.get(), name, value ? L"1" : L"0");
+}
+
 void WriteStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
                        std::int32_t value) {
-    UniqueHKey key = openForWrite(root, keyPath);
-    if (!key) return;
-    auto info = queryValue(key.get(), name);
-    if (info && info->type == REG_SZ)
-        setText(key.get(), name, std::to_wstring(value));
-    else
-        setDword(key.get(), name, value);
+    StateWriter(root, keyPath).integer(name, value);
 }
 
 bool ReadStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name,
@@ -202,9 +211,7 @@ bool ReadStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& n
 }
 
 void WriteStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name, bool value) {
-    UniqueHKey key = openForWrite(root, keyPath);
-    if (!key) return;
-    setText(key.get(), name, value ? L"1" : L"0");
+    StateWriter(root, keyPath).boolean(name, value);
 }
 
 }  // namespace win

@@ -1,8 +1,9 @@
 #pragma once
 // The registry accessor behind the settings store (Settings.h): named values
 // under a key. Every call opens the key afresh and closes it before returning
-// (a StateReader holds its key open only while it lives); nothing is cached,
-// so a value written by one window is what the next reader sees.
+// (a StateReader or StateWriter holds its key open only while it lives);
+// nothing is cached, so a value written by one window is what the next
+// reader sees.
 
 #include <windows.h>
 
@@ -56,6 +57,18 @@ public:
 
 private:
     UniqueHKey key_;  // empty when the key cannot be read: every value is its default
+};
+
+// The same writes for several values of one key, opened (and created) once:
+// the placement is stored at every way out.
+class StateWriter {
+public:
+    StateWriter(HKEY root, const std::wstring& keyPath);
+    void integer(const std::wstring& name, std::int32_t value) const;
+    void boolean(const std::wstring& name, bool value) const;
+
+private:
+    UniqueHKey key_;  // empty when the key cannot be opened: nothing is written
 };
 
 }  // namespace win

@@ -86,12 +86,13 @@ WindowPlacementValues ReadMainWindowPlacement(std::int32_t defaultLeft, std::int
 }
 
 void WriteMainWindowPlacement(const WindowPlacementValues& placement) {
-    WriteStateBool(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Maximized, placement.maximized);
-    WriteStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Left, placement.left);
-    WriteStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Top, placement.top);
-    WriteStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Right, placement.right);
-    WriteStateInteger(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Bottom, placement.bottom);
-    WriteStateBool(HKEY_CURRENT_USER, MainFormStateKey, PlacementName::Saved, true);
+    const StateWriter state(HKEY_CURRENT_USER, MainFormStateKey);
+    state.boolean(PlacementName::Maximized, placement.maximized);
+    state.integer(PlacementName::Left, placement.left);
+    state.integer(PlacementName::Top, placement.top);
+    state.integer(PlacementName::Right, placement.right);
+    state.integer(PlacementName::Bottom, placement.bottom);
+    state.boolean(PlacementName::Saved, true);
 }
 
 }  // namespace settings
