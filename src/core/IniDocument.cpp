@@ -1,6 +1,7 @@
 #include "core/IniDocument.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <unordered_map>
 #include <utility>
@@ -49,6 +50,13 @@ bool MayRepeatAKey(const std::vector<IniDocument::Entry>& entries) {
     return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end();
 }
 
+// Numbers every change of every document in the process, so that no two
+// texts ever share a revision, not even those of two documents.
+std::uint64_t NewRevision() noexcept {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 // Calls onLine for each line; CR LF, LF and lone CR all end a line.
 template <typename F>
 void ForEachLine(std::wstring_view text, F onLine) {
@@ -68,23 +76,67 @@ std::wstring_view KeyOf(const std::wstring& text, std::size_t start, std::size_t
 
 }  // namespace
 
+IniDocument::SectionWriter::~SectionWriter() {
+    if (rewriting_) dropOldLinesFromHere();
+    // The finished text gets a revision of its own: one taken while lines
+    // were still coming names no text.
+    if (changed_) document_.revision_ = NewRevision();
+}
+
 void IniDocument::SectionWriter::reserve(std::size_t lines, std::size_t characters) {
-    section_.lines.reserve(section_.lines.size() + lines);
-    section_.text.reserve(section_.text.size() + characters);
+    section_.lines.reserve(lines);
+    section_.text.reserve(characters);
 }
 
 void IniDocument::SectionWriter::add(std::wstring_view key, std::wstring_view value) {
+    if (rewriting_) {
+        if (kept_ < section_.lines.size()) {
+            const Line& old = section_.lines[kept_];
+            const std::wstring_view text(section_.text);
+            // Bare names have no "=", so never the length of a key and its value.
+            if (old.keyLength == key.size() && old.length == key.size() + 1 + value.size() &&
+                text.substr(old.start, key.size()) == key &&
+                text.substr(old.start + key.size() + 1, value.size()) == value) {
+                ++kept_;
+                return;
+            }
+        }
+        dropOldLinesFromHere();
+        rewriting_ = false;
+    }
+    append(key, value);
+}
+
+void IniDocument::SectionWriter::append(std::wstring_view key, std::wstring_view value) {
+    AppendLine(section_, key, value);
+    markChanged();
+}
+
+void IniDocument::SectionWriter::markChanged() noexcept {
+    if (changed_) return;
+    changed_ = true;
+    document_.revision_ = NewRevision();
+}
+
+void IniDocument::AppendLine(Section& section, std::wstring_view key, std::wstring_view value) {
     // One resize and plain copies: a large save adds a hundred thousand lines.
-    const std::size_t start = section_.text.size();
+    const std::size_t start = section.text.size();
     const std::size_t length = key.size() + 1 + value.size();
-    section_.text.resize(start + length + 2);
-    wchar_t* out = section_.text.data() + start;
+    section.text.resize(start + length + 2);
+    wchar_t* out = section.text.data() + start;
     out = std::copy(key.begin(), key.end(), out);
     *out++ = L'=';
     out = std::copy(value.begin(), value.end(), out);
     *out++ = L'\r';
     *out = L'\n';
-    section_.lines.push_back(Line{start, key.size(), length});
+    section.lines.push_back(Line{start, key.size(), length});
+}
+
+void IniDocument::SectionWriter::dropOldLinesFromHere() noexcept {
+    if (kept_ == section_.lines.size()) return;
+    section_.text.resize(section_.lines[kept_].start);
+    section_.lines.resize(kept_);
+    markChanged();
 }
 
 IniDocument IniDocument::Parse(std::wstring_view text) {
@@ -112,9 +164,10 @@ IniDocument IniDocument::Parse(std::wstring_view text) {
             current->text += line;
             current->text += L"\r\n";
         } else {
-            SectionWriter(*current).add(TrimRight(line.substr(0, eq)), TrimLeft(line.substr(eq + 1)));
+            AppendLine(*current, TrimRight(line.substr(0, eq)), TrimLeft(line.substr(eq + 1)));
         }
     });
+    doc.revision_ = NewRevision();
     return doc;
 }
 
@@ -153,25 +206,31 @@ void IniDocument::writeString(std::wstring_view section, std::wstring_view key,
     if (s == nullptr) {
         sections_.push_back(Section{std::wstring(section), {}, {}});
         s = &sections_.back();
+        revision_ = NewRevision();
     }
     for (auto line = s->lines.begin(); line != s->lines.end(); ++line) {
         if (line->length == line->keyLength || !EqualsIgnoreCase(KeyOf(s->text, line->start, line->keyLength), key))
             continue;
         // The new value takes the old one's place; the lines after it move
         // along with their text.
+        const std::size_t valueStart = line->start + line->keyLength + 1;
         const std::size_t oldLength = line->length - line->keyLength - 1;
-        s->text.replace(line->start + line->keyLength + 1, oldLength, value);
+        if (std::wstring_view(s->text).substr(valueStart, oldLength) == value) return;
+        s->text.replace(valueStart, oldLength, value);
         line->length = line->keyLength + 1 + value.size();
         for (auto later = line + 1; later != s->lines.end(); ++later) later->start = later->start - oldLength + value.size();
+        revision_ = NewRevision();
         return;
     }
-    SectionWriter(*s).add(key, value);
+    AppendLine(*s, key, value);
+    revision_ = NewRevision();
 }
 
 void IniDocument::eraseSection(std::wstring_view section) {
     // Parse never keeps two sections of one name and writeString reuses an
     // existing one, so there is at most one to remove.
-    std::erase_if(sections_, [&](const Section& s) { return EqualsIgnoreCase(s.name, section); });
+    if (std::erase_if(sections_, [&](const Section& s) { return EqualsIgnoreCase(s.name, section); }) != 0)
+        revision_ = NewRevision();
 }
 
 IniDocument::SectionWriter IniDocument::rewriteSection(std::wstring_view section) {
@@ -179,16 +238,21 @@ IniDocument::SectionWriter IniDocument::rewriteSection(std::wstring_view section
                                  [&](const Section& s) { return EqualsIgnoreCase(s.name, section); });
     if (it == sections_.end()) {
         sections_.push_back(Section{std::wstring(section), {}, {}});
-    } else {
-        // Moved to the end whole, so that its text and lines keep their
-        // memory: a save of a large project then touches no fresh memory.
-        std::rotate(it, it + 1, sections_.end());
-        Section& s = sections_.back();
-        s.name.assign(section);
-        s.text.clear();
-        s.lines.clear();
+        revision_ = NewRevision();
+        return SectionWriter(*this, sections_.back(), false);
     }
-    return SectionWriter(sections_.back());
+    // Moved to the end whole, so that its text and lines keep their memory:
+    // a save of a large project then touches no fresh memory.
+    if (it + 1 != sections_.end()) {
+        std::rotate(it, it + 1, sections_.end());
+        revision_ = NewRevision();
+    }
+    Section& s = sections_.back();
+    if (s.name != section) {
+        s.name.assign(section);
+        revision_ = NewRevision();
+    }
+    return SectionWriter(*this, s, true);
 }
 
 void IniDocument::replaceSection(std::wstring_view section, std::vector<Entry> entries) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -36,15 +37,35 @@ public:
     // Adds lines at the end of one section, each exactly as given: keys are
     // not looked up, so a key added twice is there twice, as a file read by
     // Parse may have it. Valid until the document next changes otherwise.
+    //
+    // A writer from rewriteSection walks the section's old lines instead, as
+    // long as each line given is the old line at its place, and drops the
+    // rest of them at the first that differs, or when the writer goes: a
+    // section written again as it was is left untouched, and the document's
+    // revision with it.
     class SectionWriter {
     public:
+        ~SectionWriter();
+        SectionWriter(const SectionWriter&) = delete;
+        SectionWriter& operator=(const SectionWriter&) = delete;
+
+        // Room for the section's whole text once written.
         void reserve(std::size_t lines, std::size_t characters);
         void add(std::wstring_view key, std::wstring_view value);
 
     private:
         friend class IniDocument;
-        explicit SectionWriter(Section& section) : section_(section) {}
+        SectionWriter(IniDocument& document, Section& section, bool rewriting)
+            : document_(document), section_(section), rewriting_(rewriting) {}
+        void append(std::wstring_view key, std::wstring_view value);
+        void dropOldLinesFromHere() noexcept;
+        void markChanged() noexcept;
+
+        IniDocument& document_;
         Section& section_;
+        bool rewriting_;         // still among the old lines
+        std::size_t kept_ = 0;   // old lines given again so far
+        bool changed_ = false;
     };
 
     IniDocument() = default;
@@ -74,7 +95,16 @@ public:
     // lines then go in through the writer. For keys that all differ this is
     // replaceSection without the key lookup and without a string per line,
     // and it reuses the section's memory. No lines leave an empty section.
+    // Lines given as they already stood are not written again.
     SectionWriter rewriteSection(std::wstring_view section);
+
+    // Changes whenever the text does, to a number no other text in the
+    // process has had (0 is the empty document): documents of the same
+    // revision serialize to the same text. A change that leaves the text as
+    // it was (a value written again, a section rewritten with its own lines)
+    // may keep it. While a writer adds lines the revision names no text; it
+    // takes its final value when the writer goes.
+    std::uint64_t revision() const noexcept { return revision_; }
 
     // "[name]", the lines, one empty line after every section; each line
     // ends with CR LF. An empty document gives empty text.
@@ -85,10 +115,12 @@ public:
     void serialize(const std::function<void(std::wstring_view)>& write) const;
 
 private:
+    static void AppendLine(Section& section, std::wstring_view key, std::wstring_view value);
     const Section* findSection(std::wstring_view name) const;
     Section* findSection(std::wstring_view name);
 
     std::vector<Section> sections_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace core

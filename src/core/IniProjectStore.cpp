@@ -26,9 +26,15 @@ void IniProjectStore::rewriteFile() {
     // as UTF-8 or UTF-16: that is the one format the program writes. The
     // bytes go into the buffer of the last write, so that saving a large
     // project again touches no fresh memory (whose first touch costs about
-    // as much as writing the file).
-    bytes_.clear();
-    memory_->serialize([&](std::wstring_view piece) { codePage_.appendAnsi(piece, bytes_); });
+    // as much as writing the file), and are made again only when the memory
+    // copy has changed since: a project saved as it stands is written from
+    // the bytes already made.
+    if (bytesRevision_ != memory_->revision()) {
+        bytesRevision_.reset();
+        bytes_.clear();
+        memory_->serialize([&](std::wstring_view piece) { codePage_.appendAnsi(piece, bytes_); });
+        bytesRevision_ = memory_->revision();
+    }
     files_.replaceAll(path_, bytes_);
 }
 

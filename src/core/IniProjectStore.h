@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,7 +61,8 @@ private:
     const CodePage& codePage_;
     std::wstring path_;
     std::optional<IniDocument> memory_;
-    std::string bytes_;  // what the last write put on disk
+    std::string bytes_;  // the memory copy as the file holds it
+    std::optional<std::uint64_t> bytesRevision_;  // the memory copy's revision that bytes_ holds
 };
 
 }  // namespace core

@@ -14,6 +14,11 @@
 // Against it, what is left is Kestomar's own work (the memory copy, the bytes
 // made, the name of the temporary file, the retry's probe).
 //
+// A save of the project as it stands finds the memory copy unchanged and
+// writes the bytes it made before; a save with the first entry changed
+// writes every line of the section again and makes all the bytes afresh.
+// Both are timed.
+//
 // The same save is timed from the main window too, as the user makes it
 // right after opening the project: the list's entries taken from the window,
 // the save, and the recent projects updated; against the same plain write.
@@ -99,16 +104,31 @@ int wmain() {
         const std::wstring besidePath = folder + L"careful-" + std::to_wstring(count) + L".tmp";
         writeAndFlush(carefulPath, bytes);
 
-        bench::Samples kestomar, plain, careful;
+        // A second project whose first entry changes at every save, so that
+        // every line of its Source section is written again, as after adding
+        // a folder that sorts first. Its bytes are as long as the first's.
+        const std::wstring editedPath = folder + L"edited-" + std::to_wstring(count) + L".vlpj";
+        ::DeleteFileW(editedPath.c_str());
+        core::IniProjectStore editedStore(files, codePage);
+        editedStore.setPath(editedPath);
+        std::vector<std::wstring> edited = sources;
+        const std::wstring firstNames[2] = {sources.front(), L"Folder 0 (2025)"};
+
+        bench::Samples kestomar, plain, careful, changed;
         const int runs = count >= 100000 ? 9 : 15;
+        int edits = 0;
         // Each takes its turn first, so that none always profits from another's warm caches.
         const std::function<void()> measure[] = {
             [&] { kestomar.ms.push_back(bench::TimeOf([&] { core::WriteProject(store, L"C:\\Data", sources); })); },
             [&] { plain.ms.push_back(bench::TimeOf([&] { writeAndFlush(plainPath, bytes); })); },
             [&] { careful.ms.push_back(bench::TimeOf([&] { replaceCarefully(carefulPath, besidePath, bytes); })); },
+            [&] {
+                edited.front() = firstNames[edits++ % 2];
+                changed.ms.push_back(bench::TimeOf([&] { core::WriteProject(editedStore, L"C:\\Data", edited); }));
+            },
         };
         for (int run = 0; run < runs; ++run)
-            for (int turn = 0; turn < 3; ++turn) measure[(run + turn) % 3]();
+            for (int turn = 0; turn < 4; ++turn) measure[(run + turn) % 4]();
         if (files.readAll(projectPath).value() != bytes) {
             std::printf("save N=%zu: the saved file differs from the first save\n", count);
             return 1;
@@ -116,6 +136,9 @@ int wmain() {
         bench::Print("save", count, kestomar, plain);
         bench::Print("save against a careful replacement (write beside, flush, ReplaceFileW)", count, kestomar,
                      careful);
+        bench::Print("save with the first entry changed", count, changed, plain);
+        bench::Print("save with the first entry changed against a careful replacement", count, changed, careful);
+        ::DeleteFileW(editedPath.c_str());
         // The window lists the entries sorted, so its file has them in another order.
         window.OpenProject(projectPath);
         window.SaveProject();

@@ -108,8 +108,10 @@ TEST(IniDocument, RewritingASectionWritesTheLinesAsGivenWhereReplacingWouldPutTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         IniDocument doc = IniDocument::Parse(c.text);
-        IniDocument::SectionWriter writer = doc.rewriteSection(L"Source");
-        for (const auto& [key, value] : c.lines) writer.add(key, value);
+        {
+            IniDocument::SectionWriter writer = doc.rewriteSection(L"Source");
+            for (const auto& [key, value] : c.lines) writer.add(key, value);
+        }
         EXPECT_EQ(doc.serialize(), c.result);
         if (!c.lines.empty()) {
             EXPECT_EQ(doc.readString(L"SOURCE", c.lines.front().key), c.lines.front().value);
@@ -121,6 +123,86 @@ TEST(IniDocument, RewritingASectionWritesTheLinesAsGivenWhereReplacingWouldPutTh
         doc.rewriteSection(L"Source").add(L"only", L"one");
         EXPECT_EQ(doc.readSection(L"Source"), Lines{L"only=one"});
     }
+}
+
+// Rewriting walks the old lines while they are given again: the result is
+// always that of a section written afresh, and the revision moves exactly
+// when the text does.
+TEST(IniDocument, RewritingWithTheOldLinesChangesOnlyWhatDiffers) {
+    using Entries = std::vector<IniDocument::Entry>;
+    struct Case {
+        const char* name;
+        const wchar_t* text;
+        Entries lines;
+    };
+    const wchar_t* last = L"[A]\na=1\n[Source]\ns0=x\ns1=y\ns2=z\n";
+    const Case cases[] = {
+        {"the same lines", last, {{L"s0", L"x"}, {L"s1", L"y"}, {L"s2", L"z"}}},
+        {"one value in the middle", last, {{L"s0", L"x"}, {L"s1", L"Y"}, {L"s2", L"z"}}},
+        {"a key in other letter case", last, {{L"s0", L"x"}, {L"S1", L"y"}, {L"s2", L"z"}}},
+        {"fewer lines", last, {{L"s0", L"x"}, {L"s1", L"y"}}},
+        {"more lines", last, {{L"s0", L"x"}, {L"s1", L"y"}, {L"s2", L"z"}, {L"s3", L"w"}}},
+        {"a line moved up", last, {{L"s0", L"x"}, {L"s2", L"z"}}},
+        {"no lines", last, {}},
+        {"a value that is the old one's start", last, {{L"s0", L"x"}, {L"s1", L""}, {L"s2", L"z"}}},
+        {"an old bare name", L"[Source]\ns0\ns1=y\n", {{L"s0", L""}, {L"s1", L"y"}}},
+        {"the section spelled otherwise", L"[A]\na=1\n[SOURCE]\ns0=x\n", {{L"s0", L"x"}}},
+        {"the section not last", L"[Source]\ns0=x\n[A]\na=1\n", {{L"s0", L"x"}}},
+        {"the section missing", L"[A]\na=1\n", {{L"s0", L"x"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        IniDocument afresh = IniDocument::Parse(c.text);
+        afresh.eraseSection(L"Source");
+        {
+            IniDocument::SectionWriter writer = afresh.rewriteSection(L"Source");
+            for (const auto& [key, value] : c.lines) writer.add(key, value);
+        }
+
+        IniDocument doc = IniDocument::Parse(c.text);
+        const std::wstring before = doc.serialize();
+        const std::uint64_t revision = doc.revision();
+        {
+            IniDocument::SectionWriter writer = doc.rewriteSection(L"Source");
+            for (const auto& [key, value] : c.lines) writer.add(key, value);
+        }
+        EXPECT_EQ(doc.serialize(), afresh.serialize());
+        EXPECT_EQ(doc.revision() != revision, doc.serialize() != before);
+        EXPECT_EQ(doc.readSection(L"Source"), afresh.readSection(L"Source"));
+    }
+}
+
+TEST(IniDocument, TheRevisionMovesWithTheTextOnly) {
+    IniDocument doc = IniDocument::Parse(L"[S]\na=1\nbare\n");
+    std::uint64_t revision = doc.revision();
+    const auto changed = [&] {
+        const bool moved = doc.revision() != revision;
+        revision = doc.revision();
+        return moved;
+    };
+    doc.writeString(L"s", L"A", L"1");
+    EXPECT_FALSE(changed()) << "the same value again";
+    doc.eraseSection(L"Missing");
+    EXPECT_FALSE(changed());
+    doc.writeString(L"S", L"a", L"2");
+    EXPECT_TRUE(changed());
+    doc.writeString(L"S", L"bare", L"");
+    EXPECT_TRUE(changed()) << "a bare name is no key: the line is added";
+    doc.writeString(L"T", L"t", L"");
+    EXPECT_TRUE(changed());
+    doc.eraseSection(L"t");
+    EXPECT_TRUE(changed());
+
+    // A revision read while a writer is still adding lines is not the finished text's.
+    {
+        IniDocument::SectionWriter writer = doc.rewriteSection(L"S");
+        writer.add(L"a", L"2");
+        writer.add(L"x", L"1");
+        EXPECT_TRUE(changed());
+        writer.add(L"y", L"1");
+    }
+    EXPECT_TRUE(changed());
+    EXPECT_EQ(doc.serialize(), L"[S]\r\na=2\r\nx=1\r\ny=1\r\n\r\n");
 }
 
 TEST(IniDocument, ChangingAValueInTheMiddleKeepsTheLinesAfterItWhole) {

@@ -211,6 +211,33 @@ TEST_F(IniProjectStoreTest, FailedWriteKeepsChangeInMemoryForTheNextWrite) {
     EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"), "[Root]\r\nRootDirectory=R\r\nOther=1\r\n\r\n");
 }
 
+// A save of what the file already holds writes it again without making its
+// bytes again; any change, and any other file, makes them afresh.
+TEST_F(IniProjectStoreTest, ASaveOfTheSameProjectWritesTheBytesAlreadyMade) {
+    const std::wstring path = L"C:\\P\\a.vlpj";
+    store.setPath(path);
+    WriteProject(store, L"R", {L"a", L"b", L"c"});
+    const std::string first = files.files.at(path);
+    const std::size_t converted = ansi.converted;
+    WriteProject(store, L"R", {L"a", L"b", L"c"});
+    EXPECT_EQ(files.writes.size(), 2u);
+    EXPECT_EQ(files.files.at(path), first);
+    EXPECT_EQ(ansi.converted, converted);
+
+    WriteProject(store, L"R", {L"a", L"B", L"c"});
+    EXPECT_EQ(files.files.at(path), "[Root]\r\nRootDirectory=R\r\n\r\n[Source]\r\nsource0=a\r\nsource1=B\r\nsource2=c\r\n\r\n");
+    WriteProject(store, L"R", {L"a", L"B"});
+    EXPECT_EQ(files.files.at(path), "[Root]\r\nRootDirectory=R\r\n\r\n[Source]\r\nsource0=a\r\nsource1=B\r\n\r\n");
+
+    // Another file whose text has as many lines (so its memory copy may
+    // count the same revision) gets its own bytes.
+    const std::wstring other = L"C:\\P\\b.vlpj";
+    files.files[other] = "[Root]\r\nRootDirectory=S\r\n\r\n[Source]\r\nsource0=x\r\nsource1=y\r\n\r\n";
+    store.setPath(other);
+    WriteProject(store, L"S", {L"x", L"y"});
+    EXPECT_EQ(files.files.at(other), "[Root]\r\nRootDirectory=S\r\n\r\n[Source]\r\nsource0=x\r\nsource1=y\r\n\r\n");
+}
+
 TEST_F(IniProjectStoreTest, FailedReadKeepsNoMemoryCopy) {
     files.files[L"C:\\P\\a.vlpj"] = "[Root]\r\nRootDirectory=R\r\n";
     store.setPath(L"C:\\P\\a.vlpj");

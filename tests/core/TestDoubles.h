@@ -16,12 +16,15 @@ namespace core::testing {
 // a Western code page does for a character it lacks.
 class Latin1CodePage : public CodePage {
 public:
+    mutable std::size_t converted = 0;  // characters turned into bytes so far
+
     std::wstring toWide(std::string_view ansi) const override {
         std::wstring text;
         for (char c : ansi) text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
         return text;
     }
     std::string toAnsi(std::wstring_view text) const override {
+        converted += text.size();
         std::string bytes;
         for (wchar_t c : text) {
             bytes.push_back(static_cast<unsigned long>(c) <= 0xFF ? static_cast<char>(c) : '?');
