@@ -92,11 +92,12 @@ void IniDocument::SectionWriter::add(std::wstring_view key, std::wstring_view va
     if (rewriting_) {
         if (kept_ < section_.lines.size()) {
             const Line& old = section_.lines[kept_];
-            const std::wstring_view text(section_.text);
-            // Bare names have no "=", so never the length of a key and its value.
+            const wchar_t* text = section_.text.data() + old.start;
+            // Bare names have no "=", so never the length of a key and its
+            // value. Compared in place: this runs once per line of a save.
             if (old.keyLength == key.size() && old.length == key.size() + 1 + value.size() &&
-                text.substr(old.start, key.size()) == key &&
-                text.substr(old.start + key.size() + 1, value.size()) == value) {
+                std::equal(key.begin(), key.end(), text) &&
+                std::equal(value.begin(), value.end(), text + key.size() + 1)) {
                 ++kept_;
                 return;
             }
