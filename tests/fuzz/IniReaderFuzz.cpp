@@ -1,8 +1,9 @@
 // Fuzzes the project file: any bytes must decode and parse without a crash,
 // and what parses must survive a write and a second read unchanged. Then the
 // program's own path: the store opens the bytes as a project, the project is
-// saved back through WriteProject, and the file on disk must hold exactly the
-// format's rule applied to what was read, and read back as what was saved.
+// saved back through WriteProject (again as it stands, and once more with an
+// entry fewer and back), and the file on disk must hold exactly the format's
+// rule applied to what was read, and read back as what was saved.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -56,12 +57,29 @@ void CheckSaveAndReopen(std::string_view bytes) {
     core::WriteProject(store, saved.root, saved.sources);
 
     // The format's rule, applied to the document as read.
-    core::IniDocument expected = core::IniDocument::Parse(core::DecodeFileText(bytes, ansi));
-    expected.writeString(core::RootSection, core::RootDirectoryKey, saved.root);
-    expected.eraseSection(core::SourceSection);
-    for (std::size_t i = 0; i < saved.sources.size(); ++i)
-        expected.writeString(core::SourceSection, core::SourceKey(i), saved.sources[i]);
-    if (files.files.at(path) != ansi.toAnsi(expected.serialize())) std::abort();
+    const auto expectedFile = [&](const Project& project) {
+        core::IniDocument expected = core::IniDocument::Parse(core::DecodeFileText(bytes, ansi));
+        expected.writeString(core::RootSection, core::RootDirectoryKey, project.root);
+        expected.eraseSection(core::SourceSection);
+        for (std::size_t i = 0; i < project.sources.size(); ++i)
+            expected.writeString(core::SourceSection, core::SourceKey(i), project.sources[i]);
+        return ansi.toAnsi(expected.serialize());
+    };
+    if (files.files.at(path) != expectedFile(saved)) std::abort();
+
+    // Saved again as it stands, and then without its first entry (every
+    // line after it moves up a key): each save writes what the rule gives,
+    // whatever the memory copy held before.
+    core::WriteProject(store, saved.root, saved.sources);
+    if (files.files.at(path) != expectedFile(saved)) std::abort();
+    if (!saved.sources.empty()) {
+        Project shorter = saved;
+        shorter.sources.erase(shorter.sources.begin());
+        core::WriteProject(store, shorter.root, shorter.sources);
+        if (files.files.at(path) != expectedFile(shorter)) std::abort();
+        core::WriteProject(store, saved.root, saved.sources);
+        if (files.files.at(path) != expectedFile(saved)) std::abort();
+    }
 
     // Reopened from disk by a store that has no memory copy yet.
     core::IniProjectStore fresh(files, ansi);
