@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <unordered_map>
 #include <utility>
 
 #include "core/FoldedNameSet.h"
@@ -27,28 +26,6 @@ std::wstring_view TrimRight(std::wstring_view s) {
 }
 
 std::wstring_view Trim(std::wstring_view s) { return TrimRight(TrimLeft(s)); }
-
-// Hashing and comparing names as they match, without making folded copies.
-struct FoldedHash {
-    std::size_t operator()(std::wstring_view name) const noexcept {
-        std::size_t hash = 14695981039346656037ull;  // FNV-1a
-        for (wchar_t c : name) hash = (hash ^ static_cast<std::size_t>(FoldCase(c))) * 1099511628211ull;
-        return hash;
-    }
-};
-struct FoldedEqual {
-    bool operator()(std::wstring_view a, std::wstring_view b) const noexcept { return EqualsIgnoreCase(a, b); }
-};
-
-// False when no two keys match. A save's keys all differ, and telling so
-// from sorted hashes takes one allocation instead of one per key.
-bool MayRepeatAKey(const std::vector<IniDocument::Entry>& entries) {
-    std::vector<std::size_t> hashes;
-    hashes.reserve(entries.size());
-    for (const IniDocument::Entry& entry : entries) hashes.push_back(FoldedHash{}(entry.key));
-    std::sort(hashes.begin(), hashes.end());
-    return std::adjacent_find(hashes.begin(), hashes.end()) != hashes.end();
-}
 
 // Numbers every change of every document in the process, so that no two
 // texts ever share a revision, not even those of two documents.
@@ -254,35 +231,6 @@ IniDocument::SectionWriter IniDocument::rewriteSection(std::wstring_view section
         revision_ = NewRevision();
     }
     return SectionWriter(*this, s, true);
-}
-
-void IniDocument::replaceSection(std::wstring_view section, std::vector<Entry> entries) {
-    if (entries.empty()) {
-        eraseSection(section);
-        return;
-    }
-    std::size_t characters = 0;
-    for (const Entry& entry : entries) characters += entry.key.size() + entry.value.size() + 3;
-    SectionWriter lines = rewriteSection(section);
-    lines.reserve(entries.size(), characters);
-    if (!MayRepeatAKey(entries)) {
-        for (const Entry& entry : entries) lines.add(entry.key, entry.value);
-        return;
-    }
-    // A repeated key keeps its first place and spelling and takes its last
-    // value, as writeString would leave it.
-    std::unordered_map<std::wstring_view, std::size_t, FoldedHash, FoldedEqual> firstOfKey;
-    firstOfKey.reserve(entries.size());
-    std::vector<std::size_t> kept;  // the entries that make a line, each holding its key's last value
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto [found, added] = firstOfKey.emplace(entries[i].key, kept.size());
-        if (added) {
-            kept.push_back(i);
-        } else {
-            entries[kept[found->second]].value = std::move(entries[i].value);
-        }
-    }
-    for (std::size_t i : kept) lines.add(entries[i].key, entries[i].value);
 }
 
 void IniDocument::serialize(const std::function<void(std::wstring_view)>& write) const {

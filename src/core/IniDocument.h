@@ -29,11 +29,6 @@ private:
     };
 
 public:
-    struct Entry {
-        std::wstring key;
-        std::wstring value;
-    };
-
     // Adds lines at the end of one section, each exactly as given: keys are
     // not looked up, so a key added twice is there twice, as a file read by
     // Parse may have it. Valid until the document next changes otherwise.
@@ -86,16 +81,13 @@ public:
     // when missing (both spelled as given).
     void writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
     void eraseSection(std::wstring_view section);
-    // Exactly eraseSection followed by writeString of each entry in order
-    // (the section comes back at the end, or not at all for no entries), in
-    // time linear in the entries rather than one key search per entry.
-    void replaceSection(std::wstring_view section, std::vector<Entry> entries);
     // Empties the section, spelled as given, and puts it at the end of the
     // document, where eraseSection followed by writeString would put it; its
-    // lines then go in through the writer. For keys that all differ this is
-    // replaceSection without the key lookup and without a string per line,
-    // and it reuses the section's memory. No lines leave an empty section.
-    // Lines given as they already stood are not written again.
+    // lines then go in through the writer. For keys that all differ the
+    // result is that of eraseSection and a writeString per line, without a
+    // key lookup per line or a string per line, in the section's own memory.
+    // No lines leave an empty section. Lines given as they already stood are
+    // not written again.
     SectionWriter rewriteSection(std::wstring_view section);
 
     // Changes whenever the text does, to a number no other text in the

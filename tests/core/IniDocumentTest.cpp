@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace core {
 namespace {
 
 using Lines = std::vector<std::wstring>;
+using KeyValues = std::vector<std::pair<std::wstring, std::wstring>>;
 
 TEST(IniDocument, ReadsFirstOccurrenceAndSkipsBareNamesForKeys) {
     const IniDocument doc = IniDocument::Parse(
@@ -57,38 +60,11 @@ TEST(IniDocument, EraseRemovesHeaderAndLinesIgnoringCase) {
     EXPECT_EQ(doc.readSection(L"Source"), Lines{});
 }
 
-TEST(IniDocument, ReplacingASectionEqualsErasingItAndWritingEachLine) {
-    using Entries = std::vector<IniDocument::Entry>;
-    struct Case {
-        const char* name;
-        const wchar_t* text;
-        Entries lines;
-    };
-    const Case cases[] = {
-        {"section in the middle moves to the end", L"[A]\na=1\n[source]\nold=1\nbare\n[B]\nb=2\n",
-         {{L"source0", L"x"}, {L"source1", L"y"}}},
-        {"missing section is appended", L"[A]\na=1\n", {{L"k", L"v"}}},
-        {"no lines leave no section", L"[Source]\nold=1\n[A]\na=1\n", {}},
-        {"a key given twice in other case keeps its first spelling and last value", L"",
-         {{L"Key", L"1"}, {L"other", L"2"}, {L"KEY", L"3"}}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        IniDocument expected = IniDocument::Parse(c.text);
-        expected.eraseSection(L"Source");
-        for (const auto& [key, value] : c.lines) expected.writeString(L"Source", key, value);
-
-        IniDocument replaced = IniDocument::Parse(c.text);
-        replaced.replaceSection(L"Source", c.lines);
-        EXPECT_EQ(replaced.serialize(), expected.serialize());
-    }
-}
-
 TEST(IniDocument, RewritingASectionWritesTheLinesAsGivenWhereReplacingWouldPutThem) {
     struct Case {
         const char* name;
         const wchar_t* text;
-        std::vector<IniDocument::Entry> lines;
+        KeyValues lines;
         const wchar_t* result;
     };
     const Case cases[] = {
@@ -114,7 +90,7 @@ TEST(IniDocument, RewritingASectionWritesTheLinesAsGivenWhereReplacingWouldPutTh
         }
         EXPECT_EQ(doc.serialize(), c.result);
         if (!c.lines.empty()) {
-            EXPECT_EQ(doc.readString(L"SOURCE", c.lines.front().key), c.lines.front().value);
+            EXPECT_EQ(doc.readString(L"SOURCE", c.lines.front().first), c.lines.front().second);
         }
         // The rewritten section reads, changes and rewrites like a parsed one.
         EXPECT_EQ(doc.readSection(L"source"), IniDocument::Parse(c.result).readSection(L"Source"));
@@ -129,11 +105,10 @@ TEST(IniDocument, RewritingASectionWritesTheLinesAsGivenWhereReplacingWouldPutTh
 // always that of a section written afresh, and the revision moves exactly
 // when the text does.
 TEST(IniDocument, RewritingWithTheOldLinesChangesOnlyWhatDiffers) {
-    using Entries = std::vector<IniDocument::Entry>;
     struct Case {
         const char* name;
         const wchar_t* text;
-        Entries lines;
+        KeyValues lines;
     };
     const wchar_t* last = L"[A]\na=1\n[Source]\ns0=x\ns1=y\ns2=z\n";
     const Case cases[] = {
