@@ -97,6 +97,10 @@ void IniDocument::SectionWriter::markChanged() noexcept {
 }
 
 void IniDocument::AppendLine(Section& section, std::wstring_view key, std::wstring_view value) {
+    // Room for the line's record first, growing as push_back would: once the
+    // text has grown nothing can fail, so a lack of memory changes nothing.
+    if (section.lines.size() == section.lines.capacity())
+        section.lines.reserve(std::max<std::size_t>(16, section.lines.capacity() * 2));
     // One resize and plain copies: a large save adds a hundred thousand lines.
     const std::size_t start = section.text.size();
     const std::size_t length = key.size() + 1 + value.size();

@@ -31,13 +31,14 @@ private:
 public:
     // Adds lines at the end of one section, each exactly as given: keys are
     // not looked up, so a key added twice is there twice, as a file read by
-    // Parse may have it. Valid until the document next changes otherwise.
+    // Parse may have it.
     //
     // A writer from rewriteSection walks the section's old lines instead, as
     // long as each line given is the old line at its place, and drops the
     // rest of them at the first that differs, or when the writer goes: a
     // section written again as it was is left untouched, and the document's
-    // revision with it.
+    // revision with it. The writer finishes the section as it goes, so it
+    // must go before the document is read, changed otherwise or moved.
     class SectionWriter {
     public:
         ~SectionWriter();
@@ -81,12 +82,12 @@ public:
     // when missing (both spelled as given).
     void writeString(std::wstring_view section, std::wstring_view key, std::wstring_view value);
     void eraseSection(std::wstring_view section);
-    // Empties the section, spelled as given, and puts it at the end of the
-    // document, where eraseSection followed by writeString would put it; its
-    // lines then go in through the writer. For keys that all differ the
-    // result is that of eraseSection and a writeString per line, without a
-    // key lookup per line or a string per line, in the section's own memory.
-    // No lines leave an empty section. Lines given as they already stood are
+    // Gives the section, spelled as given, new lines through the writer and
+    // puts it at the end of the document, where eraseSection followed by
+    // writeString would put it. Once the writer has gone, for keys that all
+    // differ, the result is that of eraseSection and a writeString per line,
+    // without a key lookup or a string per line, in the section's own memory;
+    // no lines leave an empty section. Lines given as they already stood are
     // not written again.
     SectionWriter rewriteSection(std::wstring_view section);
 
@@ -95,7 +96,9 @@ public:
     // revision serialize to the same text. A change that leaves the text as
     // it was (a value written again, a section rewritten with its own lines)
     // may keep it. While a writer adds lines the revision names no text; it
-    // takes its final value when the writer goes.
+    // takes its final value when the writer goes. A document moved from
+    // keeps its number without its text: it is only to be assigned to or
+    // destroyed.
     std::uint64_t revision() const noexcept { return revision_; }
 
     // "[name]", the lines, one empty line after every section; each line

@@ -61,8 +61,8 @@ private:
     const CodePage& codePage_;
     std::wstring path_;
     std::optional<IniDocument> memory_;
-    std::string bytes_;  // the memory copy as the file holds it
-    std::optional<std::uint64_t> bytesRevision_;  // the memory copy's revision that bytes_ holds
+    std::string bytes_;  // the ANSI bytes of the text of revision bytesRevision_
+    std::optional<std::uint64_t> bytesRevision_;
 };
 
 }  // namespace core

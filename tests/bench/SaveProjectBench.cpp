@@ -12,7 +12,7 @@
 // new one is whole, and keeps the file's attributes and security, must do:
 // the same write and flush into a file beside the target, then ReplaceFileW.
 // Against it, what is left is Kestomar's own work (the memory copy, the bytes
-// made, the name of the temporary file, the retry's probe).
+// made when it changed, the name of the temporary file, the retry's probe).
 //
 // A save of the project as it stands finds the memory copy unchanged and
 // writes the bytes it made before; a save with the first entry changed
@@ -112,7 +112,8 @@ int wmain() {
         core::IniProjectStore editedStore(files, codePage);
         editedStore.setPath(editedPath);
         std::vector<std::wstring> edited = sources;
-        const std::wstring firstNames[2] = {sources.front(), L"Folder 0 (2025)"};
+        core::WriteProject(editedStore, L"C:\\Data", edited);
+        const std::wstring firstNames[2] = {L"Folder 0 (2025)", sources.front()};
 
         bench::Samples kestomar, plain, careful, changed;
         const int runs = count >= 100000 ? 9 : 15;

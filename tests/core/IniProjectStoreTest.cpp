@@ -229,13 +229,16 @@ TEST_F(IniProjectStoreTest, ASaveOfTheSameProjectWritesTheBytesAlreadyMade) {
     WriteProject(store, L"R", {L"a", L"B"});
     EXPECT_EQ(files.files.at(path), "[Root]\r\nRootDirectory=R\r\n\r\n[Source]\r\nsource0=a\r\nsource1=B\r\n\r\n");
 
-    // Another file whose text has as many lines (so its memory copy may
-    // count the same revision) gets its own bytes.
+    // Other files, each opened and saved as it stands, get their own bytes,
+    // also the first file opened again from disk.
     const std::wstring other = L"C:\\P\\b.vlpj";
     files.files[other] = "[Root]\r\nRootDirectory=S\r\n\r\n[Source]\r\nsource0=x\r\nsource1=y\r\n\r\n";
     store.setPath(other);
     WriteProject(store, L"S", {L"x", L"y"});
     EXPECT_EQ(files.files.at(other), "[Root]\r\nRootDirectory=S\r\n\r\n[Source]\r\nsource0=x\r\nsource1=y\r\n\r\n");
+    store.setPath(path);
+    WriteProject(store, L"R", {L"a", L"B"});
+    EXPECT_EQ(files.files.at(path), "[Root]\r\nRootDirectory=R\r\n\r\n[Source]\r\nsource0=a\r\nsource1=B\r\n\r\n");
 }
 
 TEST_F(IniProjectStoreTest, FailedReadKeepsNoMemoryCopy) {
