@@ -321,8 +321,9 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // way out runs then: after WM_ENDSESSION the process may be stopped at
     // any moment. So unsaved changes are offered for saving first, as every
     // way out offers them, and the answer never holds the session up (a save
-    // that fails shows its error, and the handler then answers 0: Windows
-    // asks the user whether to end the session all the same).
+    // that fails throws: the window's message dispatch shows the error and
+    // answers 0, and Windows asks the user whether to end the session all
+    // the same).
     case WM_QUERYENDSESSION:
         PromptSaveProject();
         return TRUE;

@@ -162,9 +162,10 @@ UniqueFileHandle createTemporaryBeside(const std::wstring& folder, std::wstring&
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
         if (file) return file;
         const DWORD error = ::GetLastError();
-        // The name is taken: by a file, or by a folder (which answers "access denied").
-        const bool nameInUse = ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-        const bool taken = error == ERROR_FILE_EXISTS || (error == ERROR_ACCESS_DENIED && nameInUse);
+        // The name is taken: by a file, or by a folder (which answers "access
+        // denied", so only then is the name looked up).
+        const bool taken = error == ERROR_FILE_EXISTS ||
+                           (error == ERROR_ACCESS_DENIED && ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES);
         if (!taken) {
             ::SetLastError(error);
             return {};

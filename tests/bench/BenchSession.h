@@ -3,7 +3,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "win/Registry.h"
 #include "win/Settings.h"
@@ -23,24 +26,29 @@ private:
     win::ComInit com_;
 };
 
-// Opening projects changes the open project and the recent list; a benchmark
-// puts the user's own values back when it ends.
-class KeptProjectSettings {
+// Benchmarks write settings (the open project, the recent list, the copy
+// tool, the drive); each puts the user's own values of the ones it names back
+// when it ends.
+class KeptSettings {
 public:
-    KeptProjectSettings()
-        : project_(win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, win::SettingName::ProjectPath, L"")),
-          recent_(win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, win::SettingName::RecentProjects, L"")) {}
-    ~KeptProjectSettings() {
-        win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, win::SettingName::ProjectPath, project_);
-        win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, win::SettingName::RecentProjects, recent_);
+    explicit KeptSettings(std::initializer_list<const wchar_t*> names) {
+        for (const wchar_t* name : names)
+            kept_.push_back({name, win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, name, L"")});
     }
-    KeptProjectSettings(const KeptProjectSettings&) = delete;
-    KeptProjectSettings& operator=(const KeptProjectSettings&) = delete;
+    ~KeptSettings() {
+        for (const auto& [name, value] : kept_) win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, name, value);
+    }
+    KeptSettings(const KeptSettings&) = delete;
+    KeptSettings& operator=(const KeptSettings&) = delete;
 
 private:
-    std::wstring project_;
-    std::wstring recent_;
+    std::vector<std::pair<std::wstring, std::wstring>> kept_;
 };
+
+// Opening and saving projects changes the open project and the recent list.
+inline KeptSettings KeepProjectSettings() {
+    return KeptSettings{win::SettingName::ProjectPath, win::SettingName::RecentProjects};
+}
 
 // The baselines' list: a sorted multi-column list box like the source list,
 // in a popup that is never shown.

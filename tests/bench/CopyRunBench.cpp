@@ -98,8 +98,7 @@ int wmain(int argc, wchar_t** argv) {
     std::ofstream(std::filesystem::path(tool)).flush();
     // The run reads its settings from the registry; put back what was there.
     const std::wstring key = win::SettingsKey;
-    const std::wstring oldDrive = win::ReadRegString(HKEY_CURRENT_USER, key, win::SettingName::TargetDrive, L"");
-    const std::wstring oldTool = win::ReadRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, L"");
+    const bench::KeptSettings kept{win::SettingName::TargetDrive, win::SettingName::ExecutablePath};
     win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::TargetDrive, L"E");
     win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, tool);
 
@@ -128,7 +127,5 @@ int wmain(int argc, wchar_t** argv) {
     ::UnhookWindowsHookEx(enableHook);
     std::error_code ignored;
     std::filesystem::remove_all(base, ignored);
-    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::TargetDrive, oldDrive);
-    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, oldTool);
     return 0;
 }

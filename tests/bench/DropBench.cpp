@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -40,7 +41,7 @@ void BaselineDrop(HDROP drop, HWND list) {
 int wmain(int argc, wchar_t** argv) {
     const int runs = argc > 1 ? _wtoi(argv[1]) : 5;
     bench::WindowingSession windowing;
-    bench::KeptProjectSettings keptSettings;
+    const bench::KeptSettings keptSettings = bench::KeepProjectSettings();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / L"kestomar-drop-bench";
     const std::wstring root = (folder / L"root").wstring();
 

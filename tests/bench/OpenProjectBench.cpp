@@ -72,7 +72,7 @@ void ReadAndFill(const std::wstring& path, HWND list) {
 int wmain(int argc, wchar_t** argv) {
     const int runs = argc > 1 ? _wtoi(argv[1]) : 7;
     bench::WindowingSession windowing;
-    bench::KeptProjectSettings keptSettings;
+    const bench::KeptSettings keptSettings = bench::KeepProjectSettings();
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / L"kestomar-open-bench";
     std::filesystem::create_directories(folder);
 

@@ -85,7 +85,7 @@ void replaceCarefully(const std::wstring& path, const std::wstring& beside, cons
 
 int wmain() {
     bench::WindowingSession windowing;
-    bench::KeptProjectSettings keptSettings;
+    const bench::KeptSettings keptSettings = bench::KeepProjectSettings();
     ui::TfrmMain window({});
     const std::wstring folder = benchFolder();
     win::AtomicFileAccess files;

@@ -7,11 +7,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "BenchReport.h"
 #include "BenchSession.h"
@@ -78,7 +76,7 @@ void pump() {
 
 int wmain() {
     bench::WindowingSession windowing;
-    bench::KeptProjectSettings keptSettings;
+    const bench::KeptSettings keptSettings = bench::KeepProjectSettings();
 
     wchar_t temp[MAX_PATH + 1];
     ::GetTempPathW(MAX_PATH + 1, temp);

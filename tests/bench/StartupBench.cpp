@@ -12,6 +12,7 @@
 #include <string>
 
 #include "BenchReport.h"
+#include "BenchSession.h"
 #include "core/CopyRun.h"
 #include "win/Registry.h"
 #include "win/Settings.h"
@@ -80,8 +81,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring key = win::SettingsKey;
     const std::filesystem::path tool = std::filesystem::temp_directory_path() / L"kestomar-startup-bench.exe";
     std::ofstream(tool).flush();
-    const std::wstring oldTool = win::ReadRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, L"");
-    const std::wstring oldProject = win::ReadRegString(HKEY_CURRENT_USER, key, win::SettingName::ProjectPath, L"");
+    const bench::KeptSettings kept{win::SettingName::ExecutablePath, win::SettingName::ProjectPath};
     win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, tool.wstring());
     win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ProjectPath, L"");
 
@@ -90,8 +90,6 @@ int wmain(int argc, wchar_t** argv) {
     bench::Compare("start-up to idle main window", 1, runs, [&] { return StartUp(folder / L"Kestomar.exe"); },
                    [&] { return StartUp(folder / L"minimal_window.exe"); });
 
-    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ExecutablePath, oldTool);
-    win::WriteRegString(HKEY_CURRENT_USER, key, win::SettingName::ProjectPath, oldProject);
     std::error_code ignored;
     std::filesystem::remove(tool, ignored);
     return 0;

@@ -10,6 +10,12 @@ namespace {
 using Lines = std::vector<std::wstring>;
 using KeyValues = std::vector<std::pair<std::wstring, std::wstring>>;
 
+// The Source section rewritten with these lines, the writer gone.
+void RewriteSource(IniDocument& doc, const KeyValues& lines) {
+    IniDocument::SectionWriter writer = doc.rewriteSection(L"Source");
+    for (const auto& [key, value] : lines) writer.add(key, value);
+}
+
 TEST(IniDocument, ReadsFirstOccurrenceAndSkipsBareNamesForKeys) {
     const IniDocument doc = IniDocument::Parse(
         L"[S]\r\n"
@@ -84,10 +90,7 @@ TEST(IniDocument, RewritingASectionWritesTheLinesAsGivenWhereReplacingWouldPutTh
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         IniDocument doc = IniDocument::Parse(c.text);
-        {
-            IniDocument::SectionWriter writer = doc.rewriteSection(L"Source");
-            for (const auto& [key, value] : c.lines) writer.add(key, value);
-        }
+        RewriteSource(doc, c.lines);
         EXPECT_EQ(doc.serialize(), c.result);
         if (!c.lines.empty()) {
             EXPECT_EQ(doc.readString(L"SOURCE", c.lines.front().first), c.lines.front().second);
@@ -129,18 +132,12 @@ TEST(IniDocument, RewritingWithTheOldLinesChangesOnlyWhatDiffers) {
         SCOPED_TRACE(c.name);
         IniDocument afresh = IniDocument::Parse(c.text);
         afresh.eraseSection(L"Source");
-        {
-            IniDocument::SectionWriter writer = afresh.rewriteSection(L"Source");
-            for (const auto& [key, value] : c.lines) writer.add(key, value);
-        }
+        RewriteSource(afresh, c.lines);
 
         IniDocument doc = IniDocument::Parse(c.text);
         const std::wstring before = doc.serialize();
         const std::uint64_t revision = doc.revision();
-        {
-            IniDocument::SectionWriter writer = doc.rewriteSection(L"Source");
-            for (const auto& [key, value] : c.lines) writer.add(key, value);
-        }
+        RewriteSource(doc, c.lines);
         EXPECT_EQ(doc.serialize(), afresh.serialize());
         EXPECT_EQ(doc.revision() != revision, doc.serialize() != before);
         EXPECT_EQ(doc.readSection(L"Source"), afresh.readSection(L"Source"));

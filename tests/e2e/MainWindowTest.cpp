@@ -138,9 +138,7 @@ TEST_F(MainWindow, EveryWayOutOffersToSaveOnceAndRemovesTheListFile) {
             const auto before = listFilesInTemp();
             auto app = AppProcess::start({path}, temp.path());
             HWND main = app.mainWindow();
-            std::set<std::wstring> created;
-            for (const auto& file : listFilesInTemp())
-                if (!before.count(file)) created.insert(file);
+            const std::set<std::wstring> created = listFilesCreatedSince(before);
             ASSERT_EQ(created.size(), 1u) << "one list file while running";
 
             if (edited) setText(control(main, ids::RootPath), L"C:\\Changed");
@@ -168,9 +166,7 @@ TEST_F(MainWindow, LoggingOffOffersTheChangesThenLeavesNothingBehind) {
     const auto before = listFilesInTemp();
     auto app = AppProcess::start({path}, temp.path());
     HWND main = app.mainWindow();
-    std::set<std::wstring> created;
-    for (const auto& file : listFilesInTemp())
-        if (!before.count(file)) created.insert(file);
+    const std::set<std::wstring> created = listFilesCreatedSince(before);
     ASSERT_EQ(created.size(), 1u) << "one list file while running";
     setText(control(main, ids::RootPath), L"C:\\Changed");
 

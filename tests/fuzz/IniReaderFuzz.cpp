@@ -57,8 +57,9 @@ void CheckSaveAndReopen(std::string_view bytes) {
     core::WriteProject(store, saved.root, saved.sources);
 
     // The format's rule, applied to the document as read.
+    const core::IniDocument read = core::IniDocument::Parse(core::DecodeFileText(bytes, ansi));
     const auto expectedFile = [&](const Project& project) {
-        core::IniDocument expected = core::IniDocument::Parse(core::DecodeFileText(bytes, ansi));
+        core::IniDocument expected = read;
         expected.writeString(core::RootSection, core::RootDirectoryKey, project.root);
         expected.eraseSection(core::SourceSection);
         for (std::size_t i = 0; i < project.sources.size(); ++i)

@@ -1,6 +1,7 @@
-// Saving when the disk or another program gets in the way: the old file stays
-// byte for byte, no temporary file is left, and the project stays unsaved so
-// that the way out still offers to save it.
+// Saving from the main window: the file lists the entries as the list shows
+// them; and when the disk or another program gets in the way, the old file
+// stays byte for byte, no temporary file is left, and the project stays
+// unsaved so that the way out still offers to save it.
 #include <cstdio>
 
 #include "shared/FileHolder.h"
@@ -19,14 +20,18 @@ std::wstring folderName(int i) {
     return name;
 }
 
-std::string projectBytes(int entries) {
+// The file a save of these ASCII entries under the root C:\Data gives.
+std::string projectBytes(const std::vector<std::wstring>& entries) {
     std::string bytes = "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n[Source]\r\n";
-    for (int i = 0; i < entries; ++i) {
-        char line[64];
-        std::snprintf(line, sizeof(line), "source%d=Folder %04d\r\n", i, i);
-        bytes += line;
-    }
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        bytes += "source" + std::to_string(i) + "=" + std::string(entries[i].begin(), entries[i].end()) + "\r\n";
     return bytes + "\r\n";
+}
+
+std::string projectBytes(int entries) {
+    std::vector<std::wstring> names;
+    for (int i = 0; i < entries; ++i) names.push_back(folderName(i));
+    return projectBytes(names);
 }
 
 class ProjectSaveTest : public MainWindowTest {
@@ -142,11 +147,8 @@ TEST_F(ProjectSaveTest, TheSavedFileListsTheEntriesAsTheListShowsThem) {
     const auto savedAsShown = [&] {
         command(ui::MainIds::MenuSave);
         Pump(50);
-        std::string expected = "[Root]\r\nRootDirectory=C:\\Data\r\n\r\n[Source]\r\n";
         const std::vector<std::wstring> shown = listItems();
-        for (std::size_t i = 0; i < shown.size(); ++i)
-            expected += "source" + std::to_string(i) + "=" + std::string(shown[i].begin(), shown[i].end()) + "\r\n";
-        EXPECT_TRUE(folder.read(L"p.vlpj") == expected + "\r\n") << "after " << shown.size() << " entries";
+        EXPECT_TRUE(folder.read(L"p.vlpj") == projectBytes(shown)) << "after " << shown.size() << " entries";
     };
 
     ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);

@@ -31,4 +31,11 @@ std::set<std::wstring> listFilesInTemp() {
     return files;
 }
 
+std::set<std::wstring> listFilesCreatedSince(const std::set<std::wstring>& before) {
+    std::set<std::wstring> created;
+    for (const auto& file : listFilesInTemp())
+        if (!before.count(file)) created.insert(file);
+    return created;
+}
+
 }  // namespace e2e

@@ -24,6 +24,8 @@ void plantUsableCopyToolPath();
 
 // Full paths of the copy tool list files ("knt*.tmp") in the temp folder now.
 std::set<std::wstring> listFilesInTemp();
+// The list files in the temp folder now that were not there before.
+std::set<std::wstring> listFilesCreatedSince(const std::set<std::wstring>& before);
 
 class Scenario : public ::testing::Test {
 protected:
