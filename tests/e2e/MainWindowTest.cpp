@@ -180,6 +180,7 @@ TEST_F(MainWindow, LoggingOffOffersTheChangesThenLeavesNothingBehind) {
     session.join();
     EXPECT_EQ(mayEnd, static_cast<DWORD_PTR>(TRUE)) << "the answer never holds the session up";
     EXPECT_NE(temp.readFile(L"session.vlpj").find("RootDirectory=C:\\Changed"), std::string::npos);
+    EXPECT_NE(::GetFileAttributesW(created.begin()->c_str()), INVALID_FILE_ATTRIBUTES) << "kept until the end";
 
     ::SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000, nullptr);
     EXPECT_EQ(::GetFileAttributesW(created.begin()->c_str()), INVALID_FILE_ATTRIBUTES);

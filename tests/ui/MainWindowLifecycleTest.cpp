@@ -91,6 +91,11 @@ TEST_F(MainWindowTest, AnEndingSessionOffersTheChangesThenCleansUpLikeAWayOut) {
     EXPECT_EQ(seen[0].text, L"Save changes to project \"p\"?");
     const std::string bytes = folder.read(L"p.vlpj");
     EXPECT_NE(bytes.find("RootDirectory=C:\\New"), std::string::npos) << bytes;
+    // The question is only a question: the program runs on, with its list
+    // file, until the session really ends, and on if it is called off.
+    EXPECT_NE(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
+    ::SendMessageW(window->hwnd(), WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+    EXPECT_NE(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
 
     ::SendMessageW(window->hwnd(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     EXPECT_EQ(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
