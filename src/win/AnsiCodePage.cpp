@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "win/ErrorBox.h"
 
@@ -45,16 +46,24 @@ constexpr std::size_t ShortAscii = 32;
 bool IsAscii(wchar_t c) { return static_cast<unsigned long>(c) < 0x80; }
 
 // Copies the ASCII characters at the start of the text as bytes; returns how
-// many there were. Eight at a time where it can, which the compiler turns
-// into a few vector instructions.
+// many there were. A block at a time where it can, through local copies: the
+// output is char, which may alias the text, so a loop straight from one to the
+// other stays a character at a time unless the compiler adds run-time checks
+// (-O2 does not), where blocks of locals become a few vector instructions
+// (3.3 million characters: 0.33 ms, against 1.2 ms eight at a time in place).
 std::size_t CopyAscii(std::wstring_view text, char* out) {
+    constexpr std::size_t Block = 32;
     const wchar_t* in = text.data();
     std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
+    for (; i + Block <= text.size(); i += Block) {
+        wchar_t chunk[Block];
+        std::memcpy(chunk, in + i, sizeof chunk);
         unsigned long any = 0;
-        for (std::size_t k = 0; k < 8; ++k) any |= static_cast<unsigned long>(in[i + k]);
+        for (const wchar_t c : chunk) any |= static_cast<unsigned long>(c);
         if (any >= 0x80) break;
-        for (std::size_t k = 0; k < 8; ++k) out[i + k] = static_cast<char>(in[i + k]);
+        char bytes[Block];
+        for (std::size_t k = 0; k < Block; ++k) bytes[k] = static_cast<char>(chunk[k]);
+        std::memcpy(out + i, bytes, Block);
     }
     while (i < text.size() && IsAscii(in[i])) {
         out[i] = static_cast<char>(in[i]);

@@ -67,6 +67,8 @@ TEST(AnsiCodePage, CopyingAsciiGivesTheBytesOfConvertingAtOnceInWholeOrInPieces)
         allAscii,
         L"C:\\Zdj\u0119cia\\\u017C\u00F3\u0142w \u20AC " + emoji + L" x",
         L"\u00E9" + std::wstring(32, L'a') + L"\u0119" + std::wstring(33, L'b') + L"\u00FC" + std::wstring(100, L'c'),
+        // Another character last in a run of 32, where a block copy checks last.
+        std::wstring(31, L'd') + L"\u00E9" + std::wstring(63, L'e') + L"\u0119" + std::wstring(40, L'f'),
         L"\u65E5\u672C\u8A9E\u306E\u30D5\u30A9\u30EB\u30C0\\test\uFF21\u0416\u00A5",
         std::wstring(L"a") + wchar_t(0xD800) + L"b" + wchar_t(0xDC00) + emoji + wchar_t(0xD83D),
         std::wstring(70000, L'\u00E9') + L"x" + std::wstring(70000, L'\u4E2D') + std::wstring(40, L'y'),
