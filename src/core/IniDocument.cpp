@@ -53,7 +53,7 @@ void ForEachLine(std::wstring_view text, F onLine) {
 enum class LineKind { Skipped, Header, Entry };
 
 // What a trimmed line is: nothing (empty, or a ";" comment), a section
-// header "[name]", or a line of the section above it.
+// header "[name]", or any other line (a key and its value, or a bare name).
 LineKind KindOf(std::wstring_view line) {
     if (line.empty() || line.front() == L';') return LineKind::Skipped;
     if (line.size() >= 2 && line.front() == L'[' && line.back() == L']') return LineKind::Header;

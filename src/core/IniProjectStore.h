@@ -61,7 +61,7 @@ private:
     const CodePage& codePage_;
     std::wstring path_;
     std::optional<IniDocument> memory_;
-    std::string bytes_;  // the ANSI bytes of the text of revision bytesRevision_
+    std::string bytes_;  // the ANSI bytes of revision bytesRevision_; without one, room to make them in
     std::optional<std::uint64_t> bytesRevision_;
 };
 

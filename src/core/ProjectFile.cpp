@@ -1,5 +1,7 @@
 #include "core/ProjectFile.h"
 
+#include <algorithm>
+
 #include "core/ProjectNames.h"
 
 namespace core {
@@ -28,6 +30,20 @@ private:
     std::size_t digits_;  // where the number starts, after "source"
 };
 
+// The characters of SourceKey(0) to SourceKey(count - 1) together. Exact,
+// because the room a save asks for must not exceed what the section already
+// has when its lines are the same: a file just read has no room to spare,
+// and asking for more copies the whole section into fresh memory (the first
+// save of a 100,000-entry project just opened: 42-58 ms that way under Wine,
+// 22-31 without).
+std::size_t SourceKeysLength(std::size_t count) {
+    std::size_t length = count * (SourceKey(0).size() - 1);  // "source" each
+    // Then the numbers: 0 to 9 have one digit, 10 to 99 two, and so on.
+    for (std::size_t from = 0, to = 10, digits = 1; from < count; from = to, to *= 10, ++digits)
+        length += (std::min(count, to) - from) * digits;
+    return length;
+}
+
 }  // namespace
 
 void WriteProject(IniProjectStore& store, std::wstring_view rootText,
@@ -43,9 +59,10 @@ void WriteProject(IniProjectStore& store, std::wstring_view rootText,
         // The keys all differ, so writing the lines as they are is what
         // writing each key in turn would give.
         IniDocument::SectionWriter lines = project.rewriteSection(SourceSection);
-        std::size_t characters = 0;
+        // Each line is its key, "=", its value and CR LF.
+        std::size_t characters = SourceKeysLength(sources.size()) + sources.size() * 3;
         for (const std::wstring& source : sources) characters += source.size();
-        lines.reserve(sources.size(), characters + sources.size() * 16);
+        lines.reserve(sources.size(), characters);
         SourceKeyCounter keys;
         for (const std::wstring& source : sources) {
             lines.add(keys.key(), source);

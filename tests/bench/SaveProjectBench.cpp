@@ -20,8 +20,9 @@
 // Both are timed.
 //
 // The same save is timed from the main window too, as the user makes it
-// right after opening the project: the list's entries taken from the window,
-// the save, and the recent projects updated; against the same plain write.
+// right after opening the project from disk: the list's entries taken from
+// the window, the save, and the recent projects updated; against the same
+// plain write.
 //
 // Opening is timed too (read, decode and parse of the saved file, then the
 // Source lines read out), to show that it stays linear in the entries.
@@ -144,20 +145,27 @@ int wmain() {
         window.OpenProject(projectPath);
         window.SaveProject();
         const std::string windowBytes = files.readAll(projectPath).value();
-        // Opened again before each save (from the store's memory copy), so
-        // that each save is the first after a fill of the list, as after
-        // Open or a drop.
+        // Before each save the window opens the project from disk, from one
+        // of two copies in turn (the store keeps its memory copy while the
+        // path stays the same), so that each save is the user's first after
+        // Open: the list just filled, the memory copy just read.
+        const std::wstring copies[2] = {projectPath, folder + L"copy-" + std::to_wstring(count) + L".vlpj"};
+        ::CopyFileW(copies[0].c_str(), copies[1].c_str(), FALSE);
+        int opened = 0;
         bench::Compare(
             "save from the main window, just opened", count, runs,
             [&] {
-                window.OpenProject(projectPath);
+                window.OpenProject(copies[opened++ % 2]);
                 return bench::TimeOf([&] { window.SaveProject(); });
             },
             [&] { writeAndFlush(plainPath, windowBytes); });
-        if (files.readAll(projectPath).value() != windowBytes) {
-            std::printf("save N=%zu: the main window's saves differ\n", count);
-            return 1;
+        for (const std::wstring& copy : copies) {
+            if (files.readAll(copy).value() != windowBytes) {
+                std::printf("save N=%zu: the main window's saves differ\n", count);
+                return 1;
+            }
         }
+        ::DeleteFileW(copies[1].c_str());
         bench::Samples open;
         for (int run = 0; run < runs; ++run) {
             open.ms.push_back(bench::TimeOf([&] {

@@ -230,9 +230,10 @@ TEST_F(IniProjectStoreTest, ASaveOfTheSameProjectWritesTheBytesAlreadyMade) {
     EXPECT_EQ(files.files.at(path), "[Root]\r\nRootDirectory=R\r\n\r\n[Source]\r\nsource0=a\r\nsource1=B\r\n\r\n");
 
     // Other files, each opened and saved as it stands, get their own bytes,
-    // also the first file opened again from disk.
+    // also the first file opened again from disk; bytes read in another form
+    // are written in the program's own.
     const std::wstring other = L"C:\\P\\b.vlpj";
-    files.files[other] = "[Root]\r\nRootDirectory=S\r\n\r\n[Source]\r\nsource0=x\r\nsource1=y\r\n\r\n";
+    files.files[other] = "\xEF\xBB\xBF; by hand\n[Root]\nRootDirectory = S\n[Source]\nsource0=x\nsource1=y";
     store.setPath(other);
     WriteProject(store, L"S", {L"x", L"y"});
     EXPECT_EQ(files.files.at(other), "[Root]\r\nRootDirectory=S\r\n\r\n[Source]\r\nsource0=x\r\nsource1=y\r\n\r\n");
