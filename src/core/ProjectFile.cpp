@@ -7,12 +7,15 @@
 namespace core {
 namespace {
 
+// How long "source" is, the part of every SourceKey before its number.
+std::size_t SourceKeyPrefixLength() { return SourceKey(0).size() - 1; }
+
 // SourceKey(0), SourceKey(1), ... counted up in one buffer: a string per
 // key, or formatting each number anew, would cost more than the rest of a
 // large save together.
 class SourceKeyCounter {
 public:
-    SourceKeyCounter() : key_(SourceKey(0)), digits_(key_.size() - 1) {}
+    SourceKeyCounter() : key_(SourceKey(0)), digits_(SourceKeyPrefixLength()) {}
 
     std::wstring_view key() const noexcept { return key_; }
     void next() {
@@ -37,7 +40,7 @@ private:
 // save of a 100,000-entry project just opened: 42-58 ms that way under Wine,
 // 22-31 without).
 std::size_t SourceKeysLength(std::size_t count) {
-    std::size_t length = count * (SourceKey(0).size() - 1);  // "source" each
+    std::size_t length = count * SourceKeyPrefixLength();
     // Then the numbers: 0 to 9 have one digit, 10 to 99 two, and so on.
     for (std::size_t from = 0, to = 10, digits = 1; from < count; from = to, to *= 10, ++digits)
         length += (std::min(count, to) - from) * digits;
