@@ -2,11 +2,18 @@
 // The sending side of the one-instance rule. It runs before this process has
 // any window: when another instance's main window exists, the command line is
 // handed to it, it is asked to come to the front, and this process ends.
+//
+// Starts at the same moment (several project files opened at once from
+// Explorer) take a lock in turn before they look for the window, and the one
+// that finds none keeps it until its own window can be found: so exactly one
+// of them becomes the instance and the others hand over to it.
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
+
+#include "win/NamedMutex.h"
 
 namespace app {
 
@@ -18,9 +25,26 @@ namespace app {
 inline constexpr UINT CommandLineSendTimeoutMs = 60000;
 inline constexpr UINT RestoreSendTimeoutMs = 5000;
 
-// True when no other instance runs. Otherwise hands over and returns false,
-// after telling the user when the running instance could not be activated.
-bool CheckSingleInstance();
+// How long a start waits for another start that is making its window. Making
+// it takes a fraction of a second; a start still holding the lock after this
+// has hung, and waiting on would only keep the user waiting.
+inline constexpr DWORD StartLockTimeoutMs = 10000;
+
+// The start lock's name: this prefix in the user's session ("Local\"), then
+// the user's SID, so that another user on the same desktop has a lock of
+// their own.
+inline constexpr const wchar_t* StartLockNamePrefix = L"Local\\Quorvane.Kestomar.Start.";
+std::wstring StartLockName();
+
+// Waits (bounded) until no other start is between its look for the running
+// instance and its own main window, and holds the others back from then on.
+win::NamedMutexLock LockStart();
+
+// True when this start is to become the instance: the lock then stays held
+// until its main window exists. Otherwise hands over (releasing the lock
+// first) and returns false, after telling the user when the running instance
+// could not be activated.
+bool CheckSingleInstance(win::NamedMutexLock& startLock);
 
 // Hands this process's arguments (when there are any) to the window and asks it
 // to come to the front; true on success.

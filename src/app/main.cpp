@@ -10,22 +10,31 @@
 #include "ui/mainForm.h"
 #include "win/Dialog.h"
 #include "win/ErrorBox.h"
+#include "win/NamedMutex.h"
 #include "win/Shell.h"
 #include "win/UniqueHandle.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     // Before anything is created: a second start only hands over and ends.
-    if (!app::CheckSingleInstance()) return 0;
+    // Starts at the same moment take turns from here until one of them has a
+    // main window that the others can find.
+    win::NamedMutexLock startLock = app::LockStart();
+    if (!app::CheckSingleInstance(startLock)) return 0;
     win::ComInit com;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
     try {
         ui::TfrmMain main(win::CommandLineArguments());
+        // Its window can be found now: the starts waiting for it hand over.
+        startLock.release();
         main.show(showCommand);
         MSG msg;
         while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
             win::PumpMessage(msg, main.hwnd(), main.hwnd(), main.accelerators());
     } catch (const std::exception& error) {
+        // A start that could not make its window must not hold the others
+        // back while the box waits for the user.
+        startLock.release();
         win::ShowApplicationError(error);
     }
     return 0;

@@ -5,6 +5,7 @@
 
 #include <utility>
 
+#include "core/SessionEndReason.h"
 #include "core/SplitDelimited.h"
 #include "resource.h"
 #include "ui/WindowPlacementStore.h"
@@ -15,6 +16,7 @@
 #include "win/MessageBoxes.h"
 #include "win/Settings.h"
 #include "win/Shell.h"
+#include "win/ShutdownBlockReason.h"
 
 namespace ui {
 namespace {
@@ -324,9 +326,15 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // that fails throws: the window's message dispatch shows the error and
     // answers 0, and Windows asks the user whether to end the session all
     // the same).
-    case WM_QUERYENDSESSION:
+    case WM_QUERYENDSESSION: {
+        // Windows covers the question with its session-end screen, which
+        // names the programs that hold the session up: while the question
+        // waits, it also says which project, and no longer once answered.
+        std::optional<win::ShutdownBlockReason> reason;
+        if (globals::ProjectModified) reason.emplace(hwnd(), core::SessionEndReason(globals::ProjectFileName));
         PromptSaveProject();
         return TRUE;
+    }
     case WM_ENDSESSION:
         if (wParam) leaveNothingBehind();
         return 0;

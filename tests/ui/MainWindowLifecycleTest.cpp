@@ -1,8 +1,12 @@
 // Placement and the three ways out of the program.
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
 
 #include "support/MainWindowFixture.h"
+#include "win/ShutdownBlockReason.h"
 
 using namespace uitest;
 
@@ -100,6 +104,103 @@ TEST_F(MainWindowTest, AnEndingSessionOffersTheChangesThenCleansUpLikeAWayOut) {
     ::SendMessageW(window->hwnd(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     EXPECT_EQ(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(rawState(L"Saved"), L"1");
+}
+
+// Wine keeps no shutdown block reasons, so the window's calls for them are
+// recorded instead, with the reason in force at each moment.
+class RecordedShutdownReasons {
+public:
+    RecordedShutdownReasons() : saved_(win::ShutdownBlockReasonSystemCalls()) {
+        win::ShutdownBlockReasonSystemCalls() = {&create, &destroy};
+        std::lock_guard lock(mutex_);
+        calls_.clear();
+        current_.clear();
+    }
+    ~RecordedShutdownReasons() { win::ShutdownBlockReasonSystemCalls() = saved_; }
+    RecordedShutdownReasons(const RecordedShutdownReasons&) = delete;
+    RecordedShutdownReasons& operator=(const RecordedShutdownReasons&) = delete;
+
+    std::vector<std::wstring> calls() const {
+        std::lock_guard lock(mutex_);
+        return calls_;
+    }
+    // Read while the question waits, from the thread that answers it.
+    std::wstring current() const {
+        std::lock_guard lock(mutex_);
+        return current_;
+    }
+    static inline HWND window = nullptr;  // the window the reasons must be given for
+
+private:
+    static BOOL WINAPI create(HWND hwnd, LPCWSTR reason) {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(std::wstring(hwnd == window ? L"" : L"another window: ") + L"create " + reason);
+        current_ = reason;
+        return TRUE;
+    }
+    static BOOL WINAPI destroy(HWND hwnd) {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(std::wstring(hwnd == window ? L"" : L"another window: ") + L"destroy");
+        current_.clear();
+        return TRUE;
+    }
+
+    win::ShutdownBlockReasonCalls saved_;
+    static inline std::mutex mutex_;
+    static inline std::vector<std::wstring> calls_;
+    static inline std::wstring current_;
+};
+
+// On Windows the session-end screen covers the save question: the reason it
+// shows names the project while the question waits, whatever the answer.
+TEST_F(MainWindowTest, WhileTheSessionEndWaitsForTheQuestionTheReasonNamesTheProject) {
+    TempFolder folder;
+    const std::wstring path = folder.write(L"Holiday Photos.vlpj", "[Root]\r\nRootDirectory=C:\\Old\r\n\r\n");
+    const std::wstring named = L"Unsaved changes to project \"Holiday Photos\"";
+    const std::wstring untitled = L"Unsaved changes to an untitled project";
+    const struct {
+        const char* name;
+        bool titled;
+        bool edited;
+        int answer;
+        std::vector<std::wstring> questions;
+        std::wstring reason;  // while the question waits
+    } cases[] = {
+        {"saved", true, true, IDYES, {L"Save changes to project \"Holiday Photos\"?"}, named},
+        {"not saved", true, true, IDNO, {L"Save changes to project \"Holiday Photos\"?"}, named},
+        // Yes opens the save dialog, which the watcher cancels: the end goes on unsaved.
+        {"untitled, save dialog cancelled", false, true, IDYES, {L"Save changes to the project?", L"Save Veltrane Project"},
+         untitled},
+        {"nothing unsaved", true, false, 0, {}, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.clear();
+        RecordedShutdownReasons reasons;
+        open(c.titled ? std::vector<std::wstring>{path} : std::vector<std::wstring>{});
+        RecordedShutdownReasons::window = window->hwnd();
+        if (c.edited) setText(ui::MainIds::RootPath, L"C:\\New");
+        std::wstring reasonDuringQuestion = L"(no question)";
+        if (c.answer)
+            dialogs.then([&](HWND box) {
+                reasonDuringQuestion = reasons.current();
+                DialogWatcher::click(box, c.answer);
+            });
+
+        EXPECT_EQ(::SendMessageW(window->hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+        std::vector<std::wstring> captions;
+        for (const auto& seen : dialogs.seen()) captions.push_back(seen.text.empty() ? seen.caption : seen.text);
+        EXPECT_EQ(captions, c.questions);
+        if (c.answer) {
+            EXPECT_EQ(reasonDuringQuestion, c.reason);
+            EXPECT_EQ(reasons.calls(), (std::vector<std::wstring>{L"create " + c.reason, L"destroy"}));
+        } else {
+            EXPECT_TRUE(reasons.calls().empty());
+        }
+        EXPECT_EQ(reasons.current(), L"");
+        window.reset();
+        ResetGlobals();
+    }
 }
 
 // A start that fails after the window was made, or a loop ended by an error,
