@@ -176,6 +176,7 @@ TEST_F(MainWindowTest, WhileTheSessionEndWaitsForTheQuestionTheReasonNamesThePro
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dialogs.clear();
+        ClearSettings();  // else the last project opened comes back at the start
         RecordedShutdownReasons reasons;
         open(c.titled ? std::vector<std::wstring>{path} : std::vector<std::wstring>{});
         RecordedShutdownReasons::window = window->hwnd();
