@@ -18,9 +18,9 @@ namespace ids = ui::MainIds;
 namespace {
 
 constexpr int Starts = 8;
-// Before the starts took turns, 8 at once gave two windows in about half
-// the trials; three trials then fail nearly always.
-constexpr int Trials = 3;
+// Before the starts took turns, 8 at once gave two or more windows in about
+// one trial of four under Wine here; five trials then fail most runs.
+constexpr int Trials = 5;
 
 std::wstring projectRoot(int index) { return L"C:\\Root " + std::to_wstring(index); }
 
@@ -101,10 +101,10 @@ TEST_F(SimultaneousStarts, EightAtOnceMakeOneWindowThatShowsOneOfTheirProjects) 
             return std::count_if(starts.begin(), starts.end(), [](const auto& start) { return start->isRunning(); });
         };
         // Two instances would both run on: this is where a second one fails.
-        if (!waitFor([&] { return running() <= 1; }, 30s)) {
+        if (!waitFor([&] { return running() <= 1; }, 20s)) {
             std::size_t windows = 0;
             for (const auto& start : starts) windows += topLevelWindows(start->pid(), ui::InstanceWindowClassName).size();
-            FAIL() << running() << " of the starts still run after 30 s, with " << windows << " main windows";
+            FAIL() << running() << " of the starts still run after 20 s, with " << windows << " main windows";
         }
         ASSERT_EQ(running(), 1);
         AppProcess* instance = nullptr;
