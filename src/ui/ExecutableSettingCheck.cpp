@@ -8,14 +8,18 @@
 
 namespace ui {
 
+bool StoreInstalledToolIfNoneStored(const std::wstring& stored) {
+    const std::wstring installed(core::DefaultExecutablePath);
+    if (!stored.empty() || !core::HasValidPathCharacters(installed) ||
+        !core::NamesExistingFile(win::ReadDirectoryEntry(installed), core::LinkRule::TargetMustExist))
+        return false;
+    win::settings::WriteExecutablePath(installed);
+    return true;
+}
+
 bool ExecutableSettingNeedsDialog() {
     const std::wstring stored = win::settings::ReadExecutablePath(L"");
-    const std::wstring installed(core::DefaultExecutablePath);
-    if (stored.empty() &&
-        core::NamesExistingFile(win::ReadDirectoryEntry(installed), core::LinkRule::TargetMustExist)) {
-        win::settings::WriteExecutablePath(installed);
-        return false;
-    }
+    if (StoreInstalledToolIfNoneStored(stored)) return false;
     // Only the entry's presence is asked here; a broken link is left for the
     // copy run to report rather than nagging at every start.
     return !(!stored.empty() && core::HasValidPathCharacters(stored) &&

@@ -13,28 +13,18 @@ namespace {
 constexpr int DesignClientWidth = 332;
 constexpr int DesignClientHeight = 171;
 constexpr int ButtonBarTop = 135;
-constexpr int ButtonBarHeight = 36;
-
-// A fixed dialog frame with a caption but no title-bar buttons.
-constexpr DWORD Style = WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN;
-constexpr DWORD ExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 
 constexpr const wchar_t* CreditText = L"Written by the Kestomar team at Quorvane";
 
 }  // namespace
 
-TfrmAbout::TfrmAbout() : layout_(DesignClientWidth, DesignClientHeight) {}
+win::DialogFrame TfrmAbout::frame() const {
+    // A fixed dialog frame with a caption but no title-bar buttons.
+    return {AboutWindowClassName, L"About", WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN,
+            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, {DesignClientWidth, DesignClientHeight}};
+}
 
-void TfrmAbout::createDialog(HWND owner) {
-    registerClass(AboutWindowClassName);
-    dpi_ = win::DpiOf(owner);
-    const auto sizeFor = [](int dpi) {
-        return win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, Style, ExStyle, false, dpi);
-    };
-    const SIZE size = sizeFor(dpi_);
-    createWindow(AboutWindowClassName, L"About", Style, ExStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx, size.cy,
-                 owner);
-    dpi_ = win::CheckDpiAfterCreation(hwnd(), dpi_, sizeFor);
+void TfrmAbout::createControls() {
     HWND self = hwnd();
     using win::CreateControl;
     LabelAboutApp_ = CreateControl(self, WC_STATICW, L"Kestomar", SS_CENTER | SS_NOPREFIX, AboutIds::App);
@@ -44,45 +34,37 @@ void TfrmAbout::createDialog(HWND owner) {
         CreateControl(self, WC_STATICW, CopyrightText, SS_CENTER | SS_NOPREFIX | SS_NOTIFY, AboutIds::Copyright);
     btnClose_ = CreateControl(self, WC_BUTTONW, L"&Close", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, AboutIds::Close);
 
-    constexpr int buttonTop = ButtonBarTop + (ButtonBarHeight - 25) / 2;
-    layout_.add(LabelAboutApp_, {10, 15, 315, 21}, win::AnchorTopLeft);
-    layout_.add(LabelAboutVersion_, {10, 50, 311, 15}, win::AnchorTopLeft);
-    layout_.add(LabelAboutName_, {10, 80, 311, 20}, win::AnchorTopLeft);
-    layout_.add(LabelAboutCopyright_, {9, 110, 311, 20}, win::AnchorTopLeft);
-    layout_.add(btnClose_, {DesignClientWidth - 8 - 75, buttonTop, 75, 25}, win::AnchorTopLeft);
-    applyDpi(dpi_);
-    win::CenterOver(self, owner);
+    win::AnchorLayout& places = layout();
+    places.add(LabelAboutApp_, {10, 15, 315, 21}, win::AnchorTopLeft);
+    places.add(LabelAboutVersion_, {10, 50, 311, 15}, win::AnchorTopLeft);
+    places.add(LabelAboutName_, {10, 80, 311, 20}, win::AnchorTopLeft);
+    places.add(LabelAboutCopyright_, {9, 110, 311, 20}, win::AnchorTopLeft);
+    places.add(btnClose_, win::ButtonBarButton(ButtonBarTop, DesignClientWidth - win::ButtonBarSpacing),
+               win::AnchorTopLeft);
 }
 
-void TfrmAbout::applyDpi(int dpi) {
-    dpi_ = dpi;
-    font_ = win::CreateUiFont(dpi);
+void TfrmAbout::onDpiChanged(int dpi) {
     titleFont_ = win::CreateUiFont(dpi, 12, true);
-    win::SetFontOnChildren(hwnd(), font_.get());
     win::SetFont(LabelAboutApp_, titleFont_.get());
-    layout_.apply(win::Scale(DesignClientWidth, dpi), win::Scale(DesignClientHeight, dpi), dpi);
 }
 
 void TfrmAbout::FormActivate() { ::SetWindowTextW(LabelAboutVersion_, FileVersionString.c_str()); }
 
 void TfrmAbout::LabelAboutCopyrightClick() { win::OpenWebAddress(KESTOMAR_PRODUCT_PAGE_URL); }
 
+void TfrmAbout::onCommand(int id, int notification) {
+    if (id == AboutIds::Close) {
+        endModal(IDCANCEL);
+    } else if (id == AboutIds::Copyright && notification == STN_CLICKED) {
+        LabelAboutCopyrightClick();
+    }
+}
+
 LRESULT TfrmAbout::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        if (LOWORD(wParam) == AboutIds::Close) {
-            endModal(IDCANCEL);
-        } else if (LOWORD(wParam) == AboutIds::Copyright && HIWORD(wParam) == STN_CLICKED) {
-            LabelAboutCopyrightClick();
-        }
-        return 0;
     case WM_CTLCOLORSTATIC:
-        if (reinterpret_cast<HWND>(lParam) == LabelAboutCopyright_) {
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            ::SetTextColor(dc, ::GetSysColor(COLOR_HIGHLIGHT));
-            ::SetBkColor(dc, ::GetSysColor(COLOR_BTNFACE));
-            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_BTNFACE));
-        }
+        if (reinterpret_cast<HWND>(lParam) == LabelAboutCopyright_)
+            return win::ControlColours(wParam, COLOR_HIGHLIGHT, COLOR_BTNFACE);
         break;
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) == LabelAboutCopyright_) {
@@ -90,10 +72,6 @@ LRESULT TfrmAbout::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         break;
-    case WM_DPICHANGED:
-        applyDpi(HIWORD(wParam));
-        win::ApplySuggestedRect(hwnd(), lParam);
-        return 0;
     }
     return Dialog::handleMessage(message, wParam, lParam);
 }

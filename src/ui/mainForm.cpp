@@ -26,13 +26,13 @@ using win::AnchorBottom;
 using win::AnchorLeft;
 using win::AnchorRight;
 using win::AnchorTop;
+using win::ButtonBarHeight;
 
 // Design size of the client area (96 DPI) and the smallest outer size.
 constexpr int DesignClientWidth = 624;
 constexpr int DesignClientHeight = 441;
 constexpr int MinimumWidth = 640;
 constexpr int MinimumHeight = 480;
-constexpr int ButtonBarHeight = 36;
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -273,14 +273,11 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             (LOWORD(lParam) != laidOutSize_->cx || HIWORD(lParam) != laidOutSize_->cy))
             layout();
         return 0;
-    case WM_GETMINMAXINFO: {
-        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-        limits->ptMinTrackSize = {win::Scale(MinimumWidth, dpi_), win::Scale(MinimumHeight, dpi_)};
+    case WM_GETMINMAXINFO:
+        win::KeepMinimumSize(lParam, win::OuterSize({MinimumWidth, MinimumHeight, true}, 0, 0, false, dpi_));
         return 0;
-    }
     case WM_DPICHANGED:
-        applyDpi(HIWORD(wParam));
-        win::ApplySuggestedRect(hwnd(), lParam);
+        win::FollowDpiChange(hwnd(), wParam, lParam, [this](int dpi) { applyDpi(dpi); });
         return 0;
     case WM_DROPFILES:
         filesDropped(reinterpret_cast<HDROP>(wParam));

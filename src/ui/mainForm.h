@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/IniProjectStore.h"
+#include "ui/ControlIds.h"
 #include "ui/DroppedFolders.h"
 #include "ui/MainMenu.h"
 #include "ui/RecentProjectsMenu.h"
@@ -37,35 +38,6 @@ inline constexpr const wchar_t* InstanceWindowClassName = L"Quorvane.Kestomar.Ma
 
 // Asks the running instance to come to the front (both parameters 0).
 inline constexpr UINT WM_RESTORE_INSTANCE = WM_USER + 1;
-
-// Control and command identifiers; tests drive the window through them.
-namespace MainIds {
-inline constexpr int StartCopy = IDOK;  // default button (Enter)
-inline constexpr int Close = IDCANCEL;  // cancel button (Esc)
-inline constexpr int RootLabel = 1001;
-inline constexpr int RootPath = 1002;
-inline constexpr int RootBrowse = 1003;
-inline constexpr int SourceLabel = 1004;
-inline constexpr int SourceList = 1005;
-inline constexpr int AddSource = 1006;
-inline constexpr int RemoveSource = 1007;
-inline constexpr int ClearSources = 1008;
-inline constexpr int StatusBar = 1010;
-// Fires once typing in the root box has paused: the source folders are looked up again.
-inline constexpr UINT_PTR RootSettledTimer = 1;
-inline constexpr UINT RootSettledDelay = 300;  // milliseconds
-
-inline constexpr int MenuNew = 101;
-inline constexpr int MenuOpen = 102;
-inline constexpr int MenuSave = 103;
-inline constexpr int MenuSaveAs = 104;
-inline constexpr int MenuSettings = 105;
-inline constexpr int MenuExit = 106;
-inline constexpr int MenuAbout = 107;
-inline constexpr int MenuDocumentation = 108;
-inline constexpr int MenuRecentFirst = 200;  // one command per recent project
-inline constexpr int MenuRecentLast = 299;
-}  // namespace MainIds
 
 class TfrmMain : public win::Window {
 public:

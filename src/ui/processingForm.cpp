@@ -13,7 +13,6 @@ namespace {
 
 constexpr int DesignWidth = 640;  // the outer size, also the smallest
 constexpr int DesignHeight = 480;
-constexpr int ButtonBarHeight = 36;
 
 // Lines wait for this timer: a few times a frame, however fast the run logs.
 constexpr UINT_PTR ShowLinesTimer = 1;
@@ -21,22 +20,19 @@ constexpr UINT ShowLinesInterval = 16;
 
 }  // namespace
 
-TfrmProcessing::TfrmProcessing() { FormCreate(); }
-
-void TfrmProcessing::FormCreate() { SourceSubdirectoryList.clear(); }
+// The creation handler's work is done with the object, not with the window:
+// the list the creator hands in before showing is the run's.
+TfrmProcessing::TfrmProcessing() { SourceSubdirectoryList.clear(); }
 
 void TfrmProcessing::FormClose() { SourceSubdirectoryList.clear(); }
 
-void TfrmProcessing::createDialog(HWND owner) {
-    registerClass(ProcessingWindowClassName);
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    const auto sizeFor = [](int dpi) { return SIZE{win::Scale(DesignWidth, dpi), win::Scale(DesignHeight, dpi)}; };
-    dpi_ = win::DpiOf(owner);
-    const SIZE size = sizeFor(dpi_);
-    createWindow(ProcessingWindowClassName, L"Copying...", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT, size.cx,
-                 size.cy, owner);
-    dpi_ = win::CheckDpiAfterCreation(hwnd(), dpi_, sizeFor);
+win::DialogFrame TfrmProcessing::frame() const {
+    const win::DesignSize size{DesignWidth, DesignHeight, true};
+    return {ProcessingWindowClassName, L"Copying...", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
+            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, size, size};
+}
+
+void TfrmProcessing::createControls() {
     memoOutput_ = win::CreateControl(hwnd(), WC_EDITW, L"",
                                      WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
                                          ES_AUTOHSCROLL | ES_WANTRETURN,
@@ -45,19 +41,18 @@ void TfrmProcessing::createDialog(HWND owner) {
     ::SendMessageW(memoOutput_, EM_SETLIMITTEXT, 0, 0);
     win::LetDialogKeysLeave(memoOutput_);
     btnClose_ = win::CreateControl(hwnd(), WC_BUTTONW, L"&Close", WS_TABSTOP | WS_GROUP | WS_DISABLED, ProcessingIds::Close);
-    font_ = win::CreateUiFont(dpi_);
-    win::SetFontOnChildren(hwnd(), font_.get());
-    layout();
-    win::CenterOver(hwnd(), owner);
 }
 
-void TfrmProcessing::layout() {
+// The log fills the window above the button bar, which holds Close alone.
+void TfrmProcessing::layoutControls() {
+    if (!memoOutput_) return;
     RECT client{};
     ::GetClientRect(hwnd(), &client);
-    const int bar = win::Scale(ButtonBarHeight, dpi_);
-    const int buttonWidth = win::Scale(75, dpi_);
-    const int buttonHeight = win::Scale(25, dpi_);
-    const int gap = win::Scale(8, dpi_);
+    const int dpi = this->dpi();
+    const int bar = win::Scale(win::ButtonBarHeight, dpi);
+    const int buttonWidth = win::Scale(win::ButtonWidth, dpi);
+    const int buttonHeight = win::Scale(win::ButtonHeight, dpi);
+    const int gap = win::Scale(win::ButtonBarSpacing, dpi);
     const int memoHeight = client.bottom - bar > 0 ? client.bottom - bar : 0;
     ::MoveWindow(memoOutput_, 0, 0, client.right, memoHeight, TRUE);
     ::MoveWindow(btnClose_, client.right - gap - buttonWidth, memoHeight + (bar - buttonHeight) / 2, buttonWidth,
@@ -121,25 +116,12 @@ void TfrmProcessing::ProcessingDialogButtonsClickCancel() {
     endModal(IDCANCEL);
 }
 
+void TfrmProcessing::onCommand(int id, int /*notification*/) {
+    if (id == ProcessingIds::Close) ProcessingDialogButtonsClickCancel();
+}
+
 LRESULT TfrmProcessing::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        if (LOWORD(wParam) == ProcessingIds::Close) ProcessingDialogButtonsClickCancel();
-        return 0;
-    case WM_SIZE:
-        if (wParam != SIZE_MINIMIZED) layout();
-        return 0;
-    case WM_DPICHANGED:
-        dpi_ = HIWORD(wParam);
-        font_ = win::CreateUiFont(dpi_);
-        win::SetFontOnChildren(hwnd(), font_.get());
-        win::ApplySuggestedRect(hwnd(), lParam);  // lays the window out again
-        return 0;
-    case WM_GETMINMAXINFO: {
-        auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
-        limits->ptMinTrackSize = {win::Scale(DesignWidth, dpi_), win::Scale(DesignHeight, dpi_)};
-        return 0;
-    }
     case WM_TIMER:
         if (wParam == ShowLinesTimer) showQueuedLines();
         return 0;
@@ -149,12 +131,8 @@ LRESULT TfrmProcessing::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_CTLCOLORSTATIC:
         // Read-only only to keep typing out while the run goes on: the log
         // keeps its look.
-        if (running_ && reinterpret_cast<HWND>(lParam) == memoOutput_) {
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
-            ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(::GetSysColorBrush(COLOR_WINDOW));
-        }
+        if (running_ && reinterpret_cast<HWND>(lParam) == memoOutput_)
+            return win::ControlColours(wParam, COLOR_WINDOWTEXT, COLOR_WINDOW);
         break;
     case WM_CLOSE:
         if (running_) return 0;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/CopyRun.h"
+#include "ui/ControlIds.h"
 #include "ui/CopyRunThread.h"
 #include "win/Dialog.h"
 #include "win/UniqueHandle.h"
@@ -16,11 +17,6 @@
 namespace ui {
 
 inline constexpr const wchar_t* ProcessingWindowClassName = L"Quorvane.Kestomar.Processing";
-
-namespace ProcessingIds {
-inline constexpr int Close = IDCANCEL;
-inline constexpr int Output = 1101;
-}  // namespace ProcessingIds
 
 class TfrmProcessing final : public win::Dialog {
 public:
@@ -36,15 +32,16 @@ public:
     core::CopyRunSystem* RunSystem = nullptr;
 
 protected:
-    void createDialog(HWND owner) override;
+    win::DialogFrame frame() const override;
+    void createControls() override;
+    void layoutControls() override;
     void FormActivate() override;
+    void onCommand(int id, int notification) override;
     int defaultButtonId() const override { return 0; }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void FormCreate();
     void FormClose();
-    void layout();
     void ProcessingDialogButtonsClickCancel();
     void append(const std::wstring& lines);
     void showQueuedLines();
@@ -54,8 +51,6 @@ private:
     // Posted by the run's thread when it has ended.
     static constexpr UINT WM_APP_RUN_ENDED = WM_APP + 101;
 
-    int dpi_ = 96;
-    win::UniqueFont font_;
     HWND memoOutput_ = nullptr;
     HWND btnClose_ = nullptr;
     bool running_ = false;

@@ -5,42 +5,31 @@
 
 #include <string>
 
+#include "ui/ControlIds.h"
 #include "win/Dialog.h"
-#include "win/Layout.h"
 #include "win/UniqueHandle.h"
 
 namespace ui {
 
 inline constexpr const wchar_t* SettingsWindowClassName = L"Quorvane.Kestomar.Settings";
 
-namespace SettingsIds {
-inline constexpr int Ok = IDOK;
-inline constexpr int Cancel = IDCANCEL;
-inline constexpr int ExecutableLabel = 1101;
-inline constexpr int Executable = 1102;
-inline constexpr int Browse = 1103;
-}  // namespace SettingsIds
-
 class TfrmSettings : public win::Dialog {
-public:
-    TfrmSettings();
-
 protected:
-    void createDialog(HWND owner) override;
+    win::DialogFrame frame() const override;
+    void createControls() override;
+    void FormCreate() override;
     void FormActivate() override;
+    void onCommand(int id, int notification) override;
+    void layoutControls() override;
+    HWND centreOver(HWND owner) const override;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void FormCreate();
-    void applyDpi(int dpi);
     void paintButtonBar(HDC dc);
     void editExecutableButtonClick();
     void SettingsDialogButtonsClickOk();
 
-    int dpi_ = 96;
-    win::UniqueFont font_;
     win::UniqueBrush barBrush_;
-    win::AnchorLayout layout_;
     HWND editExecutable_ = nullptr;
     std::wstring programFilesFolder_;  // where the file dialog opens; empty: the system's choice
 };

@@ -1,7 +1,5 @@
 #include "ui/startForm.h"
 
-#include <algorithm>
-
 #include <commctrl.h>
 #include <dbt.h>
 
@@ -21,7 +19,6 @@ namespace {
 
 constexpr int DesignClientWidth = 376;
 constexpr int DesignClientHeight = 191;
-constexpr int ButtonBarHeight = 36;
 constexpr int DriveItemHeight = 20;
 
 int selectedIndex(HWND combo) { return static_cast<int>(::SendMessageW(combo, CB_GETCURSEL, 0, 0)); }
@@ -130,30 +127,24 @@ TfrmStart::TfrmStart() {
     TargetDrive_.onDriveChange = [this] { TargetDriveDriveChange(); };
 }
 
-void TfrmStart::createDialog(HWND owner) {
+win::DialogFrame TfrmStart::frame() const {
+    return {StartWindowClassName, L"Copy Source Directories", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, {DesignClientWidth, DesignClientHeight}};
+}
+
+void TfrmStart::createControls() {
     using win::CreateControl;
-    registerClass(StartWindowClassName);
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
-    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    dpi_ = win::DpiOf(owner);
-    const auto sizeFor = [&](int dpi) {
-        return win::WindowSizeForClient(DesignClientWidth, DesignClientHeight, style, exStyle, false, dpi);
-    };
-    const SIZE size = sizeFor(dpi_);
-    createWindow(StartWindowClassName, L"Copy Source Directories", style, exStyle, CW_USEDEFAULT, CW_USEDEFAULT,
-                 size.cx, size.cy, owner);
-    dpi_ = win::CheckDpiAfterCreation(hwnd(), dpi_, sizeFor);
     HWND self = hwnd();
     const DWORD label = SS_RIGHT | SS_CENTERIMAGE;
-    CreateControl(self, WC_STATICW, L"Target Drive", label, StartIds::TargetDriveLabel);
+    HWND targetDriveLabel = CreateControl(self, WC_STATICW, L"Target Drive", label, StartIds::TargetDriveLabel);
     TargetDrive_.attach(CreateControl(self, WC_COMBOBOXW, L"",
                                       WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
                                       StartIds::TargetDrive));
-    CreateControl(self, WC_STATICW, L"Operation", label, StartIds::OperationLabel);
+    HWND operationLabel = CreateControl(self, WC_STATICW, L"Operation", label, StartIds::OperationLabel);
     selectOperation_ =
         CreateControl(self, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
                       StartIds::Operation);
-    CreateControl(self, WC_STATICW, L"Existing File Processing", label, StartIds::ProcessingLabel);
+    HWND processingLabel = CreateControl(self, WC_STATICW, L"Existing File Processing", label, StartIds::ProcessingLabel);
     selectProcessing_ =
         CreateControl(self, WC_COMBOBOXW, L"", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
                       StartIds::Processing);
@@ -165,8 +156,25 @@ void TfrmStart::createDialog(HWND owner) {
                              StartIds::Copy);
     btnCancel_ = CreateControl(self, WC_BUTTONW, L"Cancel", WS_TABSTOP, StartIds::Cancel);
 
-    applyDpi(dpi_);
+    // Labels right-aligned in a column left of their controls: a text wider
+    // than its place grows to the left; the check box's grows to the right.
+    constexpr int labelLeft = 4, labelWidth = 158, fieldLeft = 170, fieldWidth = 198;
+    constexpr win::DesignRect cancelPlace = win::ButtonBarButton(
+        DesignClientHeight - win::ButtonBarHeight, DesignClientWidth - win::ButtonBarSpacing);
+    const unsigned fixed = win::AnchorTopLeft;
+    win::AnchorLayout& places = layout();
+    places.add(targetDriveLabel, {labelLeft, 14, labelWidth, 22}, fixed, true);
+    places.add(TargetDrive_.handle(), {fieldLeft, 12, fieldWidth, 200}, fixed);
+    places.add(operationLabel, {labelLeft, 51, labelWidth, 21}, fixed, true);
+    places.add(selectOperation_, {fieldLeft, 50, fieldWidth, 200}, fixed);
+    places.add(processingLabel, {labelLeft, 85, labelWidth, 21}, fixed, true);
+    places.add(selectProcessing_, {fieldLeft, 84, fieldWidth, 200}, fixed);
+    places.add(checkCloseTeraCopy_, {fieldLeft, 117, fieldWidth, 19}, fixed, true);
+    places.add(btnCopy_, win::ButtonLeftOf(cancelPlace), fixed);
+    places.add(btnCancel_, cancelPlace, fixed);
+}
 
+void TfrmStart::FormCreate() {
     fillEditableList(selectOperation_, core::OperationEntries(), core::DefaultOperationIndex);
     fillEditableList(selectProcessing_, core::ProcessingEntries(), core::DefaultProcessingIndex);
     TargetDrive_.build();
@@ -179,51 +187,12 @@ void TfrmStart::createDialog(HWND owner) {
         restoreError_ = std::current_exception();
         ::EnableWindow(btnCopy_, TRUE);
     }
-    win::CenterOver(self, owner);
 }
 
-// Fonts, item heights and places for a DPI: at creation and when the window
-// moves to a monitor with another scale.
-void TfrmStart::applyDpi(int dpi) {
-    dpi_ = dpi;
-    font_ = win::CreateUiFont(dpi_);
-    win::SetFontOnChildren(hwnd(), font_.get());
-    ::SendMessageW(TargetDrive_.handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                   win::Scale(DriveItemHeight, dpi_));
-    ::SendMessageW(TargetDrive_.handle(), CB_SETITEMHEIGHT, 0, win::Scale(DriveItemHeight, dpi_));
-
-    // 96-DPI design: labels right-aligned in a column left of their controls.
-    struct Placement {
-        HWND control;
-        win::DesignRect rect;
-    };
-    constexpr int labelLeft = 4, labelWidth = 158, fieldLeft = 170, fieldWidth = 198;
-    constexpr int barTop = DesignClientHeight - ButtonBarHeight;
-    constexpr int buttonTop = barTop + (ButtonBarHeight - 25) / 2;
-    constexpr int cancelLeft = DesignClientWidth - 8 - 75;
-    const Placement placements[] = {
-        {::GetDlgItem(hwnd(), StartIds::TargetDriveLabel), {labelLeft, 14, labelWidth, 22}},
-        {TargetDrive_.handle(), {fieldLeft, 12, fieldWidth, 200}},
-        {::GetDlgItem(hwnd(), StartIds::OperationLabel), {labelLeft, 51, labelWidth, 21}},
-        {selectOperation_, {fieldLeft, 50, fieldWidth, 200}},
-        {::GetDlgItem(hwnd(), StartIds::ProcessingLabel), {labelLeft, 85, labelWidth, 21}},
-        {selectProcessing_, {fieldLeft, 84, fieldWidth, 200}},
-        {checkCloseTeraCopy_, {fieldLeft, 117, fieldWidth, 19}},
-        {btnCopy_, {cancelLeft - 8 - 75, buttonTop, 75, 25}},
-        {btnCancel_, {cancelLeft, buttonTop, 75, 25}},
-    };
-    for (const Placement& p : placements) {
-        int x = win::Scale(p.rect.x, dpi_);
-        int width = win::Scale(p.rect.width, dpi_);
-        // A text wider than its place: labels, right-aligned, grow to the
-        // left; the check box grows to the right.
-        if (const int needed = win::TextFitWidth(p.control, dpi_); needed > width) {
-            if (p.control != checkCloseTeraCopy_) x = std::max(0, x - (needed - width));
-            width = needed;
-        }
-        ::MoveWindow(p.control, x, win::Scale(p.rect.y, dpi_), width, win::Scale(p.rect.height, dpi_), TRUE);
-    }
-
+// The drive list's items follow the scale.
+void TfrmStart::onDpiChanged(int dpi) {
+    ::SendMessageW(TargetDrive_.handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), win::Scale(DriveItemHeight, dpi));
+    ::SendMessageW(TargetDrive_.handle(), CB_SETITEMHEIGHT, 0, win::Scale(DriveItemHeight, dpi));
 }
 
 // The last choices are restored before the dialog is shown, so that it never
@@ -287,17 +256,10 @@ void TfrmStart::onCommand(int id, int notification) {
 
 LRESULT TfrmStart::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        onCommand(LOWORD(wParam), HIWORD(wParam));
-        return 0;
-    case WM_DPICHANGED:
-        applyDpi(HIWORD(wParam));
-        win::ApplySuggestedRect(hwnd(), lParam);
-        return 0;
     case WM_MEASUREITEM: {
         auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (item->CtlID == static_cast<UINT>(StartIds::TargetDrive)) {
-            TargetDrive_.measureItem(*item, dpi_);
+            TargetDrive_.measureItem(*item, dpi());
             return TRUE;
         }
         break;
@@ -305,7 +267,7 @@ LRESULT TfrmStart::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->CtlID == static_cast<UINT>(StartIds::TargetDrive)) {
-            TargetDrive_.drawItem(*item, dpi_);
+            TargetDrive_.drawItem(*item, dpi());
             return TRUE;
         }
         break;

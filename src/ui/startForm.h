@@ -11,24 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "ui/ControlIds.h"
 #include "win/Dialog.h"
 #include "win/Drives.h"
 
 namespace ui {
 
 inline constexpr const wchar_t* StartWindowClassName = L"Quorvane.Kestomar.CopyOptions";
-
-namespace StartIds {
-inline constexpr int Copy = IDOK;
-inline constexpr int Cancel = IDCANCEL;
-inline constexpr int TargetDrive = 1201;
-inline constexpr int Operation = 1202;
-inline constexpr int Processing = 1203;
-inline constexpr int CloseTeraCopy = 1204;
-inline constexpr int TargetDriveLabel = 1211;
-inline constexpr int OperationLabel = 1212;
-inline constexpr int ProcessingLabel = 1213;
-}  // namespace StartIds
 
 // A choose-only list of the removable, network and unknown drives, each with
 // its small shell icon and display name, carrying its upper-case letter.
@@ -67,9 +56,12 @@ public:
     TfrmStart();
 
 protected:
-    void createDialog(HWND owner) override;
-    void applyDpi(int dpi);
+    win::DialogFrame frame() const override;
+    void createControls() override;
+    void onDpiChanged(int dpi) override;
+    void FormCreate() override;
     void FormActivate() override;
+    void onCommand(int id, int notification) override;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
@@ -77,10 +69,7 @@ private:
     void TargetDriveDriveChange();
     void SetDriveState();
     void CopyDialogButtonsClickOk();
-    void onCommand(int id, int notification);
 
-    int dpi_ = 96;
-    win::UniqueFont font_;
     DriveList TargetDrive_;
     HWND selectOperation_ = nullptr;
     HWND selectProcessing_ = nullptr;

@@ -19,4 +19,11 @@ void SetFontOnChildren(HWND window, HFONT font) {
         ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
 }
 
+LRESULT ControlColours(WPARAM dc, int textColour, int backgroundColour) {
+    HDC context = reinterpret_cast<HDC>(dc);
+    ::SetTextColor(context, ::GetSysColor(textColour));
+    ::SetBkColor(context, ::GetSysColor(backgroundColour));
+    return reinterpret_cast<LRESULT>(::GetSysColorBrush(backgroundColour));
+}
+
 }  // namespace win

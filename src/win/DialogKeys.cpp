@@ -16,6 +16,9 @@ HWND defaultButton(HWND window) {
     return ::GetDlgItem(window, LOWORD(answer));
 }
 
+// The focus last seen, with the window it was seen for: a new window (or a
+// handle used again) starts afresh instead of inheriting another's focus.
+thread_local HWND followedWindow = nullptr;
 thread_local HWND followedFocus = nullptr;
 
 constexpr UINT_PTR DialogKeysSubclassId = 1;
@@ -68,7 +71,8 @@ void MoveDialogFocus(HWND window, WPARAM wParam, LPARAM lParam) {
 
 void FollowFocus(HWND window) {
     HWND focus = ::GetFocus();
-    if (focus == followedFocus) return;
+    if (window == followedWindow && focus == followedFocus) return;
+    followedWindow = window;
     followedFocus = focus;
     if (window && focus && ::IsChild(window, focus)) ShowDefaultButton(window);
 }

@@ -23,6 +23,9 @@ std::wstring SystemMessage(DWORD code) {
 SystemError::SystemError(const std::wstring& operation, DWORD code)
     : core::Error(operation + L" failed: " + SystemMessage(code)), code_(code) {}
 
+HResultError::HResultError(const std::wstring& operation, HRESULT code)
+    : core::Error(operation + L" failed: " + SystemMessage(static_cast<DWORD>(code))), code_(code) {}
+
 std::wstring ErrorBoxText(const std::exception& error) {
     std::wstring text;
     if (auto* own = dynamic_cast<const core::Error*>(&error)) {

@@ -13,15 +13,10 @@ namespace win {
 // Caption of the error box for failures that escape a handler.
 inline constexpr const wchar_t* ApplicationTitle = L"Veltrane";
 
-// A failed system call, with the system's message for its error code. The
-// code is always given: read GetLastError() into a local right after the
+// A failed system call, with the system's message for its error code. Raised
+// through ThrowLastErrorIf (Result.h), which reads the code right after the
 // failed call, before a message string is built (building it may reset the
 // code, and the order in which arguments are evaluated is unspecified).
-//
-//     if (!::WriteFile(...)) {
-//         const DWORD error = ::GetLastError();
-//         throw SystemError(L"Writing \"" + path + L"\"", error);
-//     }
 class SystemError : public core::Error {
 public:
     SystemError(const std::wstring& operation, DWORD code);
@@ -29,6 +24,16 @@ public:
 
 private:
     DWORD code_;
+};
+
+// A failed COM or shell call, with the system's message for its HRESULT.
+class HResultError : public core::Error {
+public:
+    HResultError(const std::wstring& operation, HRESULT code);
+    HRESULT code() const noexcept { return code_; }
+
+private:
+    HRESULT code_;
 };
 
 std::wstring SystemMessage(DWORD code);

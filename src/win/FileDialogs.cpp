@@ -3,17 +3,13 @@
 #include <shobjidl.h>
 #include <wrl/client.h>
 
-#include "win/ErrorBox.h"
+#include "win/Result.h"
 #include "win/UniqueHandle.h"
 
 using Microsoft::WRL::ComPtr;
 
 namespace win {
 namespace {
-
-void check(HRESULT result, const wchar_t* what) {
-    if (FAILED(result)) throw SystemError(what, static_cast<DWORD>(result));
-}
 
 void setFolder(IFileDialog* dialog, const std::wstring& folder, bool force) {
     if (folder.empty()) return;
@@ -27,7 +23,7 @@ void setFolder(IFileDialog* dialog, const std::wstring& folder, bool force) {
 std::optional<std::wstring> run(REFCLSID kind, HWND owner, const FileDialogOptions& options,
                                 FILEOPENDIALOGOPTIONS modeOptions) {
     ComPtr<IFileDialog> dialog;
-    check(::CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)),
+    ThrowIfFailed(::CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)),
           L"Opening the file dialog");
     FILEOPENDIALOGOPTIONS current = 0;
     dialog->GetOptions(&current);
@@ -46,11 +42,11 @@ std::optional<std::wstring> run(REFCLSID kind, HWND owner, const FileDialogOptio
 
     HRESULT shown = dialog->Show(owner);
     if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::nullopt;
-    check(shown, L"Showing the file dialog");
+    ThrowIfFailed(shown, L"Showing the file dialog");
     ComPtr<IShellItem> result;
-    check(dialog->GetResult(&result), L"Reading the file dialog's choice");
+    ThrowIfFailed(dialog->GetResult(&result), L"Reading the file dialog's choice");
     UniqueCoTaskMemory<wchar_t> path;
-    check(result->GetDisplayName(SIGDN_FILESYSPATH, path.put()), L"Reading the file dialog's choice");
+    ThrowIfFailed(result->GetDisplayName(SIGDN_FILESYSPATH, path.put()), L"Reading the file dialog's choice");
     return std::wstring(path.get());
 }
 

@@ -2,11 +2,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 
 #include "win/Controls.h"
-#include "win/ErrorBox.h"
+#include "win/Result.h"
 
 namespace win {
 
@@ -31,6 +32,12 @@ UniqueFont CreateUiFont(int dpi, int points, bool bold) {
 
 void SetFont(HWND control, HFONT font) {
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+}
+
+static bool isRightAlignedLabel(HWND control) {
+    wchar_t className[16] = {};
+    ::GetClassNameW(control, className, 16);
+    return _wcsicmp(className, WC_STATICW) == 0 && (::GetWindowLongPtrW(control, GWL_STYLE) & SS_TYPEMASK) == SS_RIGHT;
 }
 
 void AnchorLayout::add(HWND control, DesignRect rect, unsigned anchors, bool fitText) {
@@ -64,6 +71,11 @@ void AnchorLayout::apply(int clientWidth, int clientHeight, int dpi) const {
         RECT& fitted = places[i];
         const int needed = TextFitWidth(items_[i].control, dpi);
         if (needed <= fitted.right - fitted.left) continue;
+        if (isRightAlignedLabel(items_[i].control)) {
+            fitted.left = std::max<LONG>(0, fitted.left - (needed - (fitted.right - fitted.left)));
+            fitted.right = fitted.left + needed;
+            continue;
+        }
         const int oldRight = fitted.right;
         fitted.right = fitted.left + needed;
         for (std::size_t j = 0; j < items_.size(); ++j) {
@@ -138,6 +150,15 @@ SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD e
     return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
+SIZE OuterSize(DesignSize size, DWORD style, DWORD exStyle, bool menu, int dpi) {
+    if (size.outer) return {Scale(size.width, dpi), Scale(size.height, dpi)};
+    return WindowSizeForClient(size.width, size.height, style, exStyle, menu, dpi);
+}
+
+void KeepMinimumSize(LPARAM minMaxInfo, SIZE outer) {
+    reinterpret_cast<MINMAXINFO*>(minMaxInfo)->ptMinTrackSize = {outer.cx, outer.cy};
+}
+
 void CenterOver(HWND window, HWND over) {
     RECT self{};
     ::GetWindowRect(window, &self);
@@ -167,15 +188,17 @@ void ApplySuggestedRect(HWND window, LPARAM suggestedRect) {
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+void FollowDpiChange(HWND window, WPARAM wParam, LPARAM suggestedRect, const std::function<void(int dpi)>& applyDpi) {
+    applyDpi(HIWORD(wParam));
+    ApplySuggestedRect(window, suggestedRect);
+}
+
 HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
                    DWORD exStyle) {
     HWND control = ::CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                      ::GetModuleHandleW(nullptr), nullptr);
-    if (!control) {
-        const DWORD error = ::GetLastError();
-        throw SystemError(std::wstring(L"Creating a ") + className + L" control", error);
-    }
+    ThrowLastErrorIf(!control, [&] { return std::wstring(L"Creating a ") + className + L" control"; });
     return control;
 }
 

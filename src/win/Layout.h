@@ -32,6 +32,29 @@ struct DesignRect {
     int x, y, width, height;
 };
 
+// The button bar along a dialog's bottom edge: push buttons of one height,
+// centred in the bar, standing right-aligned with the same spacing between
+// them and from the window's edge.
+inline constexpr int ButtonBarHeight = 36;
+inline constexpr int ButtonBarSpacing = 8;
+inline constexpr int ButtonWidth = 75;
+inline constexpr int ButtonHeight = 25;
+
+// A button in the bar whose top is barTop, its right edge at `right`.
+constexpr DesignRect ButtonBarButton(int barTop, int right, int width = ButtonWidth) {
+    return {right - width, barTop + (ButtonBarHeight - ButtonHeight) / 2, width, ButtonHeight};
+}
+// The button left of another in the bar.
+constexpr DesignRect ButtonLeftOf(const DesignRect& button, int width = ButtonWidth) {
+    return {button.x - ButtonBarSpacing - width, button.y, width, ButtonHeight};
+}
+
+// A window's designed size: of its client area, or of the whole window.
+struct DesignSize {
+    int width, height;
+    bool outer = false;
+};
+
 class AnchorLayout {
 public:
     // designClientWidth/Height: the parent's client size at design time (96 DPI).
@@ -41,6 +64,8 @@ public:
     // fitText: a label or check box is made at least as wide as its text
     // needs (TextFitWidth); a control that would then overlap it on its right
     // moves right by as much, keeping its right edge when anchored on both sides.
+    // A right-aligned label keeps its right edge instead and grows to the left
+    // (as far as the window's edge): it stands against what it names.
     void add(HWND control, DesignRect rect, unsigned anchors, bool fitText = false);
     // Places every control for the parent's client size (in pixels at dpi).
     void apply(int clientWidth, int clientHeight, int dpi) const;
@@ -70,6 +95,11 @@ HICON SharedAppIcon(int resourceId, int size);
 
 // Outer window size for a wanted client size, at the window's DPI.
 SIZE WindowSizeForClient(int clientWidth, int clientHeight, DWORD style, DWORD exStyle, bool menu, int dpi);
+// Outer window size for a designed size, at the window's DPI.
+SIZE OuterSize(DesignSize size, DWORD style, DWORD exStyle, bool menu, int dpi);
+
+// WM_GETMINMAXINFO: the window is never made smaller than this outer size.
+void KeepMinimumSize(LPARAM minMaxInfo, SIZE outer);
 
 // Centres a top-level window over another (or over the screen), then moves it
 // right or down as needed so that its top-left corner lies in the work area
@@ -78,6 +108,10 @@ void CenterOver(HWND window, HWND over);
 
 // WM_DPICHANGED: moves the window to the rectangle the system suggests (lParam).
 void ApplySuggestedRect(HWND window, LPARAM suggestedRect);
+// WM_DPICHANGED handled the one way: the window's own per-DPI work (fonts,
+// item heights) for the new DPI, then the suggested rectangle, which lays the
+// controls out again.
+void FollowDpiChange(HWND window, WPARAM wParam, LPARAM suggestedRect, const std::function<void(int dpi)>& applyDpi);
 
 HWND CreateControl(HWND parent, const wchar_t* className, const wchar_t* text, DWORD style, int id,
                    DWORD exStyle = 0);

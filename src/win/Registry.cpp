@@ -24,17 +24,13 @@ std::wstring quoted(const wchar_t* format, const std::wstring& name) {
     throw RegistryError(quoted(L"Failed to set data for '%s'", name));
 }
 
-// A reader first checks with read rights that the key exists, then opens it
-// with full access; either failing means "use the default".
+// A reader opens the key once, with the read rights that test whether it
+// exists: those are all a read needs. A key that cannot be opened so means
+// "use the default".
 UniqueHKey openForRead(HKEY root, const std::wstring& keyPath) {
-    UniqueHKey probe;
-    constexpr REGSAM readRights = STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
-    if (::RegOpenKeyExW(root, keyPath.c_str(), 0, readRights, probe.put()) != ERROR_SUCCESS)
-        return {};
-    probe.reset();
     UniqueHKey key;
-    if (::RegOpenKeyExW(root, keyPath.c_str(), 0, KEY_ALL_ACCESS, key.put()) != ERROR_SUCCESS)
-        return {};
+    constexpr REGSAM readRights = STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS;
+    if (::RegOpenKeyExW(root, keyPath.c_str(), 0, readRights, key.put()) != ERROR_SUCCESS) return {};
     return key;
 }
 
@@ -138,7 +134,7 @@ std::wstring ReadRegString(HKEY root, const std::wstring& keyPath, const std::ws
 void WriteRegString(HKEY root, const std::wstring& keyPath, const std::wstring& name,
                     const std::wstring& value) {
     UniqueHKey key = openForWrite(root, keyPath);
-    if (!key) return;
+    if (!key) throwSetFailed(name);
     setText(key.get(), name, value);
 }
 
@@ -152,7 +148,7 @@ std::int32_t ReadRegInteger(HKEY root, const std::wstring& keyPath, const std::w
 void WriteRegInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
                      std::int32_t value) {
     UniqueHKey key = openForWrite(root, keyPath);
-    if (!key) return;
+    if (!key) throwSetFailed(name);
     setDword(key.get(), name, value);
 }
 
@@ -188,7 +184,7 @@ std::int32_t ReadStateInteger(HKEY root, const std::wstring& keyPath, const std:
 StateWriter::StateWriter(HKEY root, const std::wstring& keyPath) : key_(openForWrite(root, keyPath)) {}
 
 void StateWriter::integer(const std::wstring& name, std::int32_t value) const {
-    if (!key_) return;
+    if (!key_) throwSetFailed(name);
     auto info = queryValue(key_.get(), name);
     if (info && info->type == REG_SZ)
         setText(key_.get(), name, std::to_wstring(value));
@@ -197,7 +193,8 @@ void StateWriter::integer(const std::wstring& name, std::int32_t value) const {
 }
 
 void StateWriter::boolean(const std::wstring& name, bool value) const {
-    if (key_) setText(key_.get(), name, value ? L"1" : L"0");
+    if (!key_) throwSetFailed(name);
+    setText(key_.get(), name, value ? L"1" : L"0");
 }
 
 void WriteStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,

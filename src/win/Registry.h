@@ -15,7 +15,8 @@
 
 namespace win {
 
-// Raised for a value of the wrong type, unreadable data or a refused write.
+// Raised for a value of the wrong type, unreadable data, or a write refused
+// (its key could not be created, or the value not set).
 class RegistryError : public core::Error {
 public:
     using core::Error::Error;
@@ -68,7 +69,7 @@ public:
     void boolean(const std::wstring& name, bool value) const;
 
 private:
-    UniqueHKey key_;  // empty when the key cannot be opened: nothing is written
+    UniqueHKey key_;  // empty when the key cannot be created: every write fails
 };
 
 }  // namespace win

@@ -32,7 +32,8 @@ inline constexpr const wchar_t* ProjectPath = L"ProjectPath";
 
 // The main window's placement lives in a subkey named after the window
 // (frmMain followed by "FormState"), with values of its own.
-inline constexpr const wchar_t* MainFormStateKey = L"Software\\Quorvane\\Kestomar\\frmMainFormState";
+inline constexpr const wchar_t* MainFormStateSubkey = L"frmMainFormState";
+inline const std::wstring MainFormStateKey = std::wstring(SettingsKey) + L"\\" + MainFormStateSubkey;
 namespace PlacementName {
 inline constexpr const wchar_t* Maximized = L"Maximized";
 inline constexpr const wchar_t* Left = L"Left";

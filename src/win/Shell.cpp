@@ -92,15 +92,19 @@ std::optional<std::wstring> ReadFileVersion(const std::wstring& executable) {
     return std::wstring(text);
 }
 
-void OpenWebAddress(const std::wstring& address) {
+void ShellOpen(const std::wstring& file, const wchar_t* parameters, ULONG extraMask) {
     SHELLEXECUTEINFOW request{sizeof(request)};
-    // No process handle is asked for, so nothing is left to close; the
-    // request is independent of any copy-tool launch.
-    request.fMask = SEE_MASK_FLAG_NO_UI;
+    request.fMask = SEE_MASK_FLAG_NO_UI | extraMask;
     request.lpVerb = L"Open";
-    request.lpFile = address.c_str();
+    request.lpFile = file.c_str();
+    request.lpParameters = parameters;
     request.nShow = SW_SHOWNORMAL;
     ::ShellExecuteExW(&request);
+    // Nobody waits for the program, so a handle asked for is released at once.
+    UniqueKernelHandle process(request.hProcess);
 }
+
+// No process handle is asked for: the request is independent of any copy-tool launch.
+void OpenWebAddress(const std::wstring& address) { ShellOpen(address); }
 
 }  // namespace win

@@ -29,6 +29,12 @@ std::wstring ExecutablePath();
 // table of the first translation listed; nothing when there is no resource.
 std::optional<std::wstring> ReadFileVersion(const std::wstring& executable);
 
+// The one shell request of the program: the verb "Open" on a file or address,
+// a normally shown window, no working folder and no owner, the shell's own
+// error messages suppressed and the outcome not reported. `extraMask` adds to
+// SEE_MASK_FLAG_NO_UI; a process handle asked for with it is closed at once.
+void ShellOpen(const std::wstring& file, const wchar_t* parameters = nullptr, ULONG extraMask = 0);
+
 // Hands an address to the shell with the verb "Open" and returns at once.
 // The shell's own error messages are suppressed and the outcome is not reported.
 void OpenWebAddress(const std::wstring& address);

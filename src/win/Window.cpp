@@ -1,8 +1,36 @@
 #include "win/Window.h"
 
 #include "win/ErrorBox.h"
+#include "win/Result.h"
+
+#include <stdexcept>
+#include <utility>
 
 namespace win {
+namespace {
+
+// Painting and drawing an item: an error box opened from inside them would
+// stand over a window half drawn, and a paint left unfinished is asked for
+// again and again. Their errors are shown once the message has returned.
+bool isDrawing(UINT message) { return message == WM_PAINT || message == WM_ERASEBKGND || message == WM_DRAWITEM; }
+
+// Posted to a window whose drawing failed: shows the errors it kept.
+UINT deferredErrorMessage() {
+    static const UINT message = ::RegisterWindowMessageW(L"Quorvane.Kestomar.DeferredError");
+    return message;
+}
+
+void showError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& caught) {
+        ShowApplicationError(caught);
+    } catch (...) {
+        ShowApplicationError(std::runtime_error("Unexpected error"));
+    }
+}
+
+}  // namespace
 
 Window::~Window() {
     if (hwnd_) {
@@ -23,10 +51,7 @@ void Window::registerClass(const wchar_t* className, HICON icon, HICON smallIcon
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
     wc.hbrBackground = background;
     wc.lpszClassName = className;
-    if (!::RegisterClassExW(&wc)) {
-        const DWORD error = ::GetLastError();
-        throw SystemError(L"RegisterClassEx", error);
-    }
+    ThrowLastErrorIf(!::RegisterClassExW(&wc), L"RegisterClassEx");
 }
 
 HWND Window::createWindow(const wchar_t* className, const std::wstring& caption, DWORD style,
@@ -34,10 +59,7 @@ HWND Window::createWindow(const wchar_t* className, const std::wstring& caption,
                           HMENU menu) {
     HWND hwnd = ::CreateWindowExW(exStyle, className, caption.c_str(), style, x, y, width, height,
                                   owner, menu, ::GetModuleHandleW(nullptr), this);
-    if (!hwnd) {
-        const DWORD error = ::GetLastError();
-        throw SystemError(L"CreateWindowEx", error);
-    }
+    ThrowLastErrorIf(!hwnd, L"CreateWindowEx");
     return hwnd;
 }
 
@@ -61,12 +83,22 @@ LRESULT CALLBACK Window::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
         self->hwnd_ = nullptr;
         return result;
     }
+    if (message != 0 && message == deferredErrorMessage()) {
+        for (const std::exception_ptr& error : std::exchange(self->deferredErrors_, {})) showError(error);
+        return 0;
+    }
     try {
         return self->handleMessage(message, wParam, lParam);
-    } catch (const std::exception& error) {
-        ShowApplicationError(error);
     } catch (...) {
-        ShowApplicationError(std::runtime_error("Unexpected error"));
+        if (isDrawing(message)) {
+            // The paint is over as far as the system is concerned.
+            if (message == WM_PAINT) ::ValidateRect(hwnd, nullptr);
+            self->deferredErrors_.push_back(std::current_exception());
+            if (self->deferredErrors_.size() == 1 && !::PostMessageW(hwnd, deferredErrorMessage(), 0, 0))
+                showError(std::exchange(self->deferredErrors_, {}).front());
+        } else {
+            showError(std::current_exception());
+        }
     }
     return 0;
 }

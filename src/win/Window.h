@@ -2,11 +2,14 @@
 // A top-level or child window bound to its C++ object once: the object comes
 // in as the create parameter, is kept in the window data, and every message is
 // forwarded to it. An exception never crosses into the system: it ends in the
-// application's error box, and the program goes on.
+// application's error box, and the program goes on. One raised while painting
+// or drawing an item is shown just after, from a message posted to the window.
 
 #include <windows.h>
 
+#include <exception>
 #include <string>
+#include <vector>
 
 namespace win {
 
@@ -40,6 +43,7 @@ private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND hwnd_ = nullptr;
+    std::vector<std::exception_ptr> deferredErrors_;  // from drawing, shown once it has returned
 };
 
 }  // namespace win

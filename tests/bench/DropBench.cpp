@@ -76,14 +76,14 @@ int wmain(int argc, wchar_t** argv) {
             scenario, s.dropped, runs,
             [&] {
                 window.OpenProject(project);
-                HDROP drop = testing_support::MakeDropBlock(dropped);
+                HDROP drop = testshared::MakeDropBlock(dropped);
                 const auto start = bench::Clock::now();
                 ::SendMessageW(window.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
                 return bench::Milliseconds(bench::Clock::now() - start);
             },
             [&] {
                 FillBaseline(list, listed);
-                HDROP drop = testing_support::MakeDropBlock(dropped);
+                HDROP drop = testshared::MakeDropBlock(dropped);
                 const auto start = bench::Clock::now();
                 BaselineDrop(drop, list);
                 return bench::Milliseconds(bench::Clock::now() - start);

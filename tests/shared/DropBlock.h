@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace testing_support {
+namespace testshared {
 
 inline HDROP MakeDropBlock(const std::vector<std::wstring>& paths) {
     std::size_t chars = 1;
@@ -26,4 +26,4 @@ inline HDROP MakeDropBlock(const std::vector<std::wstring>& paths) {
     return static_cast<HDROP>(block);
 }
 
-}  // namespace testing_support
+}  // namespace testshared

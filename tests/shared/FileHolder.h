@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace testsupport {
+namespace testshared {
 
 // The helper beside the tests (KESTOMAR_FILEHOLDER_PATH is its Unix path).
 inline std::wstring fileholderPath() {
@@ -58,4 +58,4 @@ private:
     bool held_ = false;
 };
 
-}  // namespace testsupport
+}  // namespace testshared

@@ -33,7 +33,9 @@ protected:
                 if (found && ::IsWindowVisible(found)) about = found;
             }
             if (!about) return;
-            ::Sleep(100);  // activation has run
+            // Activation has run once the version line is filled in.
+            HWND version = ::GetDlgItem(about, ui::AboutIds::Version);
+            for (int i = 0; i < 250 && ::GetWindowTextLengthW(version) == 0; ++i) ::Sleep(20);
             inside(about);
         });
         ::PostMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(ui::MainIds::MenuAbout, 0), 0);

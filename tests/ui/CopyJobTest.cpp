@@ -20,6 +20,18 @@ namespace {
 
 const std::wstring Key = win::SettingsKey;
 
+// The bytes the list file holds for a text of plain ASCII, worked out here
+// rather than through the program's own conversion; the temporary folders
+// the tests use have ASCII names.
+std::string asciiBytes(const std::wstring& text) {
+    std::string bytes;
+    for (const wchar_t c : text) {
+        if (c >= 0x80) ADD_FAILURE() << "not ASCII: the expectation needs another form";
+        bytes.push_back(static_cast<char>(c));
+    }
+    return bytes;
+}
+
 std::wstring comboItem(HWND combo, int index) {
     const LRESULT length = ::SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
     std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
@@ -328,7 +340,7 @@ TEST_F(CopyRunWindowTest, LogsEveryStepWritesTheListAndStartsTheTool) {
     const RunView view = run({L"Gamma", L"Beta", L"Alpha"});
     const std::wstring parameters = testshared::DefaultCopyParameters(listFile);
     EXPECT_EQ(view.lines, testshared::ExpectedTwoOfThreeRunLog(tool, root, listFile));
-    EXPECT_EQ(folder.read(L"list.tmp"), win::AnsiCodePage().toAnsi(root + L"\\Gamma\r\n" + root + L"\\Alpha\r\n"));
+    EXPECT_EQ(folder.read(L"list.tmp"), asciiBytes(root + L"\\Gamma\r\n" + root + L"\\Alpha\r\n"));
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0], std::make_pair(tool, parameters));
     EXPECT_EQ(view.caption, L"Copying...");
@@ -347,7 +359,7 @@ TEST_F(CopyRunWindowTest, ForbiddenCharacterEndsTheRunInTheErrorBox) {
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].caption, L"Veltrane");
     EXPECT_EQ(dialogs.seen()[0].text, L"Invalid characters in path\n[Be|ta].");
-    EXPECT_EQ(folder.read(L"list.tmp"), win::AnsiCodePage().toAnsi(root + L"\\Alpha\r\n"));
+    EXPECT_EQ(folder.read(L"list.tmp"), asciiBytes(root + L"\\Alpha\r\n"));
     EXPECT_TRUE(launcher.launches.empty());
 }
 
@@ -373,7 +385,7 @@ TEST_F(CopyRunWindowTest, PathTheCodePageLacksIsWarnedSkippedAndLeftOut) {
     EXPECT_EQ(view.lines[6], L"Warning: Path cannot be written to the list file (" + root + L"\\" + polish + L")");
     EXPECT_EQ(view.lines[7], L"Folders to copy: 1");
     EXPECT_EQ(view.lines[8], L"Folders skipped: 1");
-    EXPECT_EQ(folder.read(L"list.tmp"), win::AnsiCodePage().toAnsi(root + L"\\Alpha\r\n"));
+    EXPECT_EQ(folder.read(L"list.tmp"), asciiBytes(root + L"\\Alpha\r\n"));
     EXPECT_EQ(launcher.launches.size(), 1u);
 }
 
@@ -488,7 +500,7 @@ TEST_F(CopyRunWindowTest, AnswersAndShowsTheLinesSoFarWhileTheRunGoesOnButCannot
     EXPECT_EQ(typedAfterTheRun, L"x");
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0], std::make_pair(tool, testshared::DefaultCopyParameters(listFile)));
-    EXPECT_EQ(folder.read(L"list.tmp"), win::AnsiCodePage().toAnsi(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n"));
+    EXPECT_EQ(folder.read(L"list.tmp"), asciiBytes(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n"));
 }
 
 }  // namespace
@@ -569,7 +581,7 @@ TEST_F(StartCopyTest, OfferToSaveThenOptionsThenTheRunWhichStartsTheTool) {
     EXPECT_EQ(lines.back(), L"TeraCopy command line parameters: " + parameters);
     // The list box shows the names sorted; the run gets them in that order.
     EXPECT_EQ(readBytes(globals::TemporaryFileName),
-              win::AnsiCodePage().toAnsi(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n"));
+              asciiBytes(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n"));
 
     const std::wstring result = records + L"\\0001-result.txt";
     for (int i = 0; i < 300 && readBytes(result).find("done") == std::string::npos; ++i) ::Sleep(20);

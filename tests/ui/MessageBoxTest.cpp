@@ -150,4 +150,35 @@ TEST_F(MainWindowTest, TheErrorBoxComesOverTheWindowThatFailed) {
     }
 }
 
+// A window of the program whose painting fails.
+class FailingPaintWindow : public win::Window {
+public:
+    FailingPaintWindow() {
+        registerClass(L"Kestomar.Test.FailingPaint");
+        createWindow(L"Kestomar.Test.FailingPaint", L"Failing paint", WS_OVERLAPPEDWINDOW, 0, 40, 40, 300, 200,
+                     nullptr);
+        ::ShowWindow(hwnd(), SW_SHOW);
+    }
+
+protected:
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT) throw std::runtime_error("It failed to paint");
+        return Window::handleMessage(message, wParam, lParam);
+    }
+};
+
+TEST_F(MainWindowTest, AnErrorWhilePaintingIsShownOnceThePaintHasReturned) {
+    FailingPaintWindow failing;
+    ::InvalidateRect(failing.hwnd(), nullptr, TRUE);
+    ::UpdateWindow(failing.hwnd());  // the paint, sent and returned
+    EXPECT_TRUE(dialogs.seen().empty()) << "the box opened from inside the paint";
+    const DWORD end = ::GetTickCount() + 3000;
+    while (dialogs.seen().empty() && ::GetTickCount() < end) Pump(10);
+    EXPECT_EQ(dialogs.seenTexts(), std::vector<std::wstring>{L"It failed to paint."});
+    // The paint is not asked for again and again: one box for one failure.
+    ::UpdateWindow(failing.hwnd());
+    Pump(50);
+    EXPECT_EQ(dialogs.seen().size(), 1u);
+}
+
 }  // namespace

@@ -98,7 +98,7 @@ TEST_F(ProjectSaveTest, ASaveWhileAnotherProgramKeepsTheFileOpenKeepsTheOldFileA
     openAndDrop(path, 10, 1000);
     const std::vector<std::wstring> files = testshared::FilesIn(folder.path());
 
-    testsupport::FileHolder holder(path, 10000);
+    testshared::FileHolder holder(path, 10000);
     ASSERT_TRUE(holder.held());
     command(ui::MainIds::MenuSave);
     Pump(100);
@@ -119,7 +119,7 @@ TEST_F(ProjectSaveTest, ASaveWaitsOutAProgramThatHoldsTheFileBriefly) {
         TempFolder folder;
         const std::wstring path = folder.write(L"p.vlpj", projectBytes(10));
         openAndDrop(path, 10, 1000);
-        testsupport::FileHolder holder(path, c.milliseconds, c.flicker);
+        testshared::FileHolder holder(path, c.milliseconds, c.flicker);
         ASSERT_TRUE(holder.held());
 
         command(ui::MainIds::MenuSave);

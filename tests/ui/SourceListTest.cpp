@@ -55,7 +55,7 @@ protected:
     // What the shell sends: a DROPFILES block with the wide paths, which the
     // window must release.
     void drop(const Names& paths) {
-        HDROP block = testing_support::MakeDropBlock(paths);
+        HDROP block = testshared::MakeDropBlock(paths);
         ::SendMessageW(window->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
         Pump(50);
     }

@@ -82,7 +82,7 @@ TEST(AtomicFileAccess, AFileAnotherProgramKeepsOpenFailsAfterTheWaitAndStaysAsIt
     ::DeleteFileW(path.c_str());
     files.replaceAll(path, "old content");
 
-    testsupport::FileHolder holder(path, 8000);
+    testshared::FileHolder holder(path, 8000);
     ASSERT_TRUE(holder.held());
     const ULONGLONG start = ::GetTickCount64();
     try {
@@ -117,7 +117,7 @@ TEST(AtomicFileAccess, AFileHeldBrieflyOrOnAndOffIsReplacedOnceItIsFree) {
         SCOPED_TRACE(c.name);
         ::DeleteFileW(path.c_str());
         files.replaceAll(path, "old content");
-        testsupport::FileHolder holder(path, c.milliseconds, c.flicker);
+        testshared::FileHolder holder(path, c.milliseconds, c.flicker);
         ASSERT_TRUE(holder.held());
         for (int save = 0; save < 3; ++save) {
             const std::string content = "new content " + std::to_string(save);

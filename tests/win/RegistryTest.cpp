@@ -123,12 +123,16 @@ TEST_F(RegistryTest, WronglyTypedValuesRaiseTheRegistryErrors) {
     EXPECT_EQ(raw(L"ProjectPath").type, static_cast<DWORD>(REG_SZ));
 }
 
-TEST_F(RegistryTest, AWriteWhoseKeyCannotBeOpenedIsDroppedSilently) {
+TEST_F(RegistryTest, AWriteWhoseKeyCannotBeCreatedRaisesTheSetError) {
     // Key names are limited to 255 characters, so this key can never be created.
     const std::wstring badKey = TestKey + L"\\" + std::wstring(300, L'k');
-    EXPECT_NO_THROW(WriteRegString(HKEY_CURRENT_USER, badKey, L"X", L"y"));
-    EXPECT_NO_THROW(WriteRegInteger(HKEY_CURRENT_USER, badKey, L"X", 1));
-    EXPECT_NO_THROW(WriteRegBool(HKEY_CURRENT_USER, badKey, L"X", true));
+    EXPECT_EQ(errorOf([&] { WriteRegString(HKEY_CURRENT_USER, badKey, L"X", L"y"); }), "Failed to set data for 'X'");
+    EXPECT_EQ(errorOf([&] { WriteRegInteger(HKEY_CURRENT_USER, badKey, L"X", 1); }), "Failed to set data for 'X'");
+    EXPECT_EQ(errorOf([&] { WriteRegBool(HKEY_CURRENT_USER, badKey, L"X", true); }), "Failed to set data for 'X'");
+    EXPECT_EQ(errorOf([&] { WriteStateInteger(HKEY_CURRENT_USER, badKey, L"Left", 1); }),
+              "Failed to set data for 'Left'");
+    EXPECT_EQ(errorOf([&] { WriteStateBool(HKEY_CURRENT_USER, badKey, L"Saved", true); }),
+              "Failed to set data for 'Saved'");
     EXPECT_EQ(ReadRegString(HKEY_CURRENT_USER, badKey, L"X", L"absent"), L"absent");
 }
 

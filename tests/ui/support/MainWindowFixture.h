@@ -17,6 +17,7 @@
 #include "ui/mainForm.h"
 #include "ui/settingsForm.h"
 #include "win/Shell.h"
+#include "win/MessageBoxes.h"
 #include "win/Registry.h"
 #include "win/Settings.h"
 
@@ -24,7 +25,10 @@ namespace uitest {
 
 inline void ClearSettings() { ::RegDeleteTreeW(HKEY_CURRENT_USER, win::SettingsKey); }
 
+// The session state a test may find set by the one before it: the main
+// window's globals and the window message boxes stand over.
 inline void ResetGlobals() {
+    win::SetMainWindow(nullptr);
     globals::ProjectFileName.clear();
     globals::ProjectModified = false;
     globals::TemporaryFileName.clear();
@@ -100,6 +104,8 @@ protected:
         window.reset();
         Pump(10);
         if (!globals::TemporaryFileName.empty()) ::DeleteFileW(globals::TemporaryFileName.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(plantedToolFolder(), ignored);
         ClearSettings();
         ResetGlobals();
     }
@@ -149,10 +155,14 @@ protected:
     // An existing file that passes the start-up check but starts nothing if a
     // copy run ever launches it (never the test program itself: that would
     // run every test again in a second process).
-    static std::wstring plantedToolPath() {
+    // Removed again when the test ends.
+    static std::wstring plantedToolFolder() {
         wchar_t base[MAX_PATH + 1];
         ::GetTempPathW(MAX_PATH + 1, base);
-        const std::wstring folder = std::wstring(base) + L"kestomar-ui-planted";
+        return std::wstring(base) + L"kestomar-ui-planted-" + std::to_wstring(::GetCurrentProcessId());
+    }
+    static std::wstring plantedToolPath() {
+        const std::wstring folder = plantedToolFolder();
         ::CreateDirectoryW(folder.c_str(), nullptr);
         const std::wstring path = folder + L"\\NotATool.exe";
         std::ofstream(std::filesystem::path(path), std::ios::app).flush();
