@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
-#include <thread>
 
+#include "shared/RoundTrips.h"
 #include "support/MainWindowFixture.h"
 
 using namespace uitest;
@@ -48,86 +48,10 @@ private:
     std::atomic<int> lookups_{0};
 };
 
-// Sends WM_NULL to a window from a thread of its own, one after another, and
-// keeps the longest wait for the answer since the last reset.
-class RoundTrips {
+// The window is on the test's thread: it answers while the test handles messages.
+class RoundTrips : public testing_support::RoundTrips {
 public:
-    explicit RoundTrips(HWND window) : window_(window), thread_([this](std::stop_token stop) { run(stop); }) {}
-    // The last WM_NULL may wait for this thread to handle it: handled until the sender is done.
-    ~RoundTrips() {
-        thread_.request_stop();
-        while (!done_) Pump(5);
-    }
-    // The longest round trip since the last call, in milliseconds.
-    DWORD takeLongest() {
-        // The one under way counts too: wait for it.
-        const int seen = sent_;
-        while (sent_ < seen + 2) Pump(5);
-        return longest_.exchange(0);
-    }
-    // Runs one of the test's checks on the window's thread without counting
-    // the wait it causes.
-    template <typename Check>
-    bool unmeasured(Check check) {
-        checking_ = true;
-        const bool held = check();
-        ++checks_;
-        checking_ = false;
-        return held;
-    }
-
-private:
-    void run(std::stop_token stop) {
-        while (!stop.stop_requested()) {
-            const int checksBefore = checks_;
-            const DWORD start = ::GetTickCount();
-            DWORD_PTR result = 0;
-            ::SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
-            const DWORD took = ::GetTickCount() - start;
-            // A wait for the test's own checks is not the window's.
-            if (checks_ == checksBefore && !checking_) {
-                DWORD longest = longest_.load();
-                while (took > longest && !longest_.compare_exchange_weak(longest, took)) {}
-            }
-            ++sent_;
-            ::Sleep(5);
-        }
-        done_ = true;
-    }
-
-    HWND window_;
-    std::atomic<DWORD> longest_{0};
-    std::atomic<int> sent_{0};
-    std::atomic<bool> done_{false};
-    std::atomic<bool> checking_{false};
-    std::atomic<int> checks_{0};
-    std::jthread thread_;
-};
-
-// A window on a thread of its own that does nothing but answer: its longest
-// round trip is what the machine's load alone costs (a shared, busy machine
-// delays every thread switch), and is allowed on top of the window's limit.
-class IdleWindow {
-public:
-    IdleWindow()
-        : thread_([this] {
-              window_ = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-              threadId_ = ::GetCurrentThreadId();
-              created_ = true;
-              MSG msg;
-              while (::GetMessageW(&msg, nullptr, 0, 0) > 0) ::DispatchMessageW(&msg);
-              ::DestroyWindow(window_);
-          }) {
-        while (!created_) ::Sleep(1);
-    }
-    ~IdleWindow() { ::PostThreadMessageW(threadId_, WM_QUIT, 0, 0); }
-    HWND hwnd() const { return window_; }
-
-private:
-    std::atomic<HWND> window_{nullptr};
-    std::atomic<DWORD> threadId_{0};
-    std::atomic<bool> created_{false};
-    std::jthread thread_;
+    explicit RoundTrips(HWND window) : testing_support::RoundTrips(window, [] { Pump(5); }) {}
 };
 
 class SlowShareTest : public MainWindowTest {
@@ -241,7 +165,7 @@ protected:
         return true;
     }
 
-    IdleWindow idleWindow;
+    testing_support::IdleWindow idleWindow;
     std::unique_ptr<RoundTrips> idle = std::make_unique<RoundTrips>(idleWindow.hwnd());
     TempFolder temp;
     std::wstring shareRoot;
@@ -267,6 +191,7 @@ TEST_F(SlowShareTest, TheWindowAnswersThroughStartActivationScrollingAndTypingWh
     const int before = share->lookups();
     ::SendMessageW(window->hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
     ::SendMessageW(window->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+    Pump(200);  // the list is painted again, well before any new answer
     EXPECT_TRUE(trips.unmeasured([&] { return drawnAsOnDisk(); }));
     EXPECT_TRUE(PumpUntil([&] { return share->lookups() > before; }));
     Pump(LookupDelay + 200);
