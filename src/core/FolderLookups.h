@@ -13,7 +13,11 @@
 // Giving the look-ups up never waits for them. The workers are detached and
 // share the state with this object, each holding it until its own look-up
 // returns: a look-up stuck in the system (an unreachable share) keeps only
-// its thread, never the asker or the end of the process.
+// its thread, never the asker or the end of the process (the process's end
+// ends every thread; on Windows a look-up of an unreachable share returns
+// after its own time-out anyway). Joining them instead would make closing
+// the window wait as long as the slowest share, and the system thread pool
+// offers no way out either: its clean-up waits for callbacks under way.
 
 #include <cstddef>
 #include <functional>
