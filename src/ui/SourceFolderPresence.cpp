@@ -1,7 +1,8 @@
 #include "ui/SourceFolderPresence.h"
 
-#include "core/CopyRun.h"
-#include "win/FileSystem.h"
+#include <utility>
+#include <vector>
+
 #include "win/ScopeExit.h"
 
 namespace ui {
@@ -22,25 +23,61 @@ std::wstring itemText(const DRAWITEMSTRUCT& item) {
 
 }  // namespace
 
+SourceFolderPresence::SourceFolderPresence(FolderExists folderExists) : folderExists_(std::move(folderExists)) {}
+
+core::FolderLookups& SourceFolderPresence::lookups() {
+    if (!lookups_) {
+        lookups_ = std::make_unique<core::FolderLookups>(
+            folderExists_, [window = window_, announced = announced_] {
+                if (!announced->exchange(true)) ::PostMessageW(window, WM_APP_FOLDERS_ANSWERED, 0, 0);
+            });
+        lookups_->restart(root_);
+    }
+    return *lookups_;
+}
+
 void SourceFolderPresence::refresh(std::wstring root) {
+    if (root != root_) missing_.clear();
     root_ = std::move(root);
-    missing_.clear();
+    asked_.clear();
     paused_ = false;
+    if (lookups_) lookups_->restart(root_);
 }
 
 bool SourceFolderPresence::isMissing(const std::wstring& name) {
     if (root_.empty() || name.empty()) return false;
-    if (auto known = missing_.find(name); known != missing_.end()) return known->second;
-    if (paused_) return false;
-    ++lookups_;
-    bool missing = true;
-    try {
-        missing = !win::DirectoryExists(core::JoinSourcePath(root_, name));
-    } catch (const std::exception&) {
-        // A root with characters no path may hold: the run would not find it either.
+    if (!paused_ && asked_.insert(name).second) lookups().ask(name);
+    const auto known = missing_.find(name);
+    return known != missing_.end() && known->second;
+}
+
+void SourceFolderPresence::takeAnswers(HWND list) {
+    if (!lookups_) return;
+    // Cleared before taking: an answer that comes after the take announces itself again.
+    announced_->store(false);
+    std::vector<std::wstring> changed;
+    for (core::FolderAnswer& answer : lookups_->takeAnswers()) {
+        if (answer.root != root_) continue;  // for a root typed over since
+        auto [known, added] = missing_.try_emplace(answer.name, answer.missing);
+        // Until its first answer an entry is drawn as present.
+        const bool looksDifferent = added ? answer.missing : known->second != answer.missing;
+        known->second = answer.missing;
+        if (looksDifferent) changed.push_back(std::move(answer.name));
     }
-    missing_.emplace(name, missing);
-    return missing;
+    // Many at once (a root found missing): one repaint of what is in sight.
+    constexpr std::size_t ManyEntries = 32;
+    if (changed.size() > ManyEntries) {
+        ::InvalidateRect(list, nullptr, FALSE);
+        return;
+    }
+    for (const std::wstring& name : changed) {
+        const LRESULT position =
+            ::SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str()));
+        RECT area{};
+        if (position != LB_ERR &&
+            ::SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(position), reinterpret_cast<LPARAM>(&area)) != LB_ERR)
+            ::InvalidateRect(list, &area, FALSE);
+    }
 }
 
 void DrawSourceItem(const DRAWITEMSTRUCT& item, bool missing) {

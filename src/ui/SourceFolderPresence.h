@@ -1,34 +1,70 @@
 #pragma once
 // Which source folders exist under the root, for drawing the missing ones
-// dimmed. Only the entries being drawn are looked up, each once until the
+// dimmed. Only the entries being drawn are asked about, each once until the
 // next refresh, so that a long list or typing in the root box costs nothing
-// for the entries out of sight.
+// for the entries out of sight. The look-ups run on worker threads: a root
+// on a share that answers slowly, or not at all, never holds the window up.
+// An entry is drawn as present until its answer comes; each answer that
+// changes how an entry looks redraws that entry.
 
 #include <windows.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+
+#include "core/FolderLookups.h"
 
 namespace ui {
 
+// Posted to the window when answers are waiting; it hands them to takeAnswers.
+inline constexpr UINT WM_APP_FOLDERS_ANSWERED = WM_APP + 110;
+
 class SourceFolderPresence {
 public:
-    // Everything is looked up again when next asked (the root changed, folders
-    // were added, or the user may have changed the disk meanwhile).
+    // Whether a folder exists; called on the worker threads. The system's own
+    // check unless a test makes it slow or hang.
+    using FolderExists = core::FolderLookups::Exists;
+
+    explicit SourceFolderPresence(FolderExists folderExists);
+    SourceFolderPresence(const SourceFolderPresence&) = delete;
+    SourceFolderPresence& operator=(const SourceFolderPresence&) = delete;
+
+    // The window that is told when answers are waiting.
+    void attach(HWND window) noexcept { window_ = window; }
+
+    // Every drawn entry is asked about again (the root changed, folders were
+    // added, or the user may have changed the disk meanwhile). With the same
+    // root the answers known are drawn until new ones replace them; with
+    // another root nothing is known until its answers come.
     void refresh(std::wstring root);
-    // While the root is being typed: no lookups, entries not yet looked up
-    // are drawn as present, until the next refresh.
+    // While the root is being typed: nothing is asked, entries are drawn as
+    // last known, until the next refresh.
     void pause() noexcept { paused_ = true; }
-    // True when the folder named `name` is known to be missing under the root;
-    // with no root there is nothing to be missing from.
+    // True when the folder named `name` is known to be missing under the
+    // root; asks about it when not yet asked since the last refresh. With no
+    // root there is nothing to be missing from.
     bool isMissing(const std::wstring& name);
-    std::size_t lookups() const noexcept { return lookups_; }
+    // Takes the answers that came and redraws the entries of `list` that now
+    // look different.
+    void takeAnswers(HWND list);
 
 private:
+    core::FolderLookups& lookups();
+
+    FolderExists folderExists_;
+    HWND window_ = nullptr;
     std::wstring root_;
-    std::unordered_map<std::wstring, bool> missing_;
-    std::size_t lookups_ = 0;
+    std::unordered_map<std::wstring, bool> missing_;  // answers for root_
+    std::unordered_set<std::wstring> asked_;          // since the last refresh
     bool paused_ = false;
+    // Set while a message announcing answers is on its way: the workers post
+    // one for any number of answers.
+    std::shared_ptr<std::atomic<bool>> announced_ = std::make_shared<std::atomic<bool>>(false);
+    // Last: gone first, so no worker announces anything to a window being destroyed.
+    std::unique_ptr<core::FolderLookups> lookups_;  // made when the first folder is asked about
 };
 
 // Draws one entry of the source list: the usual colours, grey text for a missing folder.

@@ -38,8 +38,10 @@ constexpr int MinimumHeight = 480;
 // ---------------------------------------------------------------------------
 // Creation and lifecycle
 
-TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
-    : arguments_(std::move(arguments)), layout_(DesignClientWidth, DesignClientHeight) {
+TfrmMain::TfrmMain(std::vector<std::wstring> arguments, SourceFolderPresence::FolderExists folderExists)
+    : arguments_(std::move(arguments)),
+      layout_(DesignClientWidth, DesignClientHeight),
+      folderPresence_(std::move(folderExists)) {
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     // WS_EX_ACCEPTFILES registers the window for files dropped from the shell:
     // what DragAcceptFiles does, without loading the shell's library at every
@@ -61,6 +63,7 @@ TfrmMain::TfrmMain(std::vector<std::wstring> arguments)
                  size.cy, nullptr, menu.bar.get());
     menu.bar.release();  // the window destroys it with itself
     win::SetMainWindow(hwnd());
+    folderPresence_.attach(hwnd());
     dpi_ = win::CheckDpiAfterCreation(hwnd(), systemDpi, sizeFor);
     takeMenu(std::move(menu));
     createControls();
@@ -255,7 +258,8 @@ void TfrmMain::FormClose() {
 // Messages
 
 LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    // Folders may have come or gone while the user was elsewhere.
+    // Folders may have come or gone while the user was elsewhere: asked
+    // again in the background, drawn as last known until then.
     if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE) refreshFolderPresence();
     if (auto handled = activation_.handle(hwnd(), message, wParam, lParam)) return *handled;
     switch (message) {
@@ -297,6 +301,9 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         DrawSourceItem(*item, name && folderPresence_.isMissing(*name));
         return TRUE;
     }
+    case WM_APP_FOLDERS_ANSWERED:
+        folderPresence_.takeAnswers(listSourceDirectories_.handle());
+        return 0;
     case WM_TIMER:
         if (wParam != MainIds::RootSettledTimer) break;
         ::KillTimer(hwnd(), MainIds::RootSettledTimer);
@@ -367,7 +374,7 @@ void TfrmMain::onCommand(int id, int notification, HWND control) {
     case MainIds::MenuDocumentation: menuDocumentationClick(); return;
     case MainIds::RootPath:
         if (notification == EN_CHANGE) {
-            // Each key would look the visible entries up again: wait until typing pauses.
+            // Each key would ask about the visible entries again: wait until typing pauses.
             folderPresence_.pause();
             ::SetTimer(hwnd(), MainIds::RootSettledTimer, MainIds::RootSettledDelay, nullptr);
             editRootPathChange();

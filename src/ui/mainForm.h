@@ -41,8 +41,10 @@ inline constexpr UINT WM_RESTORE_INSTANCE = WM_USER + 1;
 
 class TfrmMain : public win::Window {
 public:
-    // Creates the window (hidden) and runs its creation handler.
-    explicit TfrmMain(std::vector<std::wstring> arguments);
+    // Creates the window (hidden) and runs its creation handler. Whether a
+    // source folder exists is asked of `folderExists` on worker threads.
+    explicit TfrmMain(std::vector<std::wstring> arguments,
+                      SourceFolderPresence::FolderExists folderExists = win::DirectoryExists);
     ~TfrmMain() override;
 
     // Restores the stored placement, then shows the window.
@@ -152,7 +154,7 @@ private:
 
     std::wstring lastSelectedFolder_;  // where the shared folder dialog was last left
     DroppedFolders droppedFolders_;
-    SourceFolderPresence folderPresence_;  // missing source folders are drawn dimmed
+    SourceFolderPresence folderPresence_;  // missing source folders are drawn dimmed, looked up on workers
 
     std::optional<std::wstring> documentsFolder_;  // initial folder of the project dialogs, once asked
     win::AtomicFileAccess projectFiles_;

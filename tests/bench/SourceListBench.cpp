@@ -1,8 +1,9 @@
 // What drawing missing source folders dimmed costs: opening a 10,000-entry
 // project and typing in the root box, each against a baseline doing only the
 // unavoidable work (a plain sorted list filled with the same entries and
-// painted, an edit and that list repainted), and the look-up once typing
-// pauses against a plain repaint. Runs interleaved; prints both
+// painted, an edit and that list repainted), and asking again once typing
+// pauses (the look-ups themselves run on worker threads) against a plain
+// repaint. Runs interleaved; prints both
 // medians, their spread and their ratio. Run by hand (scripts/bench).
 #include <windows.h>
 #include <commctrl.h>

@@ -421,7 +421,8 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     TempFolder root;
     root.folder(L"Here");
     open();
-    // Typing in the root box looks the folders up once it pauses.
+    // Typing in the root box looks the folders up once it pauses; the answers
+    // come from the workers a moment later.
     auto settle = [] { Pump(ui::MainIds::RootSettledDelay + 150); };
     setText(RootPath, root.path());
     fill({L"Here", L"Gone", L"Later"});
@@ -436,7 +437,11 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
         return dimmed;
     };
     using Dimmed = std::vector<bool>;  // Gone, Here, Later
-    EXPECT_EQ(dimmedEntries(), (Dimmed{true, false, true}));
+    auto dimmedOnceAnswered = [&](const Dimmed& expected) {
+        PumpUntil([&] { return dimmedEntries() == expected; });
+        return dimmedEntries();
+    };
+    EXPECT_EQ(dimmedOnceAnswered({true, false, true}), (Dimmed{true, false, true}));
 
     // Drawing changes no entry, no order, no selection and not the count.
     clickItem(1);
@@ -449,16 +454,19 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
 
     // Made meanwhile on disk: seen when the window is next activated, not before.
     root.folder(L"Later");
+    Pump(100);
     EXPECT_EQ(dimmedEntries(), (Dimmed{true, false, true}));
     ::SendMessageW(window->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
-    EXPECT_EQ(dimmedEntries(), (Dimmed{true, false, false}));
+    // Until the new answers come the old ones are drawn: nothing flashes.
+    EXPECT_EQ(dimmedEntries(), (Dimmed{true, false, true}));
+    EXPECT_EQ(dimmedOnceAnswered({true, false, false}), (Dimmed{true, false, false}));
 
     // A drop looks again too.
     root.folder(L"Gone");
     drop({root.folder(L"Dropped")});
     ASSERT_EQ(listItems(), (Names{L"Dropped", L"Gone", L"Here", L"Later"}));
     ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-    EXPECT_FALSE(darkestPixel(list, 1) > 80);
+    EXPECT_TRUE(PumpUntil([&] { return darkestPixel(list, 1) <= 80; }));
     ::SendMessageW(list, LB_DELETESTRING, 0, 0);
 
     // Another root: every entry is looked up there; no root: nothing is missing.
@@ -466,7 +474,7 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     other.folder(L"Later");
     setText(RootPath, other.path());
     settle();
-    EXPECT_EQ(dimmedEntries(), (Dimmed{true, true, false}));
+    EXPECT_EQ(dimmedOnceAnswered({true, true, false}), (Dimmed{true, true, false}));
     setText(RootPath, L"");
     settle();
     EXPECT_EQ(dimmedEntries(), (Dimmed{false, false, false}));

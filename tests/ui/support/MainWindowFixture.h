@@ -56,6 +56,18 @@ inline void Pump(DWORD milliseconds = 50) {
     } while (::GetTickCount() < end);
 }
 
+// Handles messages until `done` holds, for at most `limit` milliseconds;
+// whether it came to hold.
+template <typename Done>
+bool PumpUntil(Done done, DWORD limit = 5000) {
+    const DWORD end = ::GetTickCount() + limit;
+    while (!done()) {
+        if (::GetTickCount() >= end) return false;
+        Pump(10);
+    }
+    return true;
+}
+
 // A folder of its own for each test, under the temporary folder.
 class TempFolder {
 public:
@@ -116,7 +128,7 @@ protected:
         if (plantExecutablePath &&
             win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ExecutablePath", L"\x01") == L"\x01")
             win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ExecutablePath", plantedToolPath());
-        window = std::make_unique<ui::TfrmMain>(std::move(arguments));
+        window = std::make_unique<ui::TfrmMain>(std::move(arguments), folderExists);
         if (show) {
             window->show(SW_SHOWNORMAL);
             Pump(100);
@@ -151,6 +163,9 @@ protected:
     DialogWatcher dialogs;
     std::unique_ptr<ui::TfrmMain> window;
     bool plantExecutablePath = true;  // tests of the start-up check turn it off
+    // How the window's workers find out whether a source folder exists; tests
+    // of a slow share make it slow.
+    ui::SourceFolderPresence::FolderExists folderExists = win::DirectoryExists;
 
     // An existing file that passes the start-up check but starts nothing if a
     // copy run ever launches it (never the test program itself: that would

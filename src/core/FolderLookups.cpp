@@ -1,0 +1,171 @@
+#include "core/FolderLookups.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
+#include <unordered_set>
+#include <utility>
+
+#include "core/CopyRun.h"
+
+namespace core {
+namespace {
+
+enum class RootState { Unknown, Asking, Present, Missing };
+
+// The folder's path as the copy run would look for it; none for a name or a
+// root with characters no path may hold (the run would not find it either).
+std::optional<std::wstring> PathUnder(const std::wstring& root, const std::wstring& name) {
+    try {
+        return JoinSourcePath(root, name);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+struct FolderLookups::Shared {
+    Shared(Exists lookUpFolder, Ready announce, std::size_t mostAtOnce)
+        : exists(std::move(lookUpFolder)), ready(std::move(announce)), maxWorkers(mostAtOnce) {}
+
+    const Exists exists;
+    const Ready ready;
+    const std::size_t maxWorkers;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool closed = false;
+    std::wstring root;
+    RootState rootState = RootState::Unknown;
+    std::vector<std::wstring> questions;      // the newest is taken first: the entries in sight now
+    std::unordered_set<std::wstring> inFlight;  // paths being looked up
+    std::vector<FolderAnswer> answers;
+    std::size_t workers = 0;
+    std::size_t idle = 0;
+
+    // Looks a path up with the lock released; its answer also settles the
+    // root when the path is the root still awaited, whoever asked it.
+    bool lookUp(std::unique_lock<std::mutex>& lock, const std::wstring& path) {
+        inFlight.insert(path);
+        lock.unlock();
+        bool found = false;
+        try {
+            found = exists(path);
+        } catch (...) {
+            // Nothing there that the run could use.
+        }
+        lock.lock();
+        inFlight.erase(path);
+        if (path == root && rootState == RootState::Asking) {
+            rootState = found ? RootState::Present : RootState::Missing;
+            wake.notify_all();
+        }
+        return found;
+    }
+
+    void answer(std::wstring answeredRoot, std::wstring name, bool missing) {
+        answers.push_back({std::move(answeredRoot), std::move(name), missing});
+    }
+
+    void tellReady() {
+        if (!closed && ready) ready();
+    }
+};
+
+FolderLookups::FolderLookups(Exists exists, Ready ready, std::size_t maxWorkers)
+    : shared_(std::make_shared<Shared>(std::move(exists), std::move(ready), maxWorkers ? maxWorkers : 1)) {}
+
+FolderLookups::~FolderLookups() {
+    std::lock_guard lock(shared_->mutex);
+    shared_->closed = true;
+    shared_->questions.clear();
+    shared_->wake.notify_all();
+}
+
+void FolderLookups::restart(std::wstring root) {
+    std::lock_guard lock(shared_->mutex);
+    shared_->root = std::move(root);
+    shared_->rootState = RootState::Unknown;
+    shared_->questions.clear();
+    shared_->wake.notify_all();
+}
+
+void FolderLookups::ask(std::wstring name) {
+    std::lock_guard lock(shared_->mutex);
+    if (shared_->root.empty() || name.empty()) return;
+    shared_->questions.push_back(std::move(name));
+    addWorkerIfNeeded();
+}
+
+std::vector<FolderAnswer> FolderLookups::takeAnswers() {
+    std::lock_guard lock(shared_->mutex);
+    return std::exchange(shared_->answers, {});
+}
+
+// Called with the lock held.
+void FolderLookups::addWorkerIfNeeded() {
+    Shared& shared = *shared_;
+    if (shared.idle > 0) shared.wake.notify_one();
+    // A worker woken but not yet running still counts as idle: more questions
+    // than idle workers is what asks for another.
+    if (shared.questions.size() <= shared.idle || shared.workers >= shared.maxWorkers) return;
+    try {
+        std::thread(&FolderLookups::work, shared_).detach();
+        ++shared.workers;
+    } catch (const std::system_error&) {
+        // No thread to be had: the entries stay drawn as present, which is
+        // what they are until known otherwise; a worker that exists takes
+        // the question up.
+    }
+}
+
+void FolderLookups::work(std::shared_ptr<Shared> shared) {
+    Shared& s = *shared;
+    std::unique_lock lock(s.mutex);
+    while (!s.closed) {
+        if (s.questions.empty() || s.rootState == RootState::Asking) {
+            ++s.idle;
+            s.wake.wait(lock);
+            --s.idle;
+            continue;
+        }
+        if (s.rootState == RootState::Unknown) {
+            s.rootState = RootState::Asking;
+            // A look-up of the root already under way settles it when it returns.
+            if (!s.inFlight.contains(s.root)) s.lookUp(lock, s.root);
+            continue;
+        }
+        if (s.rootState == RootState::Missing) {
+            // Nothing is under a root that is not there: no look-up for any of
+            // them, except a name that is a whole path of its own.
+            std::vector<std::wstring> ownPaths;
+            for (std::wstring& name : s.questions) {
+                if (const auto path = PathUnder(s.root, name); path && *path == name) ownPaths.push_back(std::move(name));
+                else s.answer(s.root, std::move(name), true);
+            }
+            if (ownPaths.size() < s.questions.size()) s.tellReady();
+            s.questions = std::move(ownPaths);
+            if (s.questions.empty()) continue;
+        }
+        std::wstring name = std::move(s.questions.back());
+        s.questions.pop_back();
+        std::wstring root = s.root;
+        const auto path = PathUnder(root, name);
+        if (!path) {
+            s.answer(std::move(root), std::move(name), true);
+            s.tellReady();
+            continue;
+        }
+        // Asked again while its look-up is still under way: that one answers it.
+        if (s.inFlight.contains(*path)) continue;
+        const bool found = s.lookUp(lock, *path);
+        s.answer(std::move(root), std::move(name), !found);
+        s.tellReady();
+    }
+    --s.workers;
+}
+
+}  // namespace core

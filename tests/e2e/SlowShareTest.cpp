@@ -1,0 +1,137 @@
+// A project whose root is on a share that answers every file-system call
+// after half a second (a FUSE file system mapped as drive S: by
+// tests/e2e/slow-share before these tests run): the window comes at once and
+// answers within a tenth of a second at the start, on activation, moving in
+// the list and typing in the root box, and the way out does not wait for the
+// share. Skipped where the share could not be mounted.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "shared/RoundTrips.h"
+#include "support/Scenario.h"
+#include "ui/mainForm.h"
+
+using namespace e2e;
+namespace ids = ui::MainIds;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr const wchar_t* SlowRoot = L"S:\\root";
+constexpr DWORD LongestRoundTrip = 100;  // milliseconds
+
+class SlowShare : public Scenario {
+protected:
+    void SetUp() override {
+        Scenario::SetUp();
+        const DWORD attributes = ::GetFileAttributesW(SlowRoot);
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            GTEST_SKIP() << "no slow share at S: (tests/e2e/slow-share mounts it before these tests; it needs "
+                            "/dev/fuse, fusermount3 and python3-fusepy, and says why it could not)";
+        plantUsableCopyToolPath();
+    }
+
+    // The window's longest round trip since the last check stays within a
+    // tenth of a second, plus what an idle window met meanwhile.
+    void expectAnswering(testing_support::RoundTrips& trips, const char* phase) {
+        const DWORD noise = idle.takeLongest();
+        const DWORD longest = trips.takeLongest();
+        std::printf("%s: longest round trip %lu ms (an idle window's %lu ms)\n", phase, longest, noise);
+        EXPECT_LE(longest, LongestRoundTrip + noise) << phase;
+    }
+
+    struct Start {
+        Clock::duration appeared;
+        DWORD longestRoundTrip;
+    };
+    // Starts the program with a project, takes how long the window took to
+    // come and the longest round trip in the two seconds after, and leaves it
+    // running.
+    Start start(const std::filesystem::path& project, std::optional<AppProcess>& app) {
+        const auto launched = Clock::now();
+        app.emplace(AppProcess::start({project.wstring()}, temp.path()));
+        const auto appeared = Clock::now() - launched;
+        testing_support::RoundTrips trips(app->mainWindow());
+        std::this_thread::sleep_for(2s);
+        return {appeared, trips.takeLongest()};
+    }
+    static long long ms(Clock::duration d) {
+        return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+    }
+
+    testing_support::IdleWindow idleWindow;
+    testing_support::RoundTrips idle{idleWindow.hwnd()};
+};
+
+TEST_F(SlowShare, TheWindowAnswersWithinATenthOfASecondFromTheStartToTheWayOut) {
+    // The same project with a local root first: the start's own cost on this machine.
+    const std::string entries = "[Source]\r\ns0=Here\r\ns1=Gone\r\ns2=Also\r\ns3=Later\r\n";
+    const auto localProject = temp.writeFile(L"local.vlpj", "[Root]\r\nRootDirectory=" + narrow(temp.path().wstring()) +
+                                                                "\r\n" + entries);
+    std::optional<AppProcess> local;
+    const Start localStart = start(localProject, local);
+    closeWindow(local->mainWindow());
+    local->waitForExit();
+    idle.takeLongest();
+    std::printf("with a local root the window came after %lld ms, longest round trip %lu ms\n",
+                ms(localStart.appeared), localStart.longestRoundTrip);
+
+    const auto project = temp.writeFile(L"slow.vlpj", "[Root]\r\nRootDirectory=S:\\root\r\n" + entries);
+    std::optional<AppProcess> app;
+    const Start slowStart = start(project, app);
+    HWND window = app->mainWindow();
+    testing_support::RoundTrips trips(window);
+    const DWORD noise = idle.takeLongest();
+    std::printf("with the root on the share the window came after %lld ms, longest round trip %lu ms (an idle "
+                "window's %lu ms)\n",
+                ms(slowStart.appeared), slowStart.longestRoundTrip, noise);
+    // Each look-up of the share's folders once took half a minute before the
+    // window came; now the share adds nothing the start would wait for.
+    EXPECT_LE(slowStart.appeared, localStart.appeared * 3 / 2 + 500ms);
+    EXPECT_LE(slowStart.longestRoundTrip, std::max(LongestRoundTrip, localStart.longestRoundTrip * 3 / 2) + noise)
+        << "start";
+
+    for (int i = 0; i < 2; ++i) {
+        ::PostMessageW(window, WM_ACTIVATE, WA_INACTIVE, 0);
+        ::PostMessageW(window, WM_ACTIVATE, WA_ACTIVE, 0);
+        std::this_thread::sleep_for(1s);
+    }
+    expectAnswering(trips, "activation");
+
+    HWND list = control(window, ids::SourceList);
+    for (UINT key : {VK_DOWN, VK_DOWN, VK_END, VK_HOME}) {
+        ::PostMessageW(list, WM_KEYDOWN, key, 1);
+        std::this_thread::sleep_for(200ms);
+    }
+    std::this_thread::sleep_for(1s);
+    expectAnswering(trips, "moving in the list");
+
+    HWND root = control(window, ids::RootPath);
+    const auto end = static_cast<WPARAM>(text(root).size());
+    ::PostMessageW(root, EM_SETSEL, end, static_cast<LPARAM>(end));
+    for (wchar_t key : std::wstring(L"x\b")) {
+        ::PostMessageW(root, WM_CHAR, key, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ids::RootSettledDelay + 200));
+    }
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_EQ(text(root), SlowRoot);
+    expectAnswering(trips, "typing in the root box");
+
+    // Typing marked the project modified: the way out asks first.
+    closeWindow(window);
+    const MessageBoxInfo box = waitForMessageBox(*app);
+    const auto answered = Clock::now();
+    answer(box, IDNO);
+    EXPECT_EQ(app->waitForExit(), 0u);
+    const auto out = Clock::now() - answered;
+    std::printf("the way out took %lld ms\n", ms(out));
+    EXPECT_LT(out, 2s) << "the way out waited for the share";
+}
+
+}  // namespace
