@@ -169,10 +169,15 @@ TEST_F(PreflightDrivesTest, ASmallDriveALargeFileAndADeepFolderAreWarnedOfAndThe
 // are all it measures, and the run goes on to the launch.
 TEST_F(PreflightDrivesTest, ATreeTooLargeForTheBoundStillLaunchesWithALowerBound) {
     win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::TargetDrive, L"E");
+    folder.folder(L"root\\Alpha");
+    folder.folder(L"root\\Gamma");
     folder.write(L"root\\Alpha\\one.txt", "1");
     folder.write(L"root\\Alpha\\two.txt", "22");
     folder.write(L"root\\Alpha\\three.txt", "333");
-    for (int i = 0; i < 20; ++i) folder.write(L"root\\Alpha\\sub" + std::to_wstring(i) + L"\\more.txt", "more");
+    for (int i = 0; i < 20; ++i) {
+        folder.folder(L"root\\Alpha\\sub" + std::to_wstring(i));
+        folder.write(L"root\\Alpha\\sub" + std::to_wstring(i) + L"\\more.txt", "more");
+    }
     folder.write(L"root\\Gamma\\g.txt", "gamma");
 
     constexpr UINT Ended = WM_APP + 1;
