@@ -2,8 +2,8 @@
 // files (100 folders of 1,000) against a bare FindFirstFileExW loop over the
 // same tree with the same listing options, counting files and adding sizes.
 // Then a whole run over 1,000 folders of 10 files each, with the pre-flight
-// against without it, beside the walk of those folders alone: the run may be
-// slower by at most that walk. The trees are made before and removed after
+// against without it, beside the walk of those folders alone and the target
+// drive's queries: the run may be slower by at most those. The trees are made before and removed after
 // the timed parts.
 #include <windows.h>
 
@@ -130,7 +130,7 @@ int wmain(int argc, wchar_t** argv) {
     win::WindowsCopyRunSystem system;
     CountingLauncher launcher;
     const core::Preflight preflight{measuring, clock, core::DefaultPreflightBound};
-    bench::Samples walk;
+    bench::Samples walk, drive;
     bench::Compare("copy run with the pre-flight (baseline: without it)", 1000, runs,
                    [&] {
                        CountingLog log;
@@ -144,10 +144,13 @@ int wmain(int argc, wchar_t** argv) {
                        });
                        walk.ms.push_back(bench::TimeOf(
                            [&] { core::MeasureFolders(folders, L"E:\\", measuring, clock, Unbounded); }));
+                       drive.ms.push_back(bench::TimeOf([&] { measuring.volume(L"E:\\"); }));
                        return run;
                    });
     std::printf("  the walk of those 1,000 folders alone: median %.2f ms (min %.2f, max %.2f)\n", walk.median(),
                 walk.min(), walk.max());
+    std::printf("  the target drive's free space and file system: median %.2f ms (min %.2f, max %.2f)\n",
+                drive.median(), drive.min(), drive.max());
     if (launcher.launches != 2 * runs) std::printf("  (unexpected: %d launches)\n", launcher.launches);
     std::filesystem::remove_all(base, ignored);
     return 0;

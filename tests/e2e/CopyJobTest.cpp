@@ -183,7 +183,8 @@ TEST_F(CopyJob, FoldersNamedBeyondTheCodePageAreListedAndLand) {
     auto app = startWith(sources, true);
     const auto log = runToTheEnd(openOptions(app.mainWindow()));
 
-    std::vector<std::wstring> counts(log.begin() + 6, log.begin() + 9);
+    ASSERT_GE(log.size(), 9u);
+    const std::vector<std::wstring> counts(log.begin() + 6, log.begin() + 9);
     EXPECT_EQ(counts, (std::vector<std::wstring>{L"Folders to copy: 4", L"Folders skipped: 0",
                                                  L"List file written as Unicode (UTF-16)"}));
     std::wstring listed;

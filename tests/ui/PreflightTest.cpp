@@ -1,9 +1,6 @@
 // The pre-flight against real drives: a small tmpfs as the target drive, a
 // 5 GiB sparse file and a folder deep enough that its copy's path passes the
 // classic limit; and the bound, which ends the measuring but not the run.
-#include <condition_variable>
-#include <filesystem>
-
 #include "core/CopyRun.h"
 #include "core/PreflightReport.h"
 #include "support/Drives.h"
