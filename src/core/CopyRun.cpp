@@ -1,5 +1,10 @@
 #include "core/CopyRun.h"
 
+#include <optional>
+
+#include "core/ListFileText.h"
+#include "core/PreflightReport.h"
+
 namespace core {
 namespace {
 
@@ -78,7 +83,7 @@ std::wstring FormatErrorLine(std::wstring_view msg) { return L"Error: " + std::w
 std::wstring FormatWarningLine(std::wstring_view msg) { return L"Warning: " + std::wstring(msg); }
 
 CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& settings, CopyRunSystem& system,
-                             ProgramLauncher& launcher, CopyRunLog& log) {
+                             ProgramLauncher& launcher, CopyRunLog& log, const Preflight* preflight) {
     CopyRunResult result;
     bool ok = true;
     log.Output(L"Validating process configuration");
@@ -126,31 +131,43 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
     result.checksPassed = true;
 
     log.Output(L"Creating temporary file: " + input.listFilePath);
+    ListFileLines lines(system.listFileCodePage());
     {
         std::unique_ptr<ListFileWriter> listFile = system.createListFile(input.listFilePath);
         for (const std::wstring& name : input.sources) {
-            const std::wstring path = JoinSourcePath(input.rootPath, name);
+            std::wstring path = JoinSourcePath(input.rootPath, name);
             if (!system.directoryExists(path)) {
                 log.WarnOutput(L"Path does not exist (" + path + L")");
                 ++result.skipped;
-            } else if (!system.canEncode(path)) {
-                // The code page's replacement character would name another
-                // folder, or act as a wildcard, in the copy tool.
-                log.WarnOutput(L"Path cannot be written to the list file (" + path + L")");
-                ++result.skipped;
-            } else {
-                listFile->write(system.encode(path) + "\r\n");
-                ++result.written;
+                continue;
             }
+            // Written as it goes, so that a failure leaves the lines before
+            // it; the first path the code page cannot hold starts the file
+            // over in UTF-16.
+            const ListFileLines::Addition addition = lines.add(std::move(path));
+            if (addition.restart) listFile->restart();
+            listFile->write(addition.bytes);
+            ++result.written;
         }
         listFile->close();
     }
+    result.unicodeList = lines.unicode();
 
     log.Output(L"Folders to copy: " + std::to_wstring(result.written));
     log.Output(L"Folders skipped: " + std::to_wstring(result.skipped));
+    if (result.unicodeList) log.Output(UnicodeListFileLine);
     if (result.written == 0) {
         log.ErrorOutput(L"Cancelling operation, no files to copy");
         return result;
+    }
+
+    // Measured before the operation is read, and reported once it is known,
+    // so that every setting is still read at its moment.
+    std::optional<TreeMeasure> measure;
+    VolumeSpace volume;
+    if (preflight) {
+        measure = MeasureFolders(lines.paths(), driveRoot, preflight->measuring, preflight->clock, preflight->bound);
+        volume = preflight->measuring.volume(driveRoot);
     }
 
     const std::wstring operation = settings.operation();
@@ -160,6 +177,13 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
     // says it is launching.
     const std::wstring parameters =
         BuildCopyToolParameters(operation, input.listFilePath, driveRoot, processing, closeWhenDone);
+    if (measure) {
+        log.Output(PreflightSummary(*measure, volume, driveRoot, preflight->bound));
+        // "Test" writes nothing to the target: nothing there can go wrong.
+        if (WritesToTarget(operation))
+            for (const std::wstring& warning : PreflightWarnings(*measure, volume, driveRoot, processing))
+                log.WarnOutput(warning);
+    }
     log.Output(L"Launching TeraCopy");
     log.Output(L"TeraCopy command line parameters: " + parameters);
     launcher.launch(executable, parameters);

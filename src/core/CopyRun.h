@@ -12,6 +12,8 @@
 
 #include "core/Error.h"
 #include "core/ExecutableSetting.h"
+#include "core/Preflight.h"
+#include "core/TextEncoding.h"
 
 namespace core {
 
@@ -79,8 +81,14 @@ class ListFileWriter {
 public:
     virtual ~ListFileWriter() = default;
     virtual void write(std::string_view bytes) = 0;
+    // Empties the file, to write it again from its start.
+    virtual void restart() = 0;
     virtual void close() = 0;
 };
+
+// The log's line after the counts when the list file had to be written in
+// UTF-16 (a folder's path has a character the ANSI code page lacks).
+inline constexpr const wchar_t* UnicodeListFileLine = L"List file written as Unicode (UTF-16)";
 
 class CopyRunSystem {
 public:
@@ -90,8 +98,7 @@ public:
     virtual bool fileExists(const std::wstring& path) const = 0;
     virtual bool directoryExists(const std::wstring& path) const = 0;
     // The list file's code page (the system's ANSI code page).
-    virtual bool canEncode(std::wstring_view text) const = 0;
-    virtual std::string encode(std::wstring_view text) const = 0;
+    virtual const CodePage& listFileCodePage() const = 0;
     // Creates the file, or empties it when it exists.
     virtual std::unique_ptr<ListFileWriter> createListFile(const std::wstring& path) = 0;
 };
@@ -121,13 +128,16 @@ struct CopyRunResult {
     bool checksPassed = false;
     int written = 0;
     int skipped = 0;
+    bool unicodeList = false;  // the list file is UTF-16
     bool launched = false;
 };
 
 // Performs one run. An invalid path or a failure of the list file ends the
 // run with the error (the list file closed, nothing started); every other
-// problem is a line of the log.
+// problem is a line of the log. With a pre-flight, the folders in the list
+// are measured after they are counted, and the summary and warnings come
+// right before the launch; the pre-flight never stops a run.
 CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& settings, CopyRunSystem& system,
-                             ProgramLauncher& launcher, CopyRunLog& log);
+                             ProgramLauncher& launcher, CopyRunLog& log, const Preflight* preflight = nullptr);
 
 }  // namespace core

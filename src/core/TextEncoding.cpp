@@ -131,6 +131,23 @@ std::string EncodeUtf8(std::wstring_view text) {
     return out;
 }
 
+void AppendUtf16Le(std::wstring_view text, std::string& bytes) {
+    auto appendUnit = [&bytes](char32_t unit) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
+    };
+    bytes.reserve(bytes.size() + 2 * text.size());
+    for (const wchar_t c : text) {
+        const auto point = static_cast<char32_t>(c);
+        if (point > 0xFFFF) {
+            appendUnit(0xD800 + (((point - 0x10000) >> 10) & 0x3FF));
+            appendUnit(0xDC00 + ((point - 0x10000) & 0x3FF));
+        } else {
+            appendUnit(point);
+        }
+    }
+}
+
 std::wstring DecodeFileText(std::string_view bytes, const CodePage& ansi) {
     if (bytes.starts_with("\xEF\xBB\xBF")) return DecodeUtf8(bytes.substr(3));
     if (bytes.starts_with("\xFF\xFE")) return DecodeUtf16(bytes.substr(2), false);

@@ -31,5 +31,10 @@ std::wstring DecodeFileText(std::string_view bytes, const CodePage& ansi);
 std::wstring DecodeUtf8(std::string_view bytes);
 std::wstring DecodeUtf16(std::string_view bytes, bool bigEndian);
 std::string EncodeUtf8(std::wstring_view text);
+// Appends the text as UTF-16 little-endian units, without a byte-order mark.
+// Where wchar_t is 32 bits a character beyond U+FFFF becomes its surrogate
+// pair; a lone surrogate is kept as the unit it is, as Windows keeps it in a
+// file name.
+void AppendUtf16Le(std::wstring_view text, std::string& bytes);
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "ui/CopyRunThread.h"
 
 #include "win/CopyRunSystem.h"
+#include "win/FolderTree.h"
 #include "win/Settings.h"
 
 namespace ui {
@@ -30,17 +31,22 @@ private:
 
 }  // namespace
 
-void CopyRunThread::start(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system) {
-    thread_ = std::jthread(&CopyRunThread::run, this, std::move(input), window, ended, system);
+void CopyRunThread::start(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system,
+                          std::chrono::milliseconds preflightBound) {
+    thread_ = std::jthread(&CopyRunThread::run, this, std::move(input), window, ended, system, preflightBound);
 }
 
-void CopyRunThread::run(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system) {
+void CopyRunThread::run(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system,
+                        std::chrono::milliseconds preflightBound) {
     try {
         win::StoredCopySettings settings;
         win::WindowsCopyRunSystem ownSystem;
         QueuedLog log(lines_);
         RecordedLaunch launcher(outcome_.launch);
-        core::PerformCopyRun(input, settings, system ? *system : ownSystem, launcher, log);
+        win::WindowsTreeMeasuring measuring;
+        const core::SteadyClock clock;
+        const core::Preflight preflight{measuring, clock, preflightBound};
+        core::PerformCopyRun(input, settings, system ? *system : ownSystem, launcher, log, &preflight);
     } catch (...) {
         outcome_.failure = std::current_exception();
     }

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <exception>
 #include <optional>
 #include <string>
@@ -36,7 +37,9 @@ public:
 
     // Starts the run; `ended` is posted to the window when it has ended.
     // `system` (not owned) replaces the machine's own file system when set.
-    void start(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system = nullptr);
+    // The pre-flight measures the folders for at most `preflightBound`.
+    void start(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system = nullptr,
+               std::chrono::milliseconds preflightBound = core::DefaultPreflightBound);
     // The lines logged since the last call, each ended by CR LF.
     std::wstring takeLines() { return lines_.takeText(); }
     // Waits for the thread (it has ended when `ended` arrives) and hands over
@@ -44,7 +47,8 @@ public:
     Outcome finish();
 
 private:
-    void run(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system);
+    void run(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system,
+             std::chrono::milliseconds preflightBound);
 
     core::LineQueue lines_;
     Outcome outcome_;

@@ -24,6 +24,12 @@ public:
     void write(std::string_view bytes) override {
         WriteAll(file_.get(), bytes, L"Writing the list file \"" + path_ + L"\"");
     }
+    void restart() override {
+        if (!::SetFilePointerEx(file_.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN) || !::SetEndOfFile(file_.get())) {
+            const DWORD error = ::GetLastError();
+            throw SystemError(L"Emptying the list file \"" + path_ + L"\"", error);
+        }
+    }
     void close() override {
         if (!::CloseHandle(file_.release())) {
             const DWORD error = ::GetLastError();
@@ -43,10 +49,6 @@ std::uint32_t WindowsCopyRunSystem::logicalDrives() const { return LogicalDrives
 bool WindowsCopyRunSystem::fileExists(const std::wstring& path) const { return FileExists(path); }
 
 bool WindowsCopyRunSystem::directoryExists(const std::wstring& path) const { return DirectoryExists(path); }
-
-bool WindowsCopyRunSystem::canEncode(std::wstring_view text) const { return codePage_.canRepresent(text); }
-
-std::string WindowsCopyRunSystem::encode(std::wstring_view text) const { return codePage_.toAnsi(text); }
 
 std::unique_ptr<core::ListFileWriter> WindowsCopyRunSystem::createListFile(const std::wstring& path) {
     return std::make_unique<ListFile>(path);

@@ -12,8 +12,7 @@ public:
     std::uint32_t logicalDrives() const override;
     bool fileExists(const std::wstring& path) const override;
     bool directoryExists(const std::wstring& path) const override;
-    bool canEncode(std::wstring_view text) const override;
-    std::string encode(std::wstring_view text) const override;
+    const core::CodePage& listFileCodePage() const override { return codePage_; }
     std::unique_ptr<core::ListFileWriter> createListFile(const std::wstring& path) override;
 
 private:

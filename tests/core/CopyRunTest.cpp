@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "PreflightTestDoubles.h"
+#include "TestDoubles.h"
 #include "core/CopyOptions.h"
 
 namespace core {
@@ -173,16 +175,9 @@ public:
     std::uint32_t logicalDrives() const override { return drives; }
     bool fileExists(const std::wstring& path) const override { return files.count(path) > 0; }
     bool directoryExists(const std::wstring& path) const override { return directories.count(path) > 0; }
-    bool canEncode(std::wstring_view text) const override {
-        for (wchar_t c : text)
-            if (static_cast<unsigned long>(c) > 0xFF) return false;
-        return true;
-    }
-    std::string encode(std::wstring_view text) const override {
-        std::string bytes;
-        for (wchar_t c : text) bytes.push_back(static_cast<unsigned long>(c) <= 0xFF ? static_cast<char>(c) : '?');
-        return bytes;
-    }
+    const CodePage& listFileCodePage() const override { return codePage; }
+    testing::Latin1CodePage codePage;
+    int restarts = 0;
 
     class Writer : public ListFileWriter {
     public:
@@ -194,6 +189,10 @@ public:
         void write(std::string_view bytes) override {
             if (owner_.writes++ == owner_.failWriteAt) throw Error(L"Writing failed: disk full");
             owner_.written[path_] += bytes;
+        }
+        void restart() override {
+            ++owner_.restarts;
+            owner_.written[path_].clear();
         }
         void close() override { ++owner_.closeCalls; }
 
@@ -209,6 +208,17 @@ public:
         closedBeforeLaunch = closeCalls == 1 && released;
     }
 };
+
+// The compiler's own UTF-16, low byte first: an expectation made without the
+// code under test.
+std::string Utf16LeBytes(std::u16string_view text) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
 
 class RecordingLog : public CopyRunLog {
 public:
@@ -375,18 +385,129 @@ TEST_F(CopyRunTest, SwitchThatCannotBePassedEndsTheRunBeforeLaunching) {
     EXPECT_TRUE(system.launches.empty());
 }
 
-TEST_F(CopyRunTest, PathTheCodePageCannotHoldIsWarnedAndSkipped) {
+// A folder whose name the code page lacks a letter of is listed too: the
+// whole list file is then UTF-16 with its byte-order mark, and one line says so.
+TEST_F(CopyRunTest, PathTheCodePageCannotHoldTurnsTheWholeListIntoUtf16) {
     const std::wstring polish = L"C:\\Data\\Zdj\x0119" L"cia";
     const std::wstring latin = L"C:\\Data\\Caf\xE9";
     system.directories.insert(polish);
     system.directories.insert(latin);
-    const auto result = run(L"C:\\Data", {L"Zdj\x0119" L"cia", L"Caf\xE9", L"Alpha"});
-    EXPECT_EQ(log.lines[6], L"Warning: Path cannot be written to the list file (" + polish + L")");
-    EXPECT_EQ(log.lines[7], L"Folders to copy: 2");
-    EXPECT_EQ(log.lines[8], L"Folders skipped: 1");
-    EXPECT_EQ(system.written[listFile], "C:\\Data\\Caf\xE9\r\nC:\\Data\\Alpha\r\n");
+    const auto result = run(L"C:\\Data", {L"Caf\xE9", L"Beta", L"Zdj\x0119" L"cia", L"Alpha"});
+    EXPECT_EQ(std::vector<std::wstring>(log.lines.begin() + 6, log.lines.end()),
+              (std::vector<std::wstring>{
+                  L"Warning: Path does not exist (C:\\Data\\Beta)", L"Folders to copy: 3", L"Folders skipped: 1",
+                  L"List file written as Unicode (UTF-16)", L"Launching TeraCopy",
+                  L"TeraCopy command line parameters: Copy *\"C:\\Temp\\knt1.tmp\" \"E:\\\" /OverwriteOlder /NoClose"}));
+    const std::string expected = std::string("\xFF\xFE", 2) +
+        Utf16LeBytes(u"C:\\Data\\Caf\u00E9\r\nC:\\Data\\Zdj\u0119cia\r\nC:\\Data\\Alpha\r\n");
+    EXPECT_EQ(system.written[listFile], expected);
+    EXPECT_EQ(system.restarts, 1) << "the first line was written in ANSI and the file started over";
+    EXPECT_EQ(result.written, 3);
     EXPECT_EQ(result.skipped, 1);
+    EXPECT_TRUE(result.unicodeList);
     EXPECT_TRUE(result.launched);
+}
+
+TEST_F(CopyRunTest, PathsTheCodePageHoldsKeepTheAnsiListWithoutAnyExtraLine) {
+    const std::wstring latin = L"C:\\Data\\Caf\xE9";
+    system.directories.insert(latin);
+    const auto result = run(L"C:\\Data", {L"Caf\xE9", L"Alpha"});
+    EXPECT_EQ(system.written[listFile], "C:\\Data\\Caf\xE9\r\nC:\\Data\\Alpha\r\n");
+    EXPECT_EQ(log.lines[7], L"Folders skipped: 0");
+    EXPECT_EQ(log.lines[8], L"Launching TeraCopy");
+    EXPECT_EQ(system.restarts, 0);
+    EXPECT_FALSE(result.unicodeList);
+}
+
+// The run with its pre-flight: the folders in the list measured in memory.
+class PreflightRunTest : public CopyRunTest {
+protected:
+    void SetUp() override {
+        CopyRunTest::SetUp();
+        tree.trees[L"C:\\Data\\Alpha"] = {{L"", L"a.txt", 5}};
+        tree.trees[L"C:\\Data\\Gamma"] = {{L"", L"deep", 0, Entry::Folder}, {L"deep", L"g.txt", 6}};
+    }
+    CopyRunResult runMeasured(std::vector<std::wstring> sources) {
+        const Preflight preflight{tree, clock, bound};
+        return PerformCopyRun({L"C:\\Data", std::move(sources), listFile}, settings, system, system, log, &preflight);
+    }
+    std::vector<std::wstring> linesFrom(std::size_t first) const {
+        return std::vector<std::wstring>(log.lines.begin() + static_cast<std::ptrdiff_t>(first), log.lines.end());
+    }
+    using Entry = testing::FakeTree::Entry;
+    testing::FakeTree tree;
+    testing::SteppingClock clock{std::chrono::milliseconds(1)};
+    std::chrono::milliseconds bound = std::chrono::seconds(5);
+    const std::wstring launchLine =
+        L"TeraCopy command line parameters: Copy *\"C:\\Temp\\knt1.tmp\" \"E:\\\" /OverwriteOlder /NoClose";
+};
+
+TEST_F(PreflightRunTest, SummaryComesRightBeforeTheLaunchAndTheOperationIsStillReadAfterTheList) {
+    tree.events = &settings.reads;
+    const auto result = runMeasured({L"Alpha", L"Beta", L"Gamma"});
+    EXPECT_EQ(linesFrom(7), (std::vector<std::wstring>{
+                                L"Folders to copy: 2", L"Folders skipped: 1",
+                                L"Size to copy: 11 bytes in 2 files; E:\\ has 1.0 TB free (NTFS)",
+                                L"Launching TeraCopy", launchLine}));
+    EXPECT_EQ(settings.reads, (std::vector<std::wstring>{L"TargetDrive", L"ExecutablePath", L"walk C:\\Data\\Alpha",
+                                                         L"walk C:\\Data\\Gamma", L"volume E:\\", L"OperationStr",
+                                                         L"ProcessingStr", L"CloseTeraCopy"}));
+    EXPECT_TRUE(result.launched);
+    EXPECT_EQ(system.launches[0].second, launchLine.substr(launchLine.find(L": ") + 2));
+}
+
+TEST_F(PreflightRunTest, ProblemsAreWarnedForACopyButATestOnlyGetsTheSummary) {
+    tree.trees[L"C:\\Data\\Alpha"].push_back({L"", L"movie.mkv", FatFileSizeLimit + 1});
+    tree.trees[L"C:\\Data\\Gamma"].push_back({L"deep", std::wstring(250, L'n'), 1});
+    tree.space = {std::uint64_t{1} << 30, L"FAT32"};
+    const std::wstring summary = L"Size to copy: 4.0 GB in 4 files; E:\\ has 1.0 GB free (FAT32)";
+    const std::wstring longPath = L"E:\\Gamma\\deep\\" + std::wstring(250, L'n');
+    struct Case {
+        const wchar_t* operation;
+        std::vector<std::wstring> preflightLines;
+    };
+    const Case cases[] = {
+        {L"Copy",
+         {summary,
+          L"Warning: The folders to copy (4.0 GB) are larger than the free space on E:\\ (1.0 GB); files already "
+          L"on E:\\ that /OverwriteOlder skips may make it fit",
+          L"Warning: E:\\ (FAT32) cannot hold files of 4 GB or more; 1 file is that large: "
+          L"\"C:\\Data\\Alpha\\movie.mkv\"",
+          L"Warning: 1 target path has 260 characters or more, too many for programs that are not long-path "
+          L"aware: \"" + longPath + L"\""}},
+        {L"Test", {summary}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.operation)));
+        log.lines.clear();
+        system.launches.clear();
+        settings.values[L"OperationStr"] = c.operation;
+        runMeasured({L"Alpha", L"Gamma"});
+        std::vector<std::wstring> expected{L"Folders to copy: 2", L"Folders skipped: 0"};
+        expected.insert(expected.end(), c.preflightLines.begin(), c.preflightLines.end());
+        expected.push_back(L"Launching TeraCopy");
+        expected.push_back(L"TeraCopy command line parameters: " + std::wstring(c.operation) +
+                           L" *\"C:\\Temp\\knt1.tmp\" \"E:\\\" /OverwriteOlder /NoClose");
+        EXPECT_EQ(linesFrom(6), expected);
+        EXPECT_EQ(system.launches.size(), 1u);
+    }
+}
+
+TEST_F(PreflightRunTest, StoppedAtItsBoundTheRunPrintsALowerBoundAndLaunches) {
+    bound = std::chrono::milliseconds(0);
+    const auto result = runMeasured({L"Alpha", L"Gamma"});
+    EXPECT_EQ(linesFrom(8), (std::vector<std::wstring>{
+                                L"Size to copy: at least 5 bytes in 1 file (measuring stopped after 0 s); "
+                                L"E:\\ has 1.0 TB free (NTFS)",
+                                L"Launching TeraCopy", launchLine}));
+    EXPECT_TRUE(result.launched);
+}
+
+TEST_F(PreflightRunTest, NothingIsMeasuredWhenNothingIsListed) {
+    tree.events = &settings.reads;
+    runMeasured({L"Nope"});
+    EXPECT_EQ(log.lines.back(), L"Error: Cancelling operation, no files to copy");
+    EXPECT_EQ(settings.reads, (std::vector<std::wstring>{L"TargetDrive", L"ExecutablePath"}));
 }
 
 }  // namespace

@@ -47,6 +47,11 @@ std::vector<std::wstring> storedChoices() {
             optional(L"ProcessingStr"), optional(L"ProcessingIdx"), optional(L"CloseTeraCopy")};
 }
 
+// Names no ANSI code page holds: Greek, and an emoji (two UTF-16 units).
+const wchar_t* const Greek = L"E:\\\x03A6\x03C9\x03C4\x03BF\x03B3\x03C1\x03B1\x03C6\x03AF\x03B5\x03C2";
+const wchar_t* const Emoji = L"E:\\Trip \xD83C\xDF04";
+std::wstring nameOf(const wchar_t* onDrive) { return std::wstring(onDrive).substr(3); }
+
 class CopyJob : public Scenario {
 protected:
     void SetUp() override {
@@ -65,13 +70,18 @@ protected:
     }
     static void clearDrive() {
         std::error_code ignored;
-        for (const wchar_t* name : {L"E:\\Alpha", L"E:\\Gamma"}) std::filesystem::remove_all(name, ignored);
+        for (const wchar_t* name : {L"E:\\Alpha", L"E:\\Gamma", L"E:\\Caf\xE9", Greek, Emoji})
+            std::filesystem::remove_all(name, ignored);
     }
 
-    AppProcess startWith(const std::vector<std::wstring>& sources) {
-        std::string content = "[Root]\r\nRootDirectory=" + ansi(root) + "\r\n[Source]\r\n";
+    // The project in ANSI, as the program saves it; or in UTF-8 with its
+    // byte-order mark, for names no ANSI code page holds.
+    AppProcess startWith(const std::vector<std::wstring>& sources, bool utf8 = false) {
+        const auto encode = [utf8](const std::wstring& text) { return utf8 ? narrow(text) : ansi(text); };
+        std::string content = (utf8 ? "\xEF\xBB\xBF" : "") + std::string("[Root]\r\nRootDirectory=") + encode(root) +
+                              "\r\n[Source]\r\n";
         for (std::size_t i = 0; i < sources.size(); ++i)
-            content += "source" + std::to_string(i) + "=" + ansi(sources[i]) + "\r\n";
+            content += "source" + std::to_string(i) + "=" + encode(sources[i]) + "\r\n";
         const auto project = temp.writeFile(L"job.vlpj", content);
         auto app = AppProcess::start({project.wstring()}, temp.path());
         pid_ = app.pid();
@@ -131,7 +141,8 @@ TEST_F(CopyJob, TwoOfThreeFoldersLandOnTheRemovableDrive) {
     const std::wstring listFile = listFileOf(log);
     ASSERT_FALSE(listFile.empty());
     const std::wstring parameters = testshared::DefaultCopyParameters(listFile);
-    EXPECT_EQ(log, testshared::ExpectedTwoOfThreeRunLog(CopyToolPath, root, listFile));
+    EXPECT_EQ(testshared::WithDriveSpaceCut(log),
+              testshared::ExpectedTwoOfThreeRunLog(CopyToolPath, root, listFile, L"10 bytes in 2 files"));
     const std::string listBytes = ansi(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n");
     EXPECT_EQ(readBytes(listFile), listBytes);
 
@@ -142,6 +153,51 @@ TEST_F(CopyJob, TwoOfThreeFoldersLandOnTheRemovableDrive) {
     EXPECT_EQ(readBytes(L"E:\\Gamma\\deep\\g.txt"), "gamma");
     CopyToolRecords::requireSummaries(1);  // /NoClose keeps the tool's summary open
     EXPECT_EQ(storedChoices(), (std::vector<std::wstring>{L"E", L"Copy", L"0", L"/OverwriteOlder", L"2", L"0"}));
+}
+
+// A list of names the ANSI code page holds, one beyond ASCII among them, is
+// the same ANSI file as ever: spelt out here byte by byte in code page 1252.
+TEST_F(CopyJob, PlainNamesGiveTheSameAnsiListFileAsEver) {
+    ASSERT_EQ(::GetACP(), 1252u) << "the expected bytes below are code page 1252";
+    const std::string asciiRoot = narrow(root);
+    ASSERT_EQ(ansi(root), asciiRoot) << "the test needs a temp folder with an ASCII path";
+    temp.writeFile(L"root\\Caf\xE9\\c.txt", "cafe");
+    auto app = startWith({L"Alpha", L"Caf\xE9", L"Gamma"});
+    const auto log = runToTheEnd(openOptions(app.mainWindow()));
+    const std::string expected =
+        asciiRoot + "\\Alpha\r\n" + asciiRoot + "\\Caf\xE9\r\n" + asciiRoot + "\\Gamma\r\n";
+    EXPECT_EQ(readBytes(listFileOf(log)), expected);
+    const CopyToolRecord received = records.waitFor(1);
+    EXPECT_EQ(received.listFile, expected);
+    EXPECT_EQ(received.paths, narrow(root + L"\\Alpha\r\n" + root + L"\\Caf\xE9\r\n" + root + L"\\Gamma\r\n"));
+    EXPECT_EQ(readBytes(L"E:\\Caf\xE9\\c.txt"), "cafe") << received.result;
+}
+
+// Folders named in Greek and with an emoji beside plain ones: every one is
+// listed, the list file turns UTF-16 and the tool gets each path exactly.
+TEST_F(CopyJob, FoldersNamedBeyondTheCodePageAreListedAndLand) {
+    temp.writeFile(L"root\\" + nameOf(Greek) + L"\\p.txt", "greek");
+    temp.writeFile(L"root\\" + nameOf(Emoji) + L"\\e.txt", "emoji");
+    // In the order the main window's sorted list gives them to the run.
+    const std::vector<std::wstring> sources{L"Alpha", L"Gamma", nameOf(Emoji), nameOf(Greek)};
+    auto app = startWith(sources, true);
+    const auto log = runToTheEnd(openOptions(app.mainWindow()));
+
+    ASSERT_GE(log.size(), 9u);
+    const std::vector<std::wstring> counts(log.begin() + 6, log.begin() + 9);
+    EXPECT_EQ(counts, (std::vector<std::wstring>{L"Folders to copy: 4", L"Folders skipped: 0",
+                                                 L"List file written as Unicode (UTF-16)"}));
+    std::wstring listed;
+    for (const std::wstring& name : sources) listed += root + L"\\" + name + L"\r\n";
+    const std::string bytes = readBytes(listFileOf(log));
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    const CopyToolRecord received = records.waitFor(1);
+    EXPECT_EQ(received.listFile, bytes);
+    EXPECT_EQ(received.paths, narrow(listed));
+    EXPECT_EQ(readBytes(std::wstring(Greek) + L"\\p.txt"), "greek") << received.result;
+    EXPECT_EQ(readBytes(std::wstring(Emoji) + L"\\e.txt"), "emoji");
+    EXPECT_EQ(readBytes(L"E:\\Gamma\\deep\\g.txt"), "gamma");
 }
 
 TEST_F(CopyJob, FailedChecksAreAllReportedAndNothingIsWrittenOrStarted) {

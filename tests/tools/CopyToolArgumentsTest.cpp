@@ -78,6 +78,15 @@ TEST(CopyToolArguments, ReportsWhatItCannotUnderstand) {
                                                            L"No /Close or /NoClose"}));
 }
 
+TEST(CopyToolListFile, ReadsUtf16AfterItsByteOrderMarkAndEveryLineEnd) {
+    const std::string unicode("\xFF\xFE" "C\0:\0\\\0\x95\x03\r\0\n\0" "=\xD8\0\xDE\r\0\n\0\n\0" "x\0", 26);
+    ASSERT_TRUE(IsUtf16LeList(unicode));
+    EXPECT_EQ(ListLines(Utf16LeText(unicode)), (std::vector<std::wstring>{L"C:\\\x0395", L"\xD83D\xDE00", L"x"}));
+    EXPECT_FALSE(IsUtf16LeList("C:\\a\r\n"));
+    EXPECT_FALSE(IsUtf16LeList("\xFF"));
+    EXPECT_EQ(ListLines(L"C:\\a\r\n\r\nC:\\b\nC:\\c"), (std::vector<std::wstring>{L"C:\\a", L"C:\\b", L"C:\\c"}));
+}
+
 TEST(CopyToolArguments, NumberedNamesKeepTheExtension) {
     EXPECT_EQ(NumberedName(L"photo.jpg", 1), L"photo (1).jpg");
     EXPECT_EQ(NumberedName(L"archive.tar.gz", 2), L"archive.tar (2).gz");

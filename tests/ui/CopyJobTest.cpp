@@ -339,7 +339,8 @@ TEST_F(CopyRunWindowTest, LogsEveryStepWritesTheListAndStartsTheTool) {
     folder.folder(L"root\\Gamma");
     const RunView view = run({L"Gamma", L"Beta", L"Alpha"});
     const std::wstring parameters = testshared::DefaultCopyParameters(listFile);
-    EXPECT_EQ(view.lines, testshared::ExpectedTwoOfThreeRunLog(tool, root, listFile));
+    EXPECT_EQ(testshared::WithDriveSpaceCut(view.lines),
+              testshared::ExpectedTwoOfThreeRunLog(tool, root, listFile, L"0 bytes in 0 files"));
     EXPECT_EQ(folder.read(L"list.tmp"), asciiBytes(root + L"\\Gamma\r\n" + root + L"\\Alpha\r\n"));
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0], std::make_pair(tool, parameters));
@@ -376,16 +377,27 @@ TEST_F(CopyRunWindowTest, FailedChecksLeaveTheListFileAlone) {
     EXPECT_TRUE(launcher.launches.empty());
 }
 
-TEST_F(CopyRunWindowTest, PathTheCodePageLacksIsWarnedSkippedAndLeftOut) {
+// The file as the copy tool is to read it: FF FE, then each UTF-16 unit low byte first.
+std::string Utf16LeFile(const std::wstring& text) {
+    std::string bytes("\xFF\xFE", 2);
+    for (const wchar_t unit : text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
+    }
+    return bytes;
+}
+
+TEST_F(CopyRunWindowTest, PathTheCodePageLacksIsListedWithEveryOtherInAUnicodeListFile) {
     const std::wstring polish = L"Zdj\x0119" L"cia";
     ASSERT_FALSE(win::AnsiCodePage().canRepresent(polish)) << "the test needs a code page that lacks this letter";
-    folder.folder(L"root\\" + polish);
     folder.folder(L"root\\Alpha");
-    const RunView view = run({polish, L"Alpha"});
-    EXPECT_EQ(view.lines[6], L"Warning: Path cannot be written to the list file (" + root + L"\\" + polish + L")");
-    EXPECT_EQ(view.lines[7], L"Folders to copy: 1");
-    EXPECT_EQ(view.lines[8], L"Folders skipped: 1");
-    EXPECT_EQ(folder.read(L"list.tmp"), asciiBytes(root + L"\\Alpha\r\n"));
+    folder.folder(L"root\\" + polish);
+    const RunView view = run({L"Alpha", polish});
+    ASSERT_GE(view.lines.size(), 10u);
+    EXPECT_EQ(std::vector<std::wstring>(view.lines.begin() + 6, view.lines.begin() + 9),
+              (std::vector<std::wstring>{L"Folders to copy: 2", L"Folders skipped: 0",
+                                         L"List file written as Unicode (UTF-16)"}));
+    EXPECT_EQ(folder.read(L"list.tmp"), Utf16LeFile(root + L"\\Alpha\r\n" + root + L"\\" + polish + L"\r\n"));
     EXPECT_EQ(launcher.launches.size(), 1u);
 }
 
@@ -407,8 +419,7 @@ public:
         }
         return real_.directoryExists(path);
     }
-    bool canEncode(std::wstring_view text) const override { return real_.canEncode(text); }
-    std::string encode(std::wstring_view text) const override { return real_.encode(text); }
+    const core::CodePage& listFileCodePage() const override { return real_.listFileCodePage(); }
     std::unique_ptr<core::ListFileWriter> createListFile(const std::wstring& path) override {
         return real_.createListFile(path);
     }
@@ -488,7 +499,8 @@ TEST_F(CopyRunWindowTest, AnswersAndShowsTheLinesSoFarWhileTheRunGoesOnButCannot
     ASSERT_TRUE(mid.reached);
     EXPECT_TRUE(mid.answered) << "the window's thread is busy with the run";
     // The checks before the first folder's: the lines shown while the run waits.
-    const std::vector<std::wstring> expected = testshared::ExpectedTwoOfThreeRunLog(tool, root, listFile);
+    const std::vector<std::wstring> expected =
+        testshared::ExpectedTwoOfThreeRunLog(tool, root, listFile, L"0 bytes in 0 files");
     const std::vector<std::wstring> checks(expected.begin(), expected.begin() + 6);
     EXPECT_EQ(mid.lines, checks);
     EXPECT_TRUE(mid.stillOpen);
@@ -496,7 +508,7 @@ TEST_F(CopyRunWindowTest, AnswersAndShowsTheLinesSoFarWhileTheRunGoesOnButCannot
     EXPECT_TRUE(mid.closeBoxGrayed);
     EXPECT_EQ(mid.linesAfterClosingAttempts, checks);
 
-    EXPECT_EQ(finalLines, expected);
+    EXPECT_EQ(testshared::WithDriveSpaceCut(finalLines), expected);
     EXPECT_EQ(typedAfterTheRun, L"x");
     ASSERT_EQ(launcher.launches.size(), 1u);
     EXPECT_EQ(launcher.launches[0], std::make_pair(tool, testshared::DefaultCopyParameters(listFile)));

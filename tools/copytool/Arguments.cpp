@@ -105,6 +105,32 @@ std::optional<Existing> ExistingRule(std::wstring_view switchText) {
     return std::nullopt;
 }
 
+bool IsUtf16LeList(std::string_view bytes) { return bytes.starts_with(std::string_view("\xFF\xFE", 2)); }
+
+std::wstring Utf16LeText(std::string_view bytes) {
+    std::wstring text;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto low = static_cast<unsigned char>(bytes[i]);
+        const auto high = static_cast<unsigned char>(bytes[i + 1]);
+        text.push_back(static_cast<wchar_t>(low | (high << 8)));
+    }
+    return text;
+}
+
+std::vector<std::wstring> ListLines(std::wstring_view text) {
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(L'\n', start);
+        if (end == std::wstring_view::npos) end = text.size();
+        std::wstring_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == L'\r') line.remove_suffix(1);
+        if (!line.empty()) lines.emplace_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::wstring NumberedName(std::wstring_view fileName, int n) {
     std::size_t dot = fileName.rfind(L'.');
     if (dot == 0 || dot == std::wstring_view::npos) dot = fileName.size();

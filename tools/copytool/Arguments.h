@@ -33,6 +33,14 @@ Command ReadCommand(const std::vector<std::wstring>& arguments);
 enum class Existing { Skip, Overwrite, OverwriteOlder, OverwriteDiffSize, RenameCopied, RenameDestination };
 std::optional<Existing> ExistingRule(std::wstring_view switchText);
 
+// The list file holds one folder per line (CR LF or LF). It is UTF-16
+// little-endian when it starts with the byte-order mark FF FE, else ANSI.
+bool IsUtf16LeList(std::string_view bytes);
+// The text after the byte-order mark; an odd last byte is dropped.
+std::wstring Utf16LeText(std::string_view bytes);
+// The non-empty lines, without their line ends.
+std::vector<std::wstring> ListLines(std::wstring_view text);
+
 // "name (n).ext" for the n-th free name beside a file.
 std::wstring NumberedName(std::wstring_view fileName, int n);
 

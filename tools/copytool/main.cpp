@@ -4,8 +4,10 @@
 //
 // Records go to the folder named by KESTOMAR_COPYTOOL_LOG, else to
 // "received" beside this executable, as NNNN-command.txt (the parameters,
-// UTF-8), NNNN-list.bin (the list file as read) and, once the work is done,
-// NNNN-result.txt (the summary, UTF-8, ending in "done").
+// UTF-8), NNNN-list.bin (the list file as read), NNNN-paths.txt (the folders
+// read from it, UTF-8, one a line) and, once the work is done,
+// NNNN-result.txt (the summary, UTF-8, ending in "done"). The list file is
+// read as UTF-16LE when it starts with its byte-order mark, else as ANSI.
 
 #include <windows.h>
 
@@ -187,18 +189,7 @@ private:
 };
 
 std::vector<std::wstring> listLines(const std::string& bytes) {
-    std::vector<std::wstring> lines;
-    const std::wstring text = fromAnsi(bytes);
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(L'\n', start);
-        if (end == std::wstring::npos) end = text.size();
-        std::wstring line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == L'\r') line.pop_back();
-        if (!line.empty()) lines.push_back(line);
-        start = end + 1;
-    }
-    return lines;
+    return copytool::ListLines(copytool::IsUtf16LeList(bytes) ? copytool::Utf16LeText(bytes) : fromAnsi(bytes));
 }
 
 std::wstring lastComponent(std::wstring path) {
@@ -216,7 +207,13 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     const bool listRead = !command.listFile.empty() && readFile(command.listFile, listBytes);
 
     const std::wstring record = claimRecord(recordFolder(), utf8(parameters));
-    if (!record.empty() && listRead) writeFile(record + L"-list.bin", listBytes, CREATE_ALWAYS);
+    const std::vector<std::wstring> listed = listLines(listBytes);
+    if (!record.empty() && listRead) {
+        writeFile(record + L"-list.bin", listBytes, CREATE_ALWAYS);
+        std::wstring paths;
+        for (const std::wstring& path : listed) paths += path + L"\r\n";
+        writeFile(record + L"-paths.txt", utf8(paths), CREATE_ALWAYS);
+    }
 
     std::vector<std::wstring> summary = command.problems;
     int errors = static_cast<int>(command.problems.size());
@@ -228,7 +225,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         Job job(command.operation, *copytool::ExistingRule(command.existing));
         std::wstring target = command.target;
         if (!target.empty() && target.back() == L'\\') target.pop_back();
-        for (const std::wstring& source : listLines(listBytes)) {
+        for (const std::wstring& source : listed) {
             const std::wstring name = lastComponent(source);
             if (name.empty() || !attributesOf(source).directory) {
                 job.summary.push_back(L"error: not a folder: " + source);

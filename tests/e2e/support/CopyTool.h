@@ -55,6 +55,7 @@ inline void endCopyTools() {
 struct CopyToolRecord {
     std::string parameters;  // UTF-8, as received after the program name
     std::string listFile;    // the list file's bytes, read at the start
+    std::string paths;       // the folders the tool read from it, UTF-8, each line ended by CR LF
     std::string result;      // the summary, ending in "done"
 };
 
@@ -82,7 +83,7 @@ public:
         require([&] { return readBytes(resultPath).find("done") != std::string::npos; },
                 L"the copy tool's record " + std::wstring(stem), timeout);
         return {readBytes(base.wstring() + L"-command.txt"), readBytes(base.wstring() + L"-list.bin"),
-                readBytes(resultPath)};
+                readBytes(base.wstring() + L"-paths.txt"), readBytes(resultPath)};
     }
     // Number of starts so far.
     int count() const {

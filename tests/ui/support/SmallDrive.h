@@ -39,6 +39,8 @@ public:
     bool ready() const { return mounted_; }
     const std::string& whyNotReady() const { return reason_; }
     std::wstring file(const std::wstring& name) const { return folder_ + L"\\" + name; }
+    // Where the drive is mounted on the host, for giving it a drive letter of its own.
+    const std::string& unixFolder() const { return unixFolder_; }
 
     ULONGLONG freeBytes() const {
         ULARGE_INTEGER available{};

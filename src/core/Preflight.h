@@ -1,0 +1,103 @@
+#pragma once
+// The pre-flight of a copy run: before the copy tool starts, the folders in
+// the list file are measured (size, files, what the target drive's file
+// system and the classic path limit will refuse) and the target drive's room
+// and file system are asked for. The walking and the drive queries are the
+// machine's (TreeMeasuring); the counting and the bound are here.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// How long the pre-flight may measure before it reports what it has so far.
+inline constexpr std::chrono::milliseconds DefaultPreflightBound{5000};
+
+// Files of this size or more do not fit a FAT or FAT32 file system.
+inline constexpr std::uint64_t FatFileSizeLimit = std::uint64_t{4} << 30;
+// A path of this many characters or more is out of reach of programs that
+// are not long-path aware (MAX_PATH counts the terminating null).
+inline constexpr std::size_t ClassicPathLimit = 260;
+// Offending paths named in a warning; the rest are counted.
+inline constexpr std::size_t NamedPathsPerWarning = 3;
+
+// What a walk of one folder tree meets. `folder` is where an entry lies below
+// the walked folder: empty for the walked folder itself, else "a" or "a\b".
+class TreeVisitor {
+public:
+    virtual ~TreeVisitor() = default;
+    virtual void file(std::wstring_view folder, std::wstring_view name, std::uint64_t size) = 0;
+    // A folder, met before anything in it.
+    virtual void folder(std::wstring_view folder, std::wstring_view name) = 0;
+    // A folder whose content cannot be listed (`folder` is its own path below
+    // the walked one); the walk goes on without it.
+    virtual void unreadable(std::wstring_view folder) = 0;
+    // Asked before each folder is listed (but the walked one) and every so
+    // many entries within one: false ends the walk there.
+    virtual bool goOn() = 0;
+};
+
+struct VolumeSpace {
+    std::optional<std::uint64_t> freeBytes;  // what this user may still write; none when unknown
+    std::wstring fileSystem;                 // "NTFS", "FAT32", ...; empty when unknown
+};
+
+// The machine's side: walking a folder's tree and asking a drive for its room.
+class TreeMeasuring {
+public:
+    virtual ~TreeMeasuring() = default;
+    // Lists every folder below `folder` and reports each entry. Links to
+    // folders (junctions, symbolic links) inside the tree are reported as
+    // folders but not entered: they may lead back up into a loop, or to
+    // another drive.
+    virtual void walk(const std::wstring& folder, TreeVisitor& visitor) = 0;
+    virtual VolumeSpace volume(const std::wstring& driveRoot) = 0;
+};
+
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::chrono::steady_clock::time_point now() const = 0;
+};
+
+class SteadyClock final : public Clock {
+public:
+    std::chrono::steady_clock::time_point now() const override { return std::chrono::steady_clock::now(); }
+};
+
+// First few offending paths, and how many there were in all.
+struct NamedPaths {
+    std::vector<std::wstring> first;
+    std::uint64_t count = 0;
+    void add(std::wstring path);
+};
+
+struct TreeMeasure {
+    std::uint64_t bytes = 0;
+    std::uint64_t files = 0;
+    std::uint64_t unreadable = 0;  // folders whose content could not be listed
+    bool complete = true;          // false: stopped at the bound, the figures are a lower bound
+    NamedPaths largeFiles;         // source paths of files of FatFileSizeLimit or more
+    NamedPaths longTargetPaths;    // target paths of ClassicPathLimit characters or more
+};
+
+// The folder a listed path is copied into on the target: its last component.
+std::wstring_view TargetFolderName(std::wstring_view sourcePath) noexcept;
+
+// Measures the folders written to the list file, as the copy tool will copy
+// each into `driveRoot`, until `bound` has passed.
+TreeMeasure MeasureFolders(const std::vector<std::wstring>& folders, std::wstring_view driveRoot,
+                           TreeMeasuring& measuring, const Clock& clock, std::chrono::milliseconds bound);
+
+// What a run needs for its pre-flight; a run given none makes none.
+struct Preflight {
+    TreeMeasuring& measuring;
+    const Clock& clock;
+    std::chrono::milliseconds bound = DefaultPreflightBound;
+};
+
+}  // namespace core

@@ -1,0 +1,115 @@
+#include "win/FolderTree.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "win/ScopeExit.h"
+#include "win/UniqueHandle.h"
+
+namespace win {
+namespace {
+
+// Within one folder's listing, the walk asks whether to go on after this many entries.
+constexpr unsigned EntriesBetweenChecks = 1024;
+
+bool IsDotEntry(const wchar_t* name) {
+    return name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'));
+}
+
+// Junctions and symbolic links name another place, which may hold the tree
+// itself: they are not entered. Other reparse points (cloud placeholders,
+// deduplicated files) are the folder itself and are.
+bool LeadsElsewhere(const WIN32_FIND_DATAW& found) {
+    return (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) && IsReparseTagNameSurrogate(found.dwReserved0);
+}
+
+std::uint64_t SizeOf(const WIN32_FIND_DATAW& found) {
+    return (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
+}
+
+}  // namespace
+
+std::wstring ExtendedLengthPath(const std::wstring& folder) {
+    if (folder.starts_with(L"\\\\?\\")) return folder;
+    const DWORD needed = ::GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return folder;
+    std::wstring full(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(folder.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return folder;
+    full.resize(length);
+    if (full.starts_with(L"\\\\.\\")) return full;  // a device path stays as it is
+    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+    return full;
+}
+
+void WindowsTreeMeasuring::walk(const std::wstring& folder, core::TreeVisitor& visitor) {
+    std::wstring base = ExtendedLengthPath(folder);
+    if (!base.empty() && base.back() != L'\\') base += L'\\';
+    // Folders still to list, below the walked one; the next one last. Each
+    // folder is listed whole before any below it, and they are entered in
+    // the order they were listed.
+    std::vector<std::wstring> pending{std::wstring()};
+    std::wstring pattern;
+    WIN32_FIND_DATAW found;
+    bool walkedFolder = true;
+    while (!pending.empty()) {
+        const std::wstring relative = std::move(pending.back());
+        pending.pop_back();
+        if (!walkedFolder && !visitor.goOn()) return;
+        walkedFolder = false;
+
+        pattern.assign(base);
+        if (!relative.empty()) pattern.append(relative).append(1, L'\\');
+        pattern += L'*';
+        UniqueFindHandle listing(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                                    nullptr, FIND_FIRST_EX_LARGE_FETCH));
+        if (!listing) {
+            // An empty drive root lists nothing at all; anything else is a
+            // folder that cannot be read (no access, gone meanwhile).
+            if (::GetLastError() != ERROR_FILE_NOT_FOUND) visitor.unreadable(relative);
+            continue;
+        }
+        const std::size_t firstBelow = pending.size();
+        unsigned entries = 0;
+        bool more = true;
+        for (; more; more = ::FindNextFileW(listing.get(), &found) != FALSE) {
+            if (IsDotEntry(found.cFileName)) continue;
+            if (++entries % EntriesBetweenChecks == 0 && !visitor.goOn()) return;
+            const std::wstring_view name(found.cFileName);
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                visitor.folder(relative, name);
+                if (LeadsElsewhere(found)) continue;
+                std::wstring below = relative;
+                if (!below.empty()) below += L'\\';
+                below += name;
+                pending.push_back(std::move(below));
+            } else {
+                visitor.file(relative, name, SizeOf(found));
+            }
+        }
+        if (::GetLastError() != ERROR_NO_MORE_FILES) visitor.unreadable(relative);
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstBelow), pending.end());
+    }
+}
+
+core::VolumeSpace WindowsTreeMeasuring::volume(const std::wstring& driveRoot) {
+    // A drive without its medium answers with an error, not with the
+    // system's "insert a disk" box.
+    DWORD oldMode = 0;
+    const bool modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode) != FALSE;
+    auto restoreMode = ScopeExit([&] {
+        if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
+    });
+    core::VolumeSpace space;
+    ULARGE_INTEGER available{};
+    if (::GetDiskFreeSpaceExW(driveRoot.c_str(), &available, nullptr, nullptr)) space.freeBytes = available.QuadPart;
+    wchar_t fileSystem[MAX_PATH + 1] = {};
+    if (::GetVolumeInformationW(driveRoot.c_str(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1))
+        space.fileSystem = fileSystem;
+    return space;
+}
+
+}  // namespace win
