@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "win/ErrorBox.h"
+#include "win/Result.h"
 
 namespace win {
 
@@ -122,11 +123,8 @@ AnsiCodePage::AnsiCodePage(unsigned int codePage) : codePage_(codePage), copiesA
 std::wstring AnsiCodePage::toWide(std::string_view ansi) const {
     if (ansi.empty()) return {};
     const int inLength = static_cast<int>(ansi.size());
-    int length = ::MultiByteToWideChar(codePage_, 0, ansi.data(), inLength, nullptr, 0);
-    if (length <= 0) {
-        const DWORD error = ::GetLastError();
-        throw SystemError(L"MultiByteToWideChar", error);
-    }
+    const int length = ::MultiByteToWideChar(codePage_, 0, ansi.data(), inLength, nullptr, 0);
+    ThrowLastErrorIf(length <= 0, L"MultiByteToWideChar");
     std::wstring text(static_cast<std::size_t>(length), L'\0');
     ::MultiByteToWideChar(codePage_, 0, ansi.data(), inLength, text.data(), length);
     return text;
@@ -175,10 +173,7 @@ void AnsiCodePage::appendConverted(std::wstring_view text, std::string& bytes) c
         return;
     }
     const int length = ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) {
-        const DWORD error = ::GetLastError();
-        throw SystemError(L"WideCharToMultiByte", error);
-    }
+    ThrowLastErrorIf(length <= 0, L"WideCharToMultiByte");
     bytes.resize(at + static_cast<std::size_t>(length));
     ::WideCharToMultiByte(codePage_, flags, text.data(), inLength, bytes.data() + at, length, nullptr, nullptr);
 }

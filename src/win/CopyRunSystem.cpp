@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "win/Drives.h"
-#include "win/ErrorBox.h"
+#include "win/Result.h"
 #include "win/FileSystem.h"
 #include "win/UniqueHandle.h"
 
@@ -16,25 +16,17 @@ public:
     explicit ListFile(std::wstring path) : path_(std::move(path)) {
         file_.reset(::CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file_) {
-            const DWORD error = ::GetLastError();
-            throw SystemError(L"Creating the list file \"" + path_ + L"\"", error);
-        }
+        ThrowLastErrorIf(!file_, [&] { return L"Creating the list file \"" + path_ + L"\""; });
     }
     void write(std::string_view bytes) override {
         WriteAll(file_.get(), bytes, L"Writing the list file \"" + path_ + L"\"");
     }
     void restart() override {
-        if (!::SetFilePointerEx(file_.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN) || !::SetEndOfFile(file_.get())) {
-            const DWORD error = ::GetLastError();
-            throw SystemError(L"Emptying the list file \"" + path_ + L"\"", error);
-        }
+        ThrowLastErrorIf(!::SetFilePointerEx(file_.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN) || !::SetEndOfFile(file_.get()),
+                         [&] { return L"Emptying the list file \"" + path_ + L"\""; });
     }
     void close() override {
-        if (!::CloseHandle(file_.release())) {
-            const DWORD error = ::GetLastError();
-            throw SystemError(L"Closing the list file \"" + path_ + L"\"", error);
-        }
+        ThrowLastErrorIf(!::CloseHandle(file_.release()), [&] { return L"Closing the list file \"" + path_ + L"\""; });
     }
 
 private:
