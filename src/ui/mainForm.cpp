@@ -7,6 +7,7 @@
 
 #include "core/SessionEndReason.h"
 #include "core/SplitDelimited.h"
+#include "core/WindowScale.h"
 #include "resource.h"
 #include "ui/WindowPlacementStore.h"
 #include "ui/globals.h"
@@ -14,6 +15,7 @@
 #include "win/ErrorBox.h"
 #include "win/FileSystem.h"
 #include "win/MessageBoxes.h"
+#include "win/ScopeExit.h"
 #include "win/Settings.h"
 #include "win/Shell.h"
 #include "win/ShutdownBlockReason.h"
@@ -197,6 +199,8 @@ const std::wstring& TfrmMain::documentsFolder() {
 void TfrmMain::show(int showCommand) {
     bool maximized = false;
     try {
+        placing_ = true;
+        auto placed = win::ScopeExit([this] { placing_ = false; });
         maximized = RestoreWindowPlacement(hwnd());
     } catch (const std::exception& error) {
         // A wrongly typed placement value must not keep the program from
@@ -204,6 +208,7 @@ void TfrmMain::show(int showCommand) {
         // way out stores a good placement over the bad value.
         win::ShowApplicationError(error);
     }
+    fitToPlacedScale();
     // The controls are laid out once, for the size the window opens with.
     layout();
     // Painted first as activation leaves them: a button that activation
@@ -213,6 +218,24 @@ void TfrmMain::show(int showCommand) {
     else if (showCommand == SW_HIDE || showCommand == SW_SHOWDEFAULT) showCommand = SW_SHOWNORMAL;
     ::ShowWindow(hwnd(), showCommand);
     ::UpdateWindow(hwnd());
+    shown_ = true;
+    if (recentDocumentAtIdle_) ::PostMessageW(hwnd(), WM_RECENT_DOCUMENT_AT_IDLE, 0, 0);
+}
+
+// The stored rectangle may lie on a monitor of another scale than the one the
+// window was made for. Its size is kept (it was stored in that monitor's
+// pixels), but the fonts, icons and controls are made for that scale before
+// the window first shows, as a move between monitors would make them.
+void TfrmMain::fitToPlacedScale() {
+    RECT outer{};
+    ::GetWindowRect(hwnd(), &outer);
+    const int placedDpi = win::DpiOf(hwnd());
+    const core::PlacedWindow placed = core::PlaceAtDpi(dpi_, placedDpi, outer.right - outer.left,
+                                                       outer.bottom - outer.top, MinimumWidth, MinimumHeight);
+    if (!placed.relayout) return;
+    applyDpi(placedDpi);
+    if (placed.width != outer.right - outer.left || placed.height != outer.bottom - outer.top)
+        ::SetWindowPos(hwnd(), nullptr, 0, 0, placed.width, placed.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TfrmMain::FormActivate() {
@@ -281,6 +304,9 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         win::KeepMinimumSize(lParam, win::OuterSize({MinimumWidth, MinimumHeight, true}, 0, 0, false, dpi_));
         return 0;
     case WM_DPICHANGED:
+        // While the stored rectangle is applied, its size stands as stored:
+        // show reads the scale afterwards (fitToPlacedScale).
+        if (placing_) return 0;
         win::FollowDpiChange(hwnd(), wParam, lParam, [this](int dpi) { applyDpi(dpi); });
         return 0;
     case WM_DROPFILES:
@@ -322,6 +348,9 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return ReceiveCommandLine(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_RESTORE_INSTANCE:
         RestoreInstance();
+        return 0;
+    case WM_RECENT_DOCUMENT_AT_IDLE:
+        if (recentDocumentAtIdle_) win::AddToRecentDocuments(*std::exchange(recentDocumentAtIdle_, std::nullopt));
         return 0;
     // Windows logs off, shuts down, or closes the program for an update. No
     // way out runs then: after WM_ENDSESSION the process may be stopped at

@@ -39,6 +39,10 @@ inline constexpr const wchar_t* InstanceWindowClassName = L"Quorvane.Kestomar.Ma
 // Asks the running instance to come to the front (both parameters 0).
 inline constexpr UINT WM_RESTORE_INSTANCE = WM_USER + 1;
 
+// Hands the project opened during start-up to the shell's Recent items, once
+// the window is up (both parameters 0).
+inline constexpr UINT WM_RECENT_DOCUMENT_AT_IDLE = WM_APP + 40;
+
 class TfrmMain : public win::Window {
 public:
     // Creates the window (hidden) and runs its creation handler. Whether a
@@ -77,6 +81,7 @@ private:
     void FormResize();
     void layout();
     void applyDpi(int dpi);
+    void fitToPlacedScale();
     void DeleteTemporaryFile();
     void endEventLoop();
     void leaveByCommand();
@@ -99,6 +104,7 @@ private:
     void RzStatusPaneCopyrightClick();
     void RecentProjectClick(std::size_t index);
     void storeRecentProjects();
+    void addToRecentDocuments();
 
     // Editing the root and the list.
     void editRootPathChange();
@@ -139,6 +145,10 @@ private:
     // deactivation; "Start Copy" is the default button (Enter).
     win::DialogActivation activation_{[this] { FormActivate(); }, [] { return MainIds::StartCopy; }};
     bool ending_ = false;
+    bool shown_ = false;    // show has run: the start is over
+    bool placing_ = false;  // show is applying the stored rectangle
+    // The project opened while starting, for the shell's Recent items once the window is up.
+    std::optional<std::wstring> recentDocumentAtIdle_;
 
     HWND editRootPath_ = nullptr;
     HWND btnRootBrowse_ = nullptr;

@@ -17,6 +17,7 @@
 #include "win/MessageBoxes.h"
 #include "win/ScopeExit.h"
 #include "win/Settings.h"
+#include "win/Shell.h"
 
 namespace ui {
 
@@ -33,6 +34,7 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
     globals::ProjectFileName = tmpProjectPath;
     win::settings::WriteProjectPath(globals::ProjectFileName);
     AddRecentProject();
+    addToRecentDocuments();
 
     setRootText(L"");
     listSourceDirectories_.clear();
@@ -58,6 +60,7 @@ void TfrmMain::SaveProject() {
     globals::ProjectModified = true;
     core::WriteProject(RzIniProject_, rootText(), listSourceDirectories_.items());
     AddRecentProject();
+    addToRecentDocuments();
     SetFormCaption();
     globals::ProjectModified = false;
 }
@@ -124,6 +127,15 @@ void TfrmMain::storeRecentProjects() {
     // list in memory regardless.
     auto updateMenu = win::ScopeExit([this] { UpdateRecentProjectsMenu(); });
     win::settings::WriteRecentProjects(core::JoinWithSemicolons(globals::RecentProjectList));
+}
+
+// The shell's Recent items (the jump list, Start's recent files) list the
+// project as every program's documents are listed. A project opened while the
+// program starts waits until the window is up: the shell's library would
+// otherwise be loaded at start-up.
+void TfrmMain::addToRecentDocuments() {
+    if (shown_) win::AddToRecentDocuments(globals::ProjectFileName);
+    else recentDocumentAtIdle_ = globals::ProjectFileName;
 }
 
 void TfrmMain::UpdateRecentProjectsMenu() { menuRecent_.show(globals::RecentProjectList, hwnd()); }

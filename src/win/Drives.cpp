@@ -46,9 +46,14 @@ std::vector<ExternalDrive> ListExternalDrives() {
 }
 
 wchar_t CurrentFolderDriveLetter() {
-    wchar_t current[MAX_PATH + 1] = {};
-    const DWORD length = ::GetCurrentDirectoryW(MAX_PATH + 1, current);
-    if (length >= 2 && length <= MAX_PATH && current[1] == L':') return core::UpperDriveLetter(current[0]);
+    // The current folder may be longer than MAX_PATH; only its drive is wanted.
+    std::wstring current(MAX_PATH + 1, L'\0');
+    DWORD length = ::GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
+    if (length >= current.size()) {
+        current.resize(length);
+        length = ::GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
+    }
+    if (length >= 2 && length < current.size() && current[1] == L':') return core::UpperDriveLetter(current[0]);
     return 0;
 }
 

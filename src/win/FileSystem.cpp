@@ -147,12 +147,12 @@ private:
     std::wstring path_;
 };
 
-// A new file beside the target, under a name no file has yet ("kst" and four
+// A new file in a folder, under a name no file has yet (the prefix and four
 // hex digits, as GetTempFileName picks them), opened for writing. Unlike
 // GetTempFileName, which creates the file and closes it again, this opens
-// the file once.
-UniqueFileHandle createTemporaryBeside(const std::wstring& folder, std::wstring& path) {
-    const std::wstring prefix = (folder.empty() ? std::wstring(L".\\") : folder) + L"kst";
+// the file once, and it takes folders longer than MAX_PATH - 14 characters.
+UniqueFileHandle createNewFile(const std::wstring& folder, const std::wstring& namePrefix, std::wstring& path) {
+    const std::wstring prefix = (folder.empty() ? std::wstring(L".\\") : folder) + namePrefix;
     const unsigned start = (::GetTickCount() ^ ::GetCurrentProcessId()) & 0xFFFFu;
     for (unsigned step = 0; step <= 0xFFFFu; ++step) {
         wchar_t number[16];
@@ -204,11 +204,16 @@ DWORD swapIn(const std::wstring& replacement, const std::wstring& target) {
 
 }  // namespace
 
+std::wstring CreateUniqueFile(const std::wstring& folder, const std::wstring& prefix) {
+    std::wstring path;
+    if (!createNewFile(folder, prefix, path)) return {};
+    return path;
+}
+
 bool IsPassingLock(unsigned long error) noexcept {
     switch (error) {
         case ERROR_SHARING_VIOLATION:
         case ERROR_LOCK_VIOLATION:
-        case ERROR_ACCESS_DENIED:
         // ReplaceFileW's own words for a target it could not open or rename.
         case ERROR_UNABLE_TO_REMOVE_REPLACED:
         case ERROR_UNABLE_TO_MOVE_REPLACEMENT:
@@ -219,11 +224,36 @@ bool IsPassingLock(unsigned long error) noexcept {
     }
 }
 
+bool IsWorthRetrying(unsigned long swapError, const TargetAttributes& target) noexcept {
+    if (target.readError == 0 && (target.attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    if (IsPassingLock(swapError)) return true;
+    return swapError == ERROR_ACCESS_DENIED && target.readError == ERROR_ACCESS_DENIED;
+}
+
+namespace {
+
+TargetAttributes readTargetAttributes(const std::wstring& path) {
+    TargetAttributes target;
+    target.attributes = ::GetFileAttributesW(path.c_str());
+    if (target.attributes == INVALID_FILE_ATTRIBUTES) {
+        target.readError = ::GetLastError();
+        target.attributes = 0;
+    }
+    return target;
+}
+
+}  // namespace
+
 void AtomicFileAccess::replaceAll(const std::wstring& path, std::string_view bytes) {
     std::wstring folder = folderOf(path);
-    const bool hadFile = ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const DWORD oldAttributes = ::GetFileAttributesW(path.c_str());
+    const bool hadFile = oldAttributes != INVALID_FILE_ATTRIBUTES;
+    // A read-only file is not replaced (the swap would be refused after the
+    // whole new file was written): the system's own reason, at once.
+    if (hadFile && (oldAttributes & FILE_ATTRIBUTE_READONLY) && !(oldAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        throw SystemError(L"Cannot create file \"" + path + L"\"", ERROR_ACCESS_DENIED);
     std::wstring temporary;
-    UniqueFileHandle created = createTemporaryBeside(folder, temporary);
+    UniqueFileHandle created = createNewFile(folder, L"kst", temporary);
     if (!created) {
         const DWORD error = ::GetLastError();
         throw SystemError(L"Cannot create file \"" + path + L"\"", error);
@@ -244,7 +274,8 @@ void AtomicFileAccess::replaceAll(const std::wstring& path, std::string_view byt
     const ULONGLONG deadline = ::GetTickCount64() + ReplaceRetryMilliseconds;
     DWORD pause = 10;
     DWORD error = swapIn(replacement.path(), path);
-    while (error != ERROR_SUCCESS && IsPassingLock(error) && ::GetTickCount64() < deadline) {
+    while (error != ERROR_SUCCESS && ::GetTickCount64() < deadline &&
+           IsWorthRetrying(error, readTargetAttributes(path))) {
         ::Sleep(pause);
         pause = std::min<DWORD>(pause * 2, 200);
         error = swapIn(replacement.path(), path);

@@ -33,6 +33,19 @@ core::DirectoryEntry ReadDirectoryEntry(const std::wstring& path);
 // Errors that another program's open handle causes and that go away when it
 // closes the file, so a replacement is worth trying again.
 bool IsPassingLock(unsigned long error) noexcept;
+
+// What the target's attributes said when a swap had failed: the attribute
+// bits, or the error that reading them gave.
+struct TargetAttributes {
+    unsigned long attributes = 0;
+    unsigned long readError = 0;  // 0: the attributes were read
+};
+// Whether a failed swap is worth trying again. "Access denied" has lasting
+// causes (a read-only file, no right to replace it) and one passing cause (a
+// delete still pending while another program holds the file, which also
+// denies reading its attributes); the attributes tell them apart. A
+// read-only file never becomes writable by waiting.
+bool IsWorthRetrying(unsigned long swapError, const TargetAttributes& target) noexcept;
 // How long a replacement keeps trying while the file is held.
 inline constexpr unsigned long ReplaceRetryMilliseconds = 2000;
 
@@ -41,12 +54,19 @@ inline constexpr unsigned long ReplaceRetryMilliseconds = 2000;
 // drive pulled out, file held open by another program) leaves the old file
 // whole and no temporary file behind. The swap keeps the old file's
 // attributes and security, and is retried for a short while when another
-// program holds the file.
+// program holds the file; a read-only file fails at once.
 class AtomicFileAccess final : public core::FileAccess {
 public:
     std::optional<std::string> readAll(const std::wstring& path) const override;
     void replaceAll(const std::wstring& path, std::string_view bytes) override;
 };
+
+// Creates a new empty file in a folder (a path ending in a backslash; empty
+// for the current folder) named `prefix`, up to four hex digits and ".tmp",
+// as GetTempFileName names them, and returns its path; empty when none could
+// be created (GetLastError says why). Unlike GetTempFileName it takes folders
+// of any length.
+std::wstring CreateUniqueFile(const std::wstring& folder, const std::wstring& prefix);
 
 // Writes all the bytes to an open file, in pieces the system accepts; a
 // failed write throws a SystemError for `operation` (e.g. "Writing \"x\"").

@@ -3,9 +3,13 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <atomic>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/ProgramCommandLine.h"
+#include "win/FileSystem.h"
 #include "win/UniqueHandle.h"
 
 namespace win {
@@ -17,13 +21,26 @@ std::wstring DocumentsFolder() {
     return path.get();
 }
 
+std::wstring TemporaryFolder() {
+    // The folder can be longer than MAX_PATH; the answer says how much room it needs.
+    std::wstring folder(MAX_PATH + 1, L'\0');
+    for (;;) {
+        const DWORD length = ::GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+        if (length == 0) return {};
+        if (length < folder.size()) {
+            folder.resize(length);
+            return folder;
+        }
+        folder.resize(length + 1);
+    }
+}
+
 std::wstring CreateTemporaryFile(const std::wstring& prefix) {
-    wchar_t folder[MAX_PATH + 1] = {};
-    DWORD length = ::GetTempPathW(MAX_PATH + 1, folder);
-    if (length == 0 || length > MAX_PATH) return {};
-    wchar_t file[MAX_PATH + 1] = {};
-    if (!::GetTempFileNameW(folder, prefix.c_str(), 0, file)) return {};
-    return file;
+    // GetTempFileName takes folders of up to MAX_PATH - 14 characters only:
+    // the same kind of name, made for a temporary folder of any length.
+    const std::wstring folder = TemporaryFolder();
+    if (folder.empty()) return {};
+    return CreateUniqueFile(folder, prefix);
 }
 
 std::vector<std::wstring> CommandLineArguments() {
@@ -91,6 +108,33 @@ std::optional<std::wstring> ReadFileVersion(const std::wstring& executable) {
         return std::nullopt;
     return std::wstring(text);
 }
+
+namespace {
+std::atomic<int> recentDocumentsBeingAdded{0};
+}
+
+void AddToRecentDocuments(const std::wstring& path) {
+    // The shell writes a shortcut, which takes it from milliseconds to a
+    // fifth of a second (Wine), and for a document on a share a look-up
+    // there: never on the window's thread. Nothing waits for it, the end of
+    // the program included; a shortcut not written then is only not listed.
+    ++recentDocumentsBeingAdded;
+    try {
+        std::thread([path] {
+            {
+                const ComInit com;
+                ::SHAddToRecentDocs(SHARD_PATHW, path.c_str());
+            }
+            --recentDocumentsBeingAdded;
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to spare: the document is not listed, which is no
+        // reason to report the open or save that asked as failed.
+        --recentDocumentsBeingAdded;
+    }
+}
+
+bool RecentDocumentsBeingAdded() { return recentDocumentsBeingAdded.load() != 0; }
 
 void ShellOpen(const std::wstring& file, const wchar_t* parameters, ULONG extraMask) {
     SHELLEXECUTEINFOW request{sizeof(request)};

@@ -12,6 +12,8 @@ namespace win {
 // The user's Documents folder; empty when the system reports none.
 std::wstring DocumentsFolder();
 
+// The user's temporary folder, ending in a backslash; empty when the system names none.
+std::wstring TemporaryFolder();
 // A new empty file "<temp folder>\<prefix>XXXX.tmp"; empty when none could be made.
 std::wstring CreateTemporaryFile(const std::wstring& prefix);
 
@@ -34,6 +36,13 @@ std::optional<std::wstring> ReadFileVersion(const std::wstring& executable);
 // error messages suppressed and the outcome not reported. `extraMask` adds to
 // SEE_MASK_FLAG_NO_UI; a process handle asked for with it is closed at once.
 void ShellOpen(const std::wstring& file, const wchar_t* parameters = nullptr, ULONG extraMask = 0);
+
+// Adds a document to the user's Recent items (the taskbar's jump list, Start's
+// recent files). The shell writes a shortcut for it on a thread of its own:
+// this returns at once, and nothing is reported.
+void AddToRecentDocuments(const std::wstring& path);
+// Whether shortcuts asked for are still being written.
+bool RecentDocumentsBeingAdded();
 
 // Hands an address to the shell with the verb "Open" and returns at once.
 // The shell's own error messages are suppressed and the outcome is not reported.

@@ -14,8 +14,10 @@
 
 #include "BenchReport.h"
 #include "BenchSession.h"
+#include "shared/RecentItems.h"
 #include "ui/globals.h"
 #include "ui/mainForm.h"
+#include "win/Shell.h"
 
 namespace {
 
@@ -84,6 +86,8 @@ int wmain() {
     const std::wstring root = std::wstring(temp) + L"kestomar-bench-sources";
     const std::wstring project = prepare(root);
 
+    // Each open puts the project among the shell's Recent items.
+    const testshared::RecentItemsCleanup recentItems;
     ui::TfrmMain window({});
     window.show(SW_SHOWNORMAL);
     HWND list = ::GetDlgItem(window.hwnd(), ui::MainIds::SourceList);
@@ -129,5 +133,6 @@ int wmain() {
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     std::filesystem::remove(project, ignored);
+    while (win::RecentDocumentsBeingAdded()) ::Sleep(25);  // their shortcuts are removed next
     return 0;
 }

@@ -8,6 +8,9 @@
 #include "shared/FolderFiles.h"
 #include "support/MainWindowFixture.h"
 #include "support/SmallDrive.h"
+#include "win/ErrorBox.h"
+#include "win/FileSystem.h"
+#include "win/ScopeExit.h"
 
 using namespace uitest;
 
@@ -103,6 +106,50 @@ TEST_F(ProjectSaveTest, ASaveWhileAnotherProgramKeepsTheFileOpenKeepsTheOldFileA
     command(ui::MainIds::MenuSave);
     Pump(100);
     expectFailedSaveLostNothing(folder.path(), files, oldBytes, path);
+}
+
+// A read-only project file cannot become writable by waiting: the error box
+// comes at once, not after the wait for a file held by another program.
+TEST_F(ProjectSaveTest, ASaveOntoAReadOnlyFileFailsAtOnceAndKeepsTheProjectUnsaved) {
+    TempFolder folder;
+    const std::string oldBytes = projectBytes(10);
+    const std::wstring path = folder.write(L"p.vlpj", oldBytes);
+    openAndDrop(path, 10, 1000);
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    auto writable = win::ScopeExit([&] { ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL); });
+    const std::vector<std::wstring> files = testshared::FilesIn(folder.path());
+
+    // The box is answered as it comes, so the time is the save's own.
+    const ULONGLONG start = ::GetTickCount64();
+    command(ui::MainIds::MenuSave);
+    const ULONGLONG elapsed = ::GetTickCount64() - start;
+    EXPECT_LT(elapsed, win::ReplaceRetryMilliseconds / 4);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_TRUE(dialogs.seen()[0].text ==
+                win::ErrorBoxText(win::SystemError(L"Cannot create file \"" + path + L"\"", ERROR_ACCESS_DENIED)))
+        << "the system's own reason";
+    expectFailedSaveLostNothing(folder.path(), files, oldBytes, path);
+}
+
+// A folder where no file can be created fails the save at its first step,
+// with the system's reason and without waiting.
+TEST_F(ProjectSaveTest, ASaveIntoAFolderWhereNoFileCanBeCreatedFailsAtOnce) {
+    TempFolder folder;
+    SmallDrive drive(folder.folder(L"stick"), 64);
+    if (!drive.ready()) GTEST_SKIP() << "No small drive for the write-protected save: " << drive.whyNotReady();
+    const std::string oldBytes = projectBytes(10);
+    const std::wstring path = drive.file(L"p.vlpj");
+    std::ofstream(std::filesystem::path(path), std::ios::binary) << oldBytes;
+    openAndDrop(path, 10, 20);
+    ASSERT_TRUE(drive.makeReadOnly());
+    const std::vector<std::wstring> files = testshared::FilesIn(folder.file(L"stick"));
+
+    const ULONGLONG start = ::GetTickCount64();
+    command(ui::MainIds::MenuSave);
+    EXPECT_LT(::GetTickCount64() - start, win::ReplaceRetryMilliseconds / 4);
+    ASSERT_EQ(dialogs.seen().size(), 1u);
+    EXPECT_EQ(dialogs.seen()[0].text.rfind(L"Cannot create file \"" + path + L"\" failed: ", 0), 0u);
+    expectFailedSaveLostNothing(folder.file(L"stick"), files, oldBytes, path);
 }
 
 TEST_F(ProjectSaveTest, ASaveWaitsOutAProgramThatHoldsTheFileBriefly) {

@@ -1,4 +1,6 @@
 // The File > Recent... submenu, the stored list and clicks on its entries.
+#include <shlobj.h>
+
 #include "core/SplitDelimited.h"
 #include "support/MainWindowFixture.h"
 
@@ -178,6 +180,92 @@ TEST_F(RecentProjectsTest, AnEmptyEntryClickedIsReportedAndRemoved) {
     clickRecent(1);
     EXPECT_EQ(dialogs.seenTexts(), (std::vector<std::wstring>{L"Selected Project does not exist ()"}));
     EXPECT_EQ(recentCaptions(), (std::vector<std::wstring>{a, a + L"x"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The shell's Recent items: the shortcuts it keeps in the user's Recent folder.
+class RecentDocumentsTest : public MainWindowTest {
+protected:
+    ~RecentDocumentsTest() override {
+        for (const std::wstring& stem : stems_)
+            for (const std::wstring& shortcut : shortcutsFor(stem)) ::DeleteFileW(shortcut.c_str());
+    }
+
+    // A project named only for this run, so that its shortcut is told apart
+    // from any other in the folder; its shortcuts are removed at the end.
+    std::wstring project(const std::wstring& name) {
+        const std::wstring stem = L"kestomar-recent-" + std::to_wstring(::GetCurrentProcessId()) + L"-" + name;
+        stems_.push_back(stem);
+        return folder.write(stem + L".vlpj", Project);
+    }
+    static std::wstring stemOf(const std::wstring& path) {
+        const std::wstring name = path.substr(path.rfind(L'\\') + 1);
+        return name.substr(0, name.rfind(L'.'));
+    }
+    static std::wstring recentFolder() {
+        wchar_t* path = nullptr;
+        std::wstring folder;
+        if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Recent, 0, nullptr, &path))) folder = path;
+        ::CoTaskMemFree(path);
+        return folder;
+    }
+    // The shortcuts in the Recent folder whose names begin with the project's name.
+    static std::vector<std::wstring> shortcutsFor(const std::wstring& stem) {
+        std::vector<std::wstring> found;
+        const std::wstring folder = recentFolder();
+        if (folder.empty()) return found;
+        WIN32_FIND_DATAW data;
+        HANDLE search = ::FindFirstFileW((folder + L"\\" + stem + L"*.lnk").c_str(), &data);
+        if (search == INVALID_HANDLE_VALUE) return found;
+        do found.push_back(folder + L"\\" + data.cFileName);
+        while (::FindNextFileW(search, &data));
+        ::FindClose(search);
+        return found;
+    }
+    // Handles the window's messages until the project's shortcut is there (at most a few seconds).
+    static bool listed(const std::wstring& path) {
+        for (int i = 0; i < 60; ++i) {
+            if (!shortcutsFor(stemOf(path)).empty()) return true;
+            Pump(50);
+        }
+        return false;
+    }
+
+    TempFolder folder;
+    std::vector<std::wstring> stems_;
+};
+
+TEST_F(RecentDocumentsTest, OpenSaveAndSaveAsListTheProjectInTheShellsRecentItems) {
+    ASSERT_FALSE(recentFolder().empty());
+    // Opened while the program starts: listed once the window is up, not before.
+    const std::wstring started = project(L"started");
+    open({started}, false);
+    Pump(100);
+    EXPECT_TRUE(shortcutsFor(stemOf(started)).empty()) << "listed during start-up";
+    window->show(SW_SHOWNORMAL);
+    EXPECT_TRUE(listed(started));
+
+    // Opened later: Open, the Recent submenu and a second start all open through OpenProject.
+    const std::wstring opened = project(L"opened");
+    window->OpenProject(opened);
+    EXPECT_TRUE(listed(opened));
+
+    // Saved under another name (over a file there, which the dialog asks to replace).
+    const std::wstring savedAs = project(L"as");
+    dialogs.thenChoose(savedAs);
+    dialogs.thenClick(IDYES);
+    command(ui::MainIds::MenuSaveAs);
+    Pump(200);
+    ASSERT_EQ(globals::ProjectFileName, savedAs);
+    EXPECT_TRUE(listed(savedAs));
+
+    // Saved again after its shortcut was removed.
+    for (const std::wstring& shortcut : shortcutsFor(stemOf(savedAs))) ::DeleteFileW(shortcut.c_str());
+    command(ui::MainIds::MenuSave);
+    EXPECT_TRUE(listed(savedAs));
 }
 
 }  // namespace

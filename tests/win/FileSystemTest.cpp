@@ -6,6 +6,7 @@
 
 #include "shared/FolderFiles.h"
 #include "win/FileSystem.h"
+#include "win/Shell.h"
 #include "win/ErrorBox.h"
 #include "win/UniqueHandle.h"
 #include "shared/FileHolder.h"
@@ -127,6 +128,120 @@ TEST(AtomicFileAccess, AFileHeldBrieflyOrOnAndOffIsReplacedOnceItIsFree) {
         EXPECT_EQ(testshared::FilesIn(folder).size(), 1u);
     }
     ::DeleteFileW(path.c_str());
+}
+
+// Waiting cannot make a read-only file writable: the save fails at once with
+// the system's reason, long before the wait for a held file would end.
+TEST(AtomicFileAccess, AReadOnlyFileFailsAtOnceAndStaysAsItWas) {
+    AtomicFileAccess files;
+    const std::wstring folder = emptyFolder(L"read-only");
+    const std::wstring path = folder + L"read-only.vlpj";
+    files.replaceAll(path, "old content");
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+
+    const ULONGLONG start = ::GetTickCount64();
+    try {
+        files.replaceAll(path, "new content that never lands");
+        ADD_FAILURE() << "a read-only file was replaced";
+    } catch (const SystemError& error) {
+        EXPECT_EQ(error.code(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    EXPECT_LT(::GetTickCount64() - start, ReplaceRetryMilliseconds / 4);
+
+    EXPECT_EQ(files.readAll(path).value(), "old content");
+    EXPECT_NE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(testshared::FilesIn(folder).size(), 1u) << "no temporary file may be left behind";
+    ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(path.c_str());
+}
+
+// Only what another program's handle causes is waited out; "access denied"
+// is, only while the file's attributes cannot be read either (a delete that
+// waits for the last handle to close).
+TEST(AtomicFileAccess, OnlyAFileHeldByAnotherProgramIsWorthTryingAgain) {
+    struct Case {
+        const char* name;
+        DWORD swapError;
+        TargetAttributes target;
+        bool retry;
+    };
+    const Case cases[] = {
+        {"held without delete sharing", ERROR_SHARING_VIOLATION, {FILE_ATTRIBUTE_ARCHIVE, 0}, true},
+        {"a range locked", ERROR_LOCK_VIOLATION, {FILE_ATTRIBUTE_NORMAL, 0}, true},
+        {"the system's replacement refused", ERROR_UNABLE_TO_REMOVE_REPLACED, {FILE_ATTRIBUTE_NORMAL, 0}, true},
+        {"delete pending", ERROR_ACCESS_DENIED, {0, ERROR_ACCESS_DENIED}, true},
+        {"read-only", ERROR_ACCESS_DENIED, {FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, 0}, false},
+        {"read-only and held", ERROR_SHARING_VIOLATION, {FILE_ATTRIBUTE_READONLY, 0}, false},
+        {"no right to replace it", ERROR_ACCESS_DENIED, {FILE_ATTRIBUTE_NORMAL, 0}, false},
+        {"gone", ERROR_ACCESS_DENIED, {0, ERROR_FILE_NOT_FOUND}, false},
+        {"write-protected medium", ERROR_WRITE_PROTECT, {FILE_ATTRIBUTE_NORMAL, 0}, false},
+        {"disk full", ERROR_DISK_FULL, {FILE_ATTRIBUTE_NORMAL, 0}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(IsWorthRetrying(c.swapError, c.target), c.retry) << c.name;
+}
+
+// The program declares itself long-path aware: paths over MAX_PATH are
+// looked up, read, replaced and made like any other.
+TEST(LongPaths, FilesAndFoldersLongerThanMaxPathWorkAsPlainPaths) {
+    std::wstring folder = emptyFolder(L"long");
+    for (int i = 0; i < 5; ++i) {
+        folder += L"folder-" + std::to_wstring(i) + L"-" + std::wstring(50, L'l') + L"\\";
+        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+    }
+    const std::wstring path = folder + L"project.vlpj";
+    ASSERT_GT(path.size(), 259u);
+    AtomicFileAccess files;
+    files.replaceAll(path, "old content");
+    files.replaceAll(path, "new content");
+    EXPECT_EQ(files.readAll(path).value(), "new content");
+    EXPECT_TRUE(FileExists(path));
+    EXPECT_TRUE(DirectoryExists(folder));
+    EXPECT_EQ(ReadEntryKind(path), EntryKind::File);
+    EXPECT_TRUE(ReadDirectoryEntry(folder.substr(0, folder.size() - 1)).directory);
+    // Counted with the system's own search: the C runtime's (under
+    // std::filesystem) stops at MAX_PATH.
+    int entries = 0;
+    WIN32_FIND_DATAW data;
+    UniqueFindHandle search(::FindFirstFileW((folder + L"*").c_str(), &data));
+    ASSERT_TRUE(search);
+    do entries += (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : 1;
+    while (::FindNextFileW(search.get(), &data));
+    EXPECT_EQ(entries, 1) << "no temporary file may be left behind";
+
+    const std::wstring made = CreateUniqueFile(folder, L"knt");
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.rfind(folder + L"knt", 0), 0u) << made.size();
+    EXPECT_TRUE(FileExists(made));
+    EXPECT_TRUE(RemoveFile(made));
+    EXPECT_TRUE(RemoveFile(path));
+    for (int i = 0; i < 5; ++i) {
+        folder.pop_back();
+        ::RemoveDirectoryW(folder.c_str());
+        folder.erase(folder.rfind(L'\\') + 1);
+    }
+}
+
+// The copy run's list file is made in the temporary folder, which may lie
+// deeper than GetTempFileName accepts (MAX_PATH - 14 characters); the system
+// names temporary folders of up to MAX_PATH characters.
+TEST(LongPaths, TheListFileIsMadeInATemporaryFolderTooDeepForGetTempFileName) {
+    const std::wstring base = emptyFolder(L"deep-temp");
+    ASSERT_LT(base.size(), 200u);
+    const std::wstring folder = base + std::wstring(250 - base.size() - 1, L't') + L"\\";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
+    wchar_t saved[32768] = {};
+    const bool hadTmp = ::GetEnvironmentVariableW(L"TMP", saved, 32768) != 0;
+    ::SetEnvironmentVariableW(L"TMP", folder.c_str());
+    const std::wstring temporaryFolder = TemporaryFolder();
+    const std::wstring listFile = CreateTemporaryFile(L"knt");
+    ::SetEnvironmentVariableW(L"TMP", hadTmp ? saved : nullptr);
+
+    EXPECT_EQ(temporaryFolder, folder);
+    ASSERT_FALSE(listFile.empty());
+    EXPECT_EQ(listFile.rfind(folder + L"knt", 0), 0u);
+    EXPECT_TRUE(FileExists(listFile));
+    EXPECT_TRUE(RemoveFile(listFile));
+    ::RemoveDirectoryW(folder.c_str());
 }
 
 TEST(AtomicFileAccess, AFolderThatCannotBeWrittenIsAnError) {

@@ -1,12 +1,14 @@
 #pragma once
 // Base fixture of every end-to-end test: the settings key is removed before and
-// after the test, and each test gets its own empty temp folder.
+// after the test, each test gets its own empty temp folder, and the shortcuts
+// its projects add to the shell's Recent items are removed after it.
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "shared/RecentItems.h"
 #include "support/AppProcess.h"
 #include "support/Controls.h"
 #include "support/Dialogs.h"
@@ -34,6 +36,8 @@ protected:
     void TearDown() override { deleteSettings(); }
 
     TempFolder temp;
+    // The program puts every project it opens or saves among the shell's Recent items.
+    testshared::RecentItemsCleanup recentItems;
 };
 
 }  // namespace e2e

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/RecentItems.h"
 #include "ui/globals.h"
 #include "support/DialogWatcher.h"
 #include "ui/mainForm.h"
@@ -115,6 +116,9 @@ protected:
     void TearDown() override {
         window.reset();
         Pump(10);
+        // The shortcuts for the shell's Recent items are written on threads
+        // of their own: all of them are there before they are cleaned up.
+        for (int i = 0; i < 200 && win::RecentDocumentsBeingAdded(); ++i) ::Sleep(25);
         if (!globals::TemporaryFileName.empty()) ::DeleteFileW(globals::TemporaryFileName.c_str());
         std::error_code ignored;
         std::filesystem::remove_all(plantedToolFolder(), ignored);
@@ -160,6 +164,8 @@ protected:
         return items;
     }
 
+    // The window puts every project it opens or saves among the shell's Recent items.
+    testshared::RecentItemsCleanup recentItems;
     DialogWatcher dialogs;
     std::unique_ptr<ui::TfrmMain> window;
     bool plantExecutablePath = true;  // tests of the start-up check turn it off

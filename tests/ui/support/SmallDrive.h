@@ -1,6 +1,6 @@
 #pragma once
 // A small drive of its own: a tmpfs mounted over a test folder, so that a save
-// meets a real "disk full". Mounting needs root (as CI has); without it the
+// meets a real "disk full", or a drive where no file can be created. Mounting needs root (as CI has); without it the
 // drive is not ready and the test says why it cannot run.
 
 #include <windows.h>
@@ -41,6 +41,20 @@ public:
     std::wstring file(const std::wstring& name) const { return folder_ + L"\\" + name; }
     // Where the drive is mounted on the host, for giving it a drive letter of its own.
     const std::string& unixFolder() const { return unixFolder_; }
+
+    // Mounts the drive again read-only, as a write-protected stick is: files
+    // stay readable, none can be created. False when that could not be done.
+    bool makeReadOnly() const {
+        if (!mounted_ || !startShell("mount -o remount,ro '" + unixFolder_ + "'")) return false;
+        return waitFor([&] {
+            const std::wstring probe = file(L"probe.tmp");
+            HANDLE created = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            if (created == INVALID_HANDLE_VALUE) return true;
+            ::CloseHandle(created);
+            ::DeleteFileW(probe.c_str());
+            return false;
+        });
+    }
 
     ULONGLONG freeBytes() const {
         ULARGE_INTEGER available{};
