@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "win/ErrorBox.h"
+#include "win/Result.h"
 #include "win/UniqueHandle.h"
 
 namespace win {
@@ -31,10 +32,7 @@ void WriteAll(HANDLE file, std::string_view bytes, const std::wstring& operation
     while (done < bytes.size()) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
         DWORD written = 0;
-        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr)) {
-            const DWORD error = ::GetLastError();
-            throw SystemError(operation, error);
-        }
+        ThrowLastErrorIf(!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr), operation.c_str());
         // A write that takes nothing would otherwise loop for ever.
         if (written == 0) throw SystemError(operation, ERROR_WRITE_FAULT);
         done += written;
@@ -107,19 +105,14 @@ std::optional<std::string> AtomicFileAccess::readAll(const std::wstring& path) c
         throw SystemError(L"Cannot open file \"" + path + L"\"", error);
     }
     LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size)) {
-        const DWORD error = ::GetLastError();
-        throw SystemError(L"Reading \"" + path + L"\"", error);
-    }
+    ThrowLastErrorIf(!::GetFileSizeEx(file.get(), &size), [&] { return L"Reading \"" + path + L"\""; });
     std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
     std::size_t done = 0;
     while (done < bytes.size()) {
         DWORD read = 0;
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
-        if (!::ReadFile(file.get(), bytes.data() + done, chunk, &read, nullptr)) {
-            const DWORD error = ::GetLastError();
-            throw SystemError(L"Reading \"" + path + L"\"", error);
-        }
+        ThrowLastErrorIf(!::ReadFile(file.get(), bytes.data() + done, chunk, &read, nullptr),
+                         [&] { return L"Reading \"" + path + L"\""; });
         if (read == 0) break;
         done += read;
     }
@@ -254,19 +247,13 @@ void AtomicFileAccess::replaceAll(const std::wstring& path, std::string_view byt
         throw SystemError(L"Cannot create file \"" + path + L"\"", ERROR_ACCESS_DENIED);
     std::wstring temporary;
     UniqueFileHandle created = createNewFile(folder, L"kst", temporary);
-    if (!created) {
-        const DWORD error = ::GetLastError();
-        throw SystemError(L"Cannot create file \"" + path + L"\"", error);
-    }
+    ThrowLastErrorIf(!created, [&] { return L"Cannot create file \"" + path + L"\""; });
     TemporaryFile replacement(temporary);
     {
         // Closed before the file is swapped in, or deleted on a failure.
         const UniqueFileHandle file = std::move(created);
         WriteAll(file.get(), bytes, L"Writing \"" + path + L"\"");
-        if (!::FlushFileBuffers(file.get())) {
-            const DWORD error = ::GetLastError();
-            throw SystemError(L"Writing \"" + path + L"\"", error);
-        }
+        ThrowLastErrorIf(!::FlushFileBuffers(file.get()), [&] { return L"Writing \"" + path + L"\""; });
     }
     // Indexers and virus scanners open a file for a few milliseconds without
     // delete sharing; waiting them out for a moment keeps them from failing
