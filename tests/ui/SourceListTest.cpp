@@ -420,14 +420,19 @@ int darkestPixel(HWND list, int index) {
 TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseChanges) {
     TempFolder root;
     root.folder(L"Here");
-    open();
+    // Opened as the user opens a project: the window fills the list and its
+    // caption itself, and looks the folders up on its workers.
+    TempFolder projects;
+    std::string rootBytes;
+    for (const wchar_t c : root.path()) {
+        ASSERT_LT(c, 0x80) << "the project below is written in ASCII";
+        rootBytes.push_back(static_cast<char>(c));
+    }
+    open({projects.write(L"dimmed.vlpj", "[Root]\r\nRootDirectory=" + rootBytes +
+                                             "\r\n[Source]\r\ns0=Here\r\ns1=Gone\r\ns2=Later\r\n")});
     // Typing in the root box looks the folders up once it pauses; the answers
     // come from the workers a moment later.
     auto settle = [] { Pump(ui::MainIds::RootSettledDelay + 150); };
-    setText(RootPath, root.path());
-    fill({L"Here", L"Gone", L"Later"});
-    settle();
-    window->SetSourceFolderCaption();
     HWND list = control(SourceList);
     // Dimmed: grey text and nothing darker; present: the window text colour.
     // Read without a selection, whose own colours would hide the text's.
