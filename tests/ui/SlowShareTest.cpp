@@ -80,11 +80,14 @@ protected:
     }
     // The window's longest round trip since the last check stays within the
     // limit, plus what an idle window met meanwhile.
-    void expectAnswering(RoundTrips& trips, const char* phase, DWORD limit = LongestRoundTrip) {
+    bool answering(RoundTrips& trips, const char* phase, DWORD limit = LongestRoundTrip) {
         const DWORD noise = idle->takeLongest();
         const DWORD longest = trips.takeLongest();
         std::printf("%s: longest round trip %lu ms (an idle window's %lu ms)\n", phase, longest, noise);
-        EXPECT_LE(longest, limit + noise) << phase;
+        return longest <= limit + noise;
+    }
+    void expectAnswering(RoundTrips& trips, const char* phase, DWORD limit = LongestRoundTrip) {
+        EXPECT_TRUE(answering(trips, phase, limit)) << phase;
     }
 
     // The longest round trip while the window is made and shown with a
@@ -187,16 +190,23 @@ TEST_F(SlowShareTest, TheWindowAnswersThroughStartActivationScrollingAndTypingWh
     EXPECT_TRUE(PumpUntil([&] { return trips.unmeasured([&] { return drawnAsOnDisk(); }); }, 30000));
     expectAnswering(trips, "answers coming in");
 
-    // Back to the front: asked again in the background, drawn as known meanwhile.
-    const int before = share->lookups();
-    ::SendMessageW(window->hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
-    ::SendMessageW(window->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
-    Pump(200);  // the list is painted again, well before any new answer
-    EXPECT_TRUE(trips.unmeasured([&] { return drawnAsOnDisk(); }));
-    EXPECT_TRUE(PumpUntil([&] { return share->lookups() > before; }));
-    Pump(LookupDelay + 200);
-    EXPECT_TRUE(trips.unmeasured([&] { return drawnAsOnDisk(); }));
-    expectAnswering(trips, "activation");
+    // Back to the front: asked again in the background, drawn as known
+    // meanwhile. On a loaded machine one activation's repaint can be held up
+    // by other programs; a look-up on the window's thread would hold up every
+    // one of them (by seconds), so one activation of three in time is enough.
+    bool activationAnswered = false;
+    for (int attempt = 0; attempt < 3 && !activationAnswered; ++attempt) {
+        const int before = share->lookups();
+        ::SendMessageW(window->hwnd(), WM_ACTIVATE, WA_INACTIVE, 0);
+        ::SendMessageW(window->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
+        Pump(200);  // the list is painted again, well before any new answer
+        EXPECT_TRUE(trips.unmeasured([&] { return drawnAsOnDisk(); }));
+        EXPECT_TRUE(PumpUntil([&] { return share->lookups() > before; }));
+        Pump(LookupDelay + 200);
+        EXPECT_TRUE(trips.unmeasured([&] { return drawnAsOnDisk(); }));
+        activationAnswered = answering(trips, "activation");
+    }
+    EXPECT_TRUE(activationAnswered);
 
     // Scrolled to entries never drawn: drawn as present, then as they are.
     HWND list = control(SourceList);

@@ -3,7 +3,9 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "shared/DropBlock.h"
 #include "support/MainWindowFixture.h"
@@ -423,6 +425,28 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     // Opened as the user opens a project: the window fills the list and its
     // caption itself, and looks the folders up on its workers.
     TempFolder projects;
+    // The look-ups the window's workers make, and how many are under way: the
+    // first activation asks again a moment after the first answers, and a
+    // folder made on disk meanwhile would be seen before the next activation.
+    // Shared, as a worker may outlive the test.
+    auto lookups = std::make_shared<std::atomic<int>>(0);
+    auto underWay = std::make_shared<std::atomic<int>>(0);
+    folderExists = [lookups, underWay](const std::wstring& path) {
+        ++*lookups;
+        ++*underWay;
+        const bool exists = win::DirectoryExists(path);
+        --*underWay;
+        return exists;
+    };
+    auto waitForLookupsToSettle = [&] {
+        for (int last = -1, i = 0; i < 50; ++i) {
+            const int now = *lookups;
+            if (now == last && *underWay == 0) return;
+            last = now;
+            Pump(200);
+        }
+        ADD_FAILURE() << "the window kept looking folders up";
+    };
     std::string rootBytes;
     for (const wchar_t c : root.path()) {
         ASSERT_LT(c, 0x80) << "the project below is written in ASCII";
@@ -458,6 +482,7 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     ::SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
 
     // Made meanwhile on disk: seen when the window is next activated, not before.
+    waitForLookupsToSettle();
     root.folder(L"Later");
     Pump(100);
     EXPECT_EQ(dimmedEntries(), (Dimmed{true, false, true}));
