@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "support/MainWindowFixture.h"
+#include "support/WindowIdle.h"
 #include "support/WindowScript.h"
 #include "ui/aboutForm.h"
 #include "ui/processingForm.h"
@@ -46,14 +47,12 @@ void postKey(HWND window, WPARAM key) {
     ::PostMessageW(target, WM_KEYUP, key, 0xC0000001);
 }
 
-// The main window's own loop, as wWinMain runs it.
-void pumpMain(HWND main, HACCEL keys, DWORD milliseconds = 60) {
-    const DWORD end = ::GetTickCount() + milliseconds;
+// The main window's own loop, as wWinMain runs it, until the thread has
+// handled all that was posted to it and all that this posted in turn.
+void pumpMain(HWND main, HACCEL keys) {
     MSG msg;
-    do {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) win::PumpMessage(msg, main, main, keys);
-        ::Sleep(5);
-    } while (::GetTickCount() < end);
+    for (int handled = 0; handled < 10000 && ::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++handled)
+        win::PumpMessage(msg, main, main, keys);
 }
 
 void setShift(bool down) {
@@ -128,8 +127,8 @@ TEST_F(KeyboardTest, MainWindowEnterPressesTheFocusedButtonElseStartCopy) {
     ASSERT_EQ(::GetFocus(), control(Main::RootPath));
     dialogs.then([](HWND question) { DialogWatcher::click(question, IDNO); });  // the offer to save
     dialogs.then([](HWND options) { DialogWatcher::click(options, IDCANCEL); });
-    press(VK_RETURN);
-    Pump(200);
+    press(VK_RETURN);  // returns when both have been answered and closed
+    dialogs.waitForAnswers();
     ASSERT_EQ(dialogs.seen().size(), 2u);
     EXPECT_EQ(dialogs.seen()[1].caption, L"Copy Source Directories");
 
@@ -158,7 +157,7 @@ int focusedControl(HWND window) {
 
 Seen pressIn(HWND window, WPARAM key) {
     postKey(window, key);
-    ::Sleep(150);
+    WaitUntilHandled(window);
     return {focusedControl(window), defaultButtons(window)};
 }
 
@@ -196,6 +195,7 @@ TEST(DialogKeyboard, DialogsTabRoundTheirControlsAndDrawTheirDefaultButton) {
           {StartIds::TargetDrive, {StartIds::Copy}}},
          IDCANCEL},
     };
+    int shown = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.className, c.className + wcslen(c.className)));
         std::vector<Seen> seen;
@@ -204,6 +204,7 @@ TEST(DialogKeyboard, DialogsTabRoundTheirControlsAndDrawTheirDefaultButton) {
             ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(c.close, BN_CLICKED), 0);
         });
         c.show();
+        ASSERT_TRUE(script.waitDone(++shown));  // the step may still be running when the window has gone
         ASSERT_EQ(seen.size(), c.afterEachTab.size());
         for (std::size_t i = 0; i < seen.size(); ++i) {
             EXPECT_EQ(seen[i].focus, c.afterEachTab[i].first) << "after Tab " << i + 1;
@@ -223,7 +224,7 @@ TEST_F(MainWindowTest, TabLeavesTheRunLogAndEscClosesTheRunWindowOnceItCan) {
         for (int i = 0; i < 200 && !::IsWindowEnabled(close); ++i) ::Sleep(20);
         ::PostMessageW(::GetDlgItem(run, ui::ProcessingIds::Output), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         ::PostMessageW(::GetDlgItem(run, ui::ProcessingIds::Output), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-        ::Sleep(100);
+        WaitUntilHandled(run);
         fromLog = pressIn(run, VK_TAB);
         backToLog = pressIn(run, VK_TAB);
         const std::wstring logBefore = DialogWatcher::textOf(::GetDlgItem(run, ui::ProcessingIds::Output));
@@ -236,7 +237,7 @@ TEST_F(MainWindowTest, TabLeavesTheRunLogAndEscClosesTheRunWindowOnceItCan) {
     runWindow.RootPath = folder.path();
     runWindow.TemporaryFilePath = folder.file(L"list.tmp");
     runWindow.showModal(nullptr);
-    for (int i = 0; i < 100 && script.done() < 1; ++i) ::Sleep(20);  // the step ends after the window
+    script.waitDone(1);  // the step ends after the window
     EXPECT_EQ(fromLog.focus, ui::ProcessingIds::Close);
     EXPECT_EQ(backToLog.focus, ui::ProcessingIds::Output);
     EXPECT_TRUE(closedByEsc);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "support/MainWindowFixture.h"
+#include "support/WindowIdle.h"
 #include "support/WindowScript.h"
 #include "ui/aboutForm.h"
 #include "ui/processingForm.h"
@@ -135,9 +136,9 @@ TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
     WindowScript script;
     std::vector<std::string> misfits;
     std::map<std::string, int> checked;  // texts measured in each window
-    auto collect = [&](const char* window, HWND shown) {
-        for (auto& misfit : misfitsAt96And144(shown, checked[window]))
-            misfits.push_back(std::string(window) + ": " + misfit);
+    auto collect = [&](const char* name, HWND shown) {
+        for (auto& misfit : misfitsAt96And144(shown, checked[name]))
+            misfits.push_back(std::string(name) + ": " + misfit);
     };
 
     collect("main", window->hwnd());
@@ -182,7 +183,7 @@ TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
         run.TemporaryFilePath = folder.file(L"list.tmp");
         run.showModal(window->hwnd());
     }
-    for (int i = 0; i < 100 && script.done() < 4; ++i) ::Sleep(20);  // the last step ends after its window
+    script.waitDone(4);  // the last step ends after its window
     EXPECT_EQ(script.done(), 4);
     EXPECT_EQ(misfits, std::vector<std::string>{});
     // Labels and buttons of each window, at both scales: main 8, settings 4,
@@ -235,7 +236,7 @@ TEST_F(MainWindowTest, TheSettingsDialogShrunkKeepsOkAndCancelClearOfTheField) {
         ::SendMessageW(shown, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
         ::SetWindowPos(shown, nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y,
                        SWP_NOMOVE | SWP_NOZORDER);
-        ::Sleep(50);
+        WaitUntilHandled(shown);
         auto at = [shown](int id) {
             RECT r{};
             ::GetWindowRect(::GetDlgItem(shown, id), &r);
@@ -254,7 +255,7 @@ TEST_F(MainWindowTest, TheSettingsDialogShrunkKeepsOkAndCancelClearOfTheField) {
         ui::TfrmSettings settings;
         settings.showModal(window->hwnd());
     }
-    for (int i = 0; i < 100 && script.done() < 1; ++i) ::Sleep(20);
+    script.waitDone(1);
     ASSERT_EQ(script.done(), 1);
     auto inside = [&](const RECT& r) {
         return r.left >= 0 && r.top >= 0 && r.right <= place.client.right && r.bottom <= place.client.bottom;

@@ -189,6 +189,7 @@ TEST_F(MainWindowTest, WhileTheSessionEndWaitsForTheQuestionTheReasonNamesThePro
             });
 
         EXPECT_EQ(::SendMessageW(window->hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+        dialogs.waitForAnswers();
         std::vector<std::wstring> captions;
         for (const auto& seen : dialogs.seen()) captions.push_back(seen.text.empty() ? seen.caption : seen.text);
         EXPECT_EQ(captions, c.questions);

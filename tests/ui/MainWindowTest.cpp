@@ -205,6 +205,7 @@ TEST_F(MainWindowTest, MessageBoxesStayInsideTheWorkAreaOverTheMainWindow) {
     });
     window->OpenProject(folder.write(L"wrong.txt", "x"));
     Pump(100);
+    dialogs.waitForAnswers();
     // An empty rectangle would pass the checks below: the box must have come.
     ASSERT_TRUE(boxShown) << "no message box for the wrong extension";
     EXPECT_GE(box.left, info.rcWork.left);
@@ -224,6 +225,7 @@ TEST_F(MainWindowTest, MessageBoxesStayInsideTheWorkAreaOverTheMainWindow) {
     ::SendMessageW(control(RootPath), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
     window->PromptSaveProject();
     Pump(100);
+    dialogs.waitForAnswers();
     ASSERT_TRUE(boxShown) << "no save question";
     const int centreX = (box.left + box.right) / 2;
     const int centreY = (box.top + box.bottom) / 2;

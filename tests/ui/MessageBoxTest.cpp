@@ -65,6 +65,7 @@ TEST_F(MainWindowTest, TheQuestionAnswersYesOnlyForYes) {
         });
         const bool answer = win::ConfirmYesNo(L"Confirmation", L"Save changes?");
         Pump(20);
+        dialogs.waitForAnswers();
         EXPECT_EQ(answer, c.result) << c.how;
         EXPECT_EQ(look.caption, L"Confirmation") << c.how;
         EXPECT_EQ(look.text, L"Save changes?") << c.how;
@@ -140,6 +141,7 @@ TEST_F(MainWindowTest, TheErrorBoxComesOverTheWindowThatFailed) {
         });
         ::SendMessageW(failing.hwnd(), FailingWindow::WM_FAIL, 0, 0);
         Pump(50);
+        dialogs.waitForAnswers();
         EXPECT_EQ(caption, L"Veltrane") << c.where;
         RECT over{};
         ::GetWindowRect(failing.hwnd(), &over);

@@ -108,12 +108,12 @@ protected:
     void openSettings() {
         command(ui::MainIds::MenuSettings);  // returns when the dialog has closed
         Pump(50);
+        dialogs.waitForAnswers();  // and its answer may still be on its way out
     }
-    // The next settings dialog: once its activation has run, `body` looks at it
-    // and closes it.
+    // The next settings dialog: once its activation has run (the watcher waits
+    // for that), `body` looks at it and closes it.
     void thenSettings(std::function<void(HWND)> body) {
         dialogs.then([body](HWND dialog) {
-            ::Sleep(150);
             body(dialog);
             waitClosed(dialog);
         });
@@ -144,6 +144,7 @@ TEST_F(SettingsTest, FirstStartWithoutTheToolAsksOnceAndCancelStoresNothing) {
     });
     open();
     Pump(300);
+    dialogs.waitForAnswers();
     EXPECT_EQ(seenCaptions(), (std::vector<std::wstring>{L"Settings"}));
     EXPECT_EQ(shown, L"");
     EXPECT_FALSE(readStored().present);
@@ -186,6 +187,7 @@ TEST_F(SettingsTest, UnusableStoredPathsOpenTheDialogWithAnEmptyBox) {
             });
         open();
         Pump(300);
+        dialogs.waitForAnswers();
         EXPECT_EQ(dialogs.seen().size(), c.asks ? 1u : 0u);
         if (c.asks) {
             EXPECT_EQ(shown, L"");
@@ -321,7 +323,6 @@ TEST_F(SettingsTest, AWronglyTypedValueIsReportedAndTheDialogStaysOpenWithAnEmpt
             box = first;
             dialog = waitForCaption(L"Settings", 1000);
         } else {
-            ::Sleep(150);
             box = waitForCaption(L"Veltrane", 1000);
         }
         if (box) {

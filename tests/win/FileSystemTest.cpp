@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include <filesystem>
+#include <system_error>
+
 #include "shared/FolderFiles.h"
 #include "win/FileSystem.h"
 #include "win/Shell.h"
@@ -15,13 +18,27 @@ using namespace win;
 
 namespace {
 
-std::wstring tempFolder() {
+std::wstring tempFolderPath() {
     wchar_t buffer[MAX_PATH + 1];
     ::GetTempPathW(MAX_PATH + 1, buffer);
-    std::wstring folder = std::wstring(buffer) + L"kestomar-fs-test\\";
+    return std::wstring(buffer) + L"kestomar-fs-test\\";
+}
+
+std::wstring tempFolder() {
+    std::wstring folder = tempFolderPath();
     ::CreateDirectoryW(folder.c_str(), nullptr);
     return folder;
 }
+
+// Every test's files live under that folder, removed once the tests have run.
+class TempFolderRemoval : public ::testing::Environment {
+public:
+    void TearDown() override {
+        std::error_code ignored;  // a file an unstopped holder keeps open must not end the run in a crash
+        std::filesystem::remove_all(tempFolderPath(), ignored);
+    }
+};
+const ::testing::Environment* const removeTempFolder = ::testing::AddGlobalTestEnvironment(new TempFolderRemoval);
 
 // A folder of the test's own, emptied first: a file still held when an
 // earlier run was stopped must not count here.

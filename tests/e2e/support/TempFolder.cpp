@@ -21,6 +21,10 @@ TempFolder::TempFolder(const std::wstring& name) {
 TempFolder::~TempFolder() {
     std::error_code ignored;  // a file still open elsewhere must not turn into a crash here
     std::filesystem::remove_all(path_, ignored);
+    // The shared parent goes with the last test's folder; a folder still in it
+    // (a test running in another process) keeps it, as removing a folder that
+    // is not empty fails.
+    std::filesystem::remove(path_.parent_path(), ignored);
 }
 
 std::filesystem::path TempFolder::writeFile(const std::filesystem::path& relative, const std::string& bytes) const {

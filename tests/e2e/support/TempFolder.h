@@ -1,6 +1,6 @@
 #pragma once
 // A fresh folder under the Windows temp folder for one test, removed with
-// everything in it when the test ends.
+// everything in it when the test ends (and the parent they share once empty).
 
 #include <filesystem>
 #include <string>

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+
+#include "support/WindowIdle.h"
 
 namespace uitest {
 
@@ -64,6 +67,12 @@ void DialogWatcher::clear() {
     failOnUnusedAnswers();
     std::lock_guard lock(mutex_);
     seen_.clear();
+}
+
+bool DialogWatcher::waitForAnswers(DWORD timeoutMilliseconds) {
+    std::unique_lock lock(mutex_);
+    return answersChanged_.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds),
+                                    [&] { return answers_.empty() && !answering_; });
 }
 
 std::wstring DialogWatcher::textOf(HWND window) {
@@ -135,9 +144,10 @@ void DialogWatcher::run() {
                 if (!answers_.empty()) {
                     answer = std::move(answers_.front());
                     answers_.pop_front();
+                    answering_ = true;
                 }
             }
-            ::Sleep(30);  // let the dialog finish its own initialisation
+            WaitUntilHandled(dialog);  // the dialog's own initialisation, posted as it showed
             if (answer) {
                 answer(dialog);
             } else if (::GetDlgItem(dialog, IDCANCEL)) {
@@ -146,6 +156,13 @@ void DialogWatcher::run() {
                 click(dialog, IDNO);
             } else {
                 click(dialog, IDOK);
+            }
+            if (answer) {
+                {
+                    std::lock_guard lock(mutex_);
+                    answering_ = false;
+                }
+                answersChanged_.notify_all();
             }
         }
         // Forget windows that are gone, so a reused handle counts as new.

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -40,6 +41,11 @@ public:
     // own modal windows); message boxes and file dialogs are always watched.
     void watchClass(const std::wstring& className);
 
+    // Waits until every scripted answer has been taken by a dialog and has
+    // returned; what the answers wrote can then be read by the test. False
+    // when that did not happen within the time.
+    bool waitForAnswers(DWORD timeoutMilliseconds = 5000);
+
     std::vector<SeenDialog> seen() const;
     std::vector<std::wstring> seenTexts() const;
     // Forgets what was seen. Scripted answers still waiting fail the test,
@@ -58,6 +64,8 @@ private:
     mutable std::mutex mutex_;
     std::deque<Answer> answers_;
     std::vector<SeenDialog> seen_;
+    bool answering_ = false;  // a scripted answer is running
+    std::condition_variable answersChanged_;
     std::vector<HWND> handled_;
     std::vector<std::wstring> classes_{L"#32770"};
     std::atomic<bool> stop_{false};

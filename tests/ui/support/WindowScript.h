@@ -1,18 +1,24 @@
 #pragma once
 // Acts on the program's own windows (not message boxes) while the test's
 // thread sits in their modal loops: each step waits for a new visible window
-// of its class in this process, then runs on a second thread.
+// of its class in this process, lets the window's thread handle what its
+// showing posted (activation work), then runs on a second thread. What a step
+// writes is read by the test after waitDone, which orders it after the step.
 
 #include <windows.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/WindowIdle.h"
 
 namespace uitest {
 
@@ -22,7 +28,11 @@ public:
 
     WindowScript() : thread_([this] { run(); }) {}
     ~WindowScript() {
-        stop_ = true;
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        changed_.notify_all();
         thread_.join();
     }
     WindowScript(const WindowScript&) = delete;
@@ -31,9 +41,21 @@ public:
     void then(std::wstring className, Step step) {
         std::lock_guard lock(mutex_);
         steps_.push_back({std::move(className), std::move(step)});
+        changed_.notify_all();
     }
-    // Steps that found their window, in order.
-    int done() const { return done_; }
+    // Steps that found their window and have ended, in order.
+    int done() const {
+        std::lock_guard lock(mutex_);
+        return done_;
+    }
+    // Waits until `steps` steps in all have ended (a step may still be running
+    // when its window's modal loop has returned); what they wrote can then be
+    // read. False when they did not end within the time.
+    bool waitDone(int steps, DWORD timeoutMilliseconds = 5000) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMilliseconds),
+                                 [&] { return done_ >= steps; });
+    }
 
     static HWND find(const std::wstring& className, const std::vector<HWND>& skip = {}) {
         struct Search {
@@ -66,31 +88,37 @@ private:
     };
     void run() {
         std::vector<HWND> handled;
-        while (!stop_) {
-            ::Sleep(25);
+        for (;;) {
             Entry entry;
             {
-                std::lock_guard lock(mutex_);
-                if (steps_.empty()) continue;
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [&] { return stop_ || !steps_.empty(); });
+                if (stop_) return;
                 entry = steps_.front();
             }
+            // Polled: nothing tells another thread that a window has shown.
             HWND window = find(entry.className, handled);
-            if (!window) continue;
+            if (!window) {
+                ::Sleep(10);
+                continue;
+            }
             handled.push_back(window);
-            ::Sleep(50);  // let the window finish its activation work
+            WaitUntilHandled(window);
             entry.step(window);
             {
                 std::lock_guard lock(mutex_);
                 steps_.pop_front();
+                ++done_;
             }
-            ++done_;
+            changed_.notify_all();
         }
     }
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
     std::deque<Entry> steps_;
-    std::atomic<bool> stop_{false};
-    std::atomic<int> done_{0};
+    bool stop_ = false;
+    int done_ = 0;
     std::thread thread_;
 };
 
