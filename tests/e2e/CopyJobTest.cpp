@@ -261,7 +261,9 @@ TEST_F(CopyJob, AllSourcesMissingLeaveAnEmptyListAndStartNothing) {
                                          L"Error: Cancelling operation, no files to copy"}));
     EXPECT_TRUE(std::filesystem::exists(listFileOf(log)));
     EXPECT_EQ(readBytes(listFileOf(log)), "");
-    ::Sleep(300);
+    // Nothing marks a launch that did not happen: a tool started by mistake is
+    // given this long to leave its record (ends early when it does).
+    waitFor([&] { return records.count() != 0; }, 300ms);
     EXPECT_EQ(records.count(), 0);
 }
 

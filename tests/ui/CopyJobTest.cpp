@@ -8,6 +8,7 @@
 #include "support/Drives.h"
 #include "support/MainWindowFixture.h"
 #include "shared/CopyRunLog.h"
+#include "support/WindowIdle.h"
 #include "support/WindowScript.h"
 #include "ui/processingForm.h"
 #include "ui/startForm.h"
@@ -71,6 +72,18 @@ struct OptionsView {
 
 void press(HWND dialog, int id) { ::PostMessageW(::GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
+bool checked(HWND dialog, int id) { return ::SendMessageW(::GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+// From the script's thread: until no message box of this process shows any
+// more, for at most five seconds; whether it came to that.
+bool noMessageBoxShowing() {
+    for (int i = 0; i < 500; ++i) {
+        if (!WindowScript::find(L"#32770")) return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
 void typeInto(HWND dialog, int id, const std::wstring& text) {
     ::SendMessageW(::GetDlgItem(dialog, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
@@ -113,6 +126,7 @@ TEST_F(CopyOptionsTest, FreshSettingsShowTheLayoutsChoicesAndStoreThemOnCopy) {
     const Case cases[] = {{nullptr, L'E'}, {L"F:\\", L'F'}};
     wchar_t ownDirectory[MAX_PATH] = {};
     ::GetCurrentDirectoryW(MAX_PATH, ownDirectory);
+    int shown = 0;
     for (const Case& c : cases) {
         ClearSettings();
         if (c.currentDirectory) {
@@ -125,6 +139,7 @@ TEST_F(CopyOptionsTest, FreshSettingsShowTheLayoutsChoicesAndStoreThemOnCopy) {
         });
         const int result = showOptions();
         ::SetCurrentDirectoryW(ownDirectory);
+        ASSERT_TRUE(script.waitDone(++shown));  // the step may still be running when the dialog has gone
 
         EXPECT_EQ(result, IDOK);
         EXPECT_EQ(view.caption, L"Copy Source Directories");
@@ -161,6 +176,7 @@ TEST_F(CopyOptionsTest, StoredChoicesAreRestoredAndUnusableDrivesIgnored) {
         {L"C", 0, 3, false, L'E', L"Copy", L"Overwrite Different Size"},  // a fixed disk is not listed
         {L"", -1, 1, true, L'E', L"Copy", L"Overwrite All"},
     };
+    int shown = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(std::wstring(c.drive)));
         storeChoices(c.drive, c.operation, c.processing, c.close);
@@ -170,6 +186,7 @@ TEST_F(CopyOptionsTest, StoredChoicesAreRestoredAndUnusableDrivesIgnored) {
             press(dialog, Start::Cancel);
         });
         EXPECT_EQ(showOptions(), IDCANCEL);
+        ASSERT_TRUE(script.waitDone(++shown));
         EXPECT_EQ(view.selectedDrive, c.shownDrive);
         EXPECT_EQ(view.operation, c.shownOperation);
         EXPECT_EQ(view.processing, c.shownProcessing);
@@ -178,6 +195,7 @@ TEST_F(CopyOptionsTest, StoredChoicesAreRestoredAndUnusableDrivesIgnored) {
 }
 
 TEST_F(CopyOptionsTest, CancelAfterChangingEverythingWritesNothing) {
+    int shown = 0;
     for (bool stored : {false, true}) {
         ClearSettings();
         if (stored) {
@@ -185,15 +203,19 @@ TEST_F(CopyOptionsTest, CancelAfterChangingEverythingWritesNothing) {
             win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::OperationStr, L"Copy");
         }
         const auto before = storedChoices();
-        script.then(ui::StartWindowClassName, [](HWND dialog) {
+        bool closeCheckedBeforeEsc = false;
+        script.then(ui::StartWindowClassName, [&](HWND dialog) {
             ::SendMessageW(::GetDlgItem(dialog, Start::TargetDrive), CB_SETCURSEL, 1, 0);
             ::SendMessageW(::GetDlgItem(dialog, Start::Operation), CB_SETCURSEL, 2, 0);
             typeInto(dialog, Start::Processing, L"/Typed");
             press(dialog, Start::CloseTeraCopy);
-            ::Sleep(50);
+            WaitUntilHandled(dialog);  // the click has landed before Esc comes
+            closeCheckedBeforeEsc = checked(dialog, Start::CloseTeraCopy);
             ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);  // Esc
         });
         EXPECT_EQ(showOptions(), IDCANCEL);
+        ASSERT_TRUE(script.waitDone(++shown));
+        EXPECT_TRUE(closeCheckedBeforeEsc) << "the box was to be changed before the cancel";
         EXPECT_EQ(storedChoices(), before);
     }
 }
@@ -228,7 +250,7 @@ TEST_F(CopyOptionsTest, ConfirmingWithoutASelectedDriveKeepsTheStoredOne) {
     script.then(ui::StartWindowClassName, [](HWND dialog) {
         ::SendMessageW(::GetDlgItem(dialog, Start::TargetDrive), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         press(dialog, Start::CloseTeraCopy);
-        ::Sleep(50);
+        WaitUntilHandled(dialog);  // the click has landed before the confirmation comes
         press(dialog, Start::Copy);
     });
     EXPECT_EQ(showOptions(), IDOK);
@@ -239,8 +261,12 @@ TEST_F(CopyOptionsTest, DrivesComingAndGoingSwitchCopyOnAndOffWithoutAMessage) {
     RemovedDrive e(L'E'), f(L'F');
     ASSERT_TRUE(e.removed() && f.removed()) << "the mount manager did not take the drives away";
     std::vector<OptionsView> views;
+    bool boxGone = false;
+    dialogs.thenClick(IDOK);  // the information box
     script.then(ui::StartWindowClassName, [&](HWND dialog) {
-        ::Sleep(300);  // the information box comes and is answered
+        // The box comes over the dialog as it activates: the dialog is looked
+        // at once the box has been answered and gone, and its thread is back.
+        boxGone = dialogs.waitForAnswers() && noMessageBoxShowing() && WaitUntilHandled(dialog);
         views.push_back(OptionsView::of(dialog));
         e.putBack();
         AnnounceVolume(dialog, L'E', true);
@@ -254,8 +280,10 @@ TEST_F(CopyOptionsTest, DrivesComingAndGoingSwitchCopyOnAndOffWithoutAMessage) {
         press(dialog, Start::Cancel);
     });
     EXPECT_EQ(showOptions(), IDCANCEL);
+    ASSERT_TRUE(script.waitDone(1));  // the step ends after the dialog
     e.putBack();
     f.putBack();
+    EXPECT_TRUE(boxGone);
     ASSERT_EQ(views.size(), 4u);
     EXPECT_FALSE(views[0].copyEnabled);
     EXPECT_EQ(views[0].driveLetters, L"");
@@ -309,6 +337,7 @@ protected:
     }
     RunView run(std::vector<std::wstring> sources) {
         RunView view;
+        const int steps = script.done() + 1;
         script.then(ui::ProcessingWindowClassName, [&](HWND shown) {
             HWND close = ::GetDlgItem(shown, ui::ProcessingIds::Close);
             for (int i = 0; i < 100 && !::IsWindowEnabled(close); ++i) ::Sleep(20);
@@ -325,6 +354,7 @@ protected:
         runWindow.TemporaryFilePath = listFile;
         runWindow.RzLauncher = &launcher;
         runWindow.showModal(nullptr);
+        EXPECT_TRUE(script.waitDone(steps)) << "the look at the run window did not end";
         return view;
     }
 
@@ -495,6 +525,7 @@ TEST_F(CopyRunWindowTest, AnswersAndShowsTheLinesSoFarWhileTheRunGoesOnButCannot
     runWindow.RzLauncher = &launcher;
     runWindow.RunSystem = &system;
     runWindow.showModal(nullptr);
+    ASSERT_TRUE(script.waitDone(1));  // the step ends after the window
 
     ASSERT_TRUE(mid.reached);
     EXPECT_TRUE(mid.answered) << "the window's thread is busy with the run";
@@ -580,8 +611,9 @@ TEST_F(StartCopyTest, OfferToSaveThenOptionsThenTheRunWhichStartsTheTool) {
         lines = memoLines(run);
         ::PostMessageW(close, BM_CLICK, 0, 0);
     });
-    clickButton(ui::MainIds::StartCopy);
+    clickButton(ui::MainIds::StartCopy);  // returns when both windows have closed
 
+    ASSERT_TRUE(script.waitDone(2));  // the last step may still be running
     EXPECT_EQ(script.done(), 2);
     EXPECT_TRUE(openDuringOptions);
     EXPECT_TRUE(openDuringRun);
@@ -609,11 +641,13 @@ TEST_F(StartCopyTest, CancelInTheOptionsOpensNoRunAndStoresNothing) {
     const auto before = storedChoices();
     script.then(ui::StartWindowClassName, [&](HWND dialog) {
         press(dialog, Start::CloseTeraCopy);
-        ::Sleep(50);
+        WaitUntilHandled(dialog);  // the click has landed before the cancel comes
         press(dialog, Start::Cancel);
     });
+    // Returns when the options have closed; a run window would have been
+    // shown, and never closed, within it.
     clickButton(ui::MainIds::StartCopy);
-    Pump(300);
+    ASSERT_TRUE(script.waitDone(1));
     EXPECT_EQ(script.done(), 1);
     EXPECT_FALSE(globals::CopyDialogOpen);
     EXPECT_EQ(WindowScript::find(ui::ProcessingWindowClassName), nullptr);
