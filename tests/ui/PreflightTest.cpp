@@ -178,20 +178,20 @@ TEST_F(PreflightDrivesTest, ATreeTooLargeForTheBoundStillLaunchesWithALowerBound
     folder.write(L"root\\Gamma\\g.txt", "gamma");
 
     constexpr UINT Ended = WM_APP + 1;
-    HWND window = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
+    HWND receiver = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(receiver, nullptr);
     ui::CopyRunThread thread;
-    thread.start({root, {L"Alpha", L"Gamma"}, folder.file(L"list.tmp")}, window, Ended, nullptr,
+    thread.start({root, {L"Alpha", L"Gamma"}, folder.file(L"list.tmp")}, receiver, Ended, nullptr,
                  std::chrono::milliseconds(0));
     MSG msg{};
     bool ended = false;
     const DWORD until = ::GetTickCount() + 10000;
     while (!ended && ::GetTickCount() < until) {
-        if (::PeekMessageW(&msg, window, Ended, Ended, PM_REMOVE)) ended = true;
+        if (::PeekMessageW(&msg, receiver, Ended, Ended, PM_REMOVE)) ended = true;
         else ::Sleep(5);
     }
     const ui::CopyRunThread::Outcome outcome = thread.finish();
-    ::DestroyWindow(window);
+    ::DestroyWindow(receiver);
     ASSERT_TRUE(ended) << "the run never ended";
     EXPECT_FALSE(outcome.failure);
     const std::vector<std::wstring> lines = splitLines(thread.takeLines());
