@@ -8,6 +8,7 @@
 #include "PreflightTestDoubles.h"
 #include "TestDoubles.h"
 #include "core/CopyOptions.h"
+#include "shared/Utf16LeBytes.h"
 
 namespace core {
 namespace {
@@ -209,16 +210,7 @@ public:
     }
 };
 
-// The compiler's own UTF-16, low byte first: an expectation made without the
-// code under test.
-std::string Utf16LeBytes(std::u16string_view text) {
-    std::string bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
+using testshared::Utf16LeBytes;
 
 class RecordingLog : public CopyRunLog {
 public:

@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "TestDoubles.h"
+#include "shared/Utf16LeBytes.h"
 
 namespace core {
 namespace {
 
-// The compiler's own UTF-16, low byte first: made without the code under test.
-std::string Utf16LeBytes(std::u16string_view text) {
-    std::string bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
+using testshared::Utf16LeBytes;
 
 // The file as the run writes it: each addition appended, a restart emptying it first.
 struct Written {

@@ -9,6 +9,16 @@
 
 namespace testshared {
 
+// The run log's lines as its text box holds them, CR LF between lines.
+inline std::vector<std::wstring> SplitLogLines(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
 // What the copy tool is given with the options at their defaults.
 inline std::wstring DefaultCopyParameters(const std::wstring& listFile) {
     return L"Copy *\"" + listFile + L"\" \"E:\\\" /OverwriteOlder /NoClose";

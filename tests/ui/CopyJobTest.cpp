@@ -8,6 +8,7 @@
 #include "support/Drives.h"
 #include "support/MainWindowFixture.h"
 #include "shared/CopyRunLog.h"
+#include "shared/Utf16LeBytes.h"
 #include "support/WindowIdle.h"
 #include "support/WindowScript.h"
 #include "ui/processingForm.h"
@@ -308,13 +309,7 @@ public:
 };
 
 std::vector<std::wstring> memoLines(HWND window) {
-    const std::wstring text = DialogWatcher::textOf(::GetDlgItem(window, ui::ProcessingIds::Output));
-    std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
+    return testshared::SplitLogLines(DialogWatcher::textOf(::GetDlgItem(window, ui::ProcessingIds::Output)));
 }
 
 struct RunView {
@@ -407,14 +402,9 @@ TEST_F(CopyRunWindowTest, FailedChecksLeaveTheListFileAlone) {
     EXPECT_TRUE(launcher.launches.empty());
 }
 
-// The file as the copy tool is to read it: FF FE, then each UTF-16 unit low byte first.
+// The file as the copy tool is to read it: FF FE, then the text in UTF-16LE.
 std::string Utf16LeFile(const std::wstring& text) {
-    std::string bytes("\xFF\xFE", 2);
-    for (const wchar_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>((unit >> 8) & 0xFF));
-    }
-    return bytes;
+    return std::string("\xFF\xFE", 2) + testshared::Utf16LeBytes(std::u16string(text.begin(), text.end()));
 }
 
 TEST_F(CopyRunWindowTest, PathTheCodePageLacksIsListedWithEveryOtherInAUnicodeListFile) {

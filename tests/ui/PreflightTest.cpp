@@ -3,6 +3,7 @@
 // classic limit; and the bound, which ends the measuring but not the run.
 #include "core/CopyRun.h"
 #include "core/PreflightReport.h"
+#include "shared/CopyRunLog.h"
 #include "support/Drives.h"
 #include "support/MainWindowFixture.h"
 #include "support/SmallDrive.h"
@@ -25,15 +26,6 @@ public:
         launches.emplace_back(executable, parameters);
     }
 };
-
-std::vector<std::wstring> splitLines(const std::wstring& text) {
-    std::vector<std::wstring> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", start)) != std::wstring::npos; start = end + 2)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
 
 // A file that claims the size without taking the room: Wine sets the end of
 // the file with the host's ftruncate, which leaves a hole.
@@ -71,7 +63,7 @@ protected:
         script.then(ui::ProcessingWindowClassName, [&](HWND shown) {
             HWND close = ::GetDlgItem(shown, ui::ProcessingIds::Close);
             for (int i = 0; i < 500 && !::IsWindowEnabled(close); ++i) ::Sleep(20);
-            lines = splitLines(DialogWatcher::textOf(::GetDlgItem(shown, ui::ProcessingIds::Output)));
+            lines = testshared::SplitLogLines(DialogWatcher::textOf(::GetDlgItem(shown, ui::ProcessingIds::Output)));
             ::PostMessageW(close, BM_CLICK, 0, 0);
         });
         ui::TfrmProcessing runWindow;
@@ -194,7 +186,7 @@ TEST_F(PreflightDrivesTest, ATreeTooLargeForTheBoundStillLaunchesWithALowerBound
     ::DestroyWindow(receiver);
     ASSERT_TRUE(ended) << "the run never ended";
     EXPECT_FALSE(outcome.failure);
-    const std::vector<std::wstring> lines = splitLines(thread.takeLines());
+    const std::vector<std::wstring> lines = testshared::SplitLogLines(thread.takeLines());
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[lines.size() - 3].substr(0, lines[lines.size() - 3].find(L"; E:\\")),
               L"Size to copy: at least 6 bytes in 3 files (measuring stopped after 0 s)");
