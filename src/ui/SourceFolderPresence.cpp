@@ -44,8 +44,13 @@ void SourceFolderPresence::refresh(std::wstring root) {
     if (lookups_) lookups_->restart(root_);
 }
 
+void SourceFolderPresence::start(HWND list) {
+    if (std::exchange(started_, true)) return;
+    ::InvalidateRect(list, nullptr, FALSE);
+}
+
 bool SourceFolderPresence::isMissing(const std::wstring& name) {
-    if (root_.empty() || name.empty()) return false;
+    if (!started_ || root_.empty() || name.empty()) return false;
     if (!paused_ && asked_.insert(name).second) lookups().ask(name);
     const auto known = missing_.find(name);
     return known != missing_.end() && known->second;

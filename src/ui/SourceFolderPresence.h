@@ -40,6 +40,13 @@ public:
     // root the answers known are drawn until new ones replace them; with
     // another root nothing is known until its answers come.
     void refresh(std::wstring root);
+    // Nothing is asked before this, entries are drawn as present: the window
+    // calls it once its start's own file checks are done, so that they are
+    // not queued behind a look-up of a share that is slow to answer (under
+    // Wine such a look-up held the copy tool's start-up check up by about a
+    // second: file names seem to be resolved under a lock the threads of a
+    // process share). The first call redraws `list`, which then asks.
+    void start(HWND list);
     // While the root is being typed: nothing is asked, entries are drawn as
     // last known, until the next refresh.
     void pause() noexcept { paused_ = true; }
@@ -59,6 +66,7 @@ private:
     std::wstring root_;
     std::unordered_map<std::wstring, bool> missing_;  // answers for root_
     std::unordered_set<std::wstring> asked_;          // since the last refresh
+    bool started_ = false;
     bool paused_ = false;
     // Set while a message announcing answers is on its way: the workers post
     // one for any number of answers.

@@ -240,16 +240,9 @@ void TfrmMain::fitToPlacedScale() {
 
 void TfrmMain::FormActivate() {
     setButtonState();
-    if (!lookingUpFolders_) {
-        // The list is drawn again, and so asks, only once this handler has
-        // returned (or a dialog it opens waits): the copy tool's check below
-        // is not queued behind a look-up of a share that is slow to answer.
-        // Under Wine a look-up hanging on a share held that check up by about
-        // a second (file names seem to be resolved under a lock the threads
-        // of a process share).
-        lookingUpFolders_ = true;
-        ::InvalidateRect(listSourceDirectories_.handle(), nullptr, FALSE);
-    }
+    // The list is drawn again, and so asks, only once this handler has
+    // returned (or a dialog it opens waits), after the copy tool's check.
+    folderPresence_.start(listSourceDirectories_.handle());
     CheckOpenSettings();
 }
 
@@ -334,7 +327,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (item->CtlID != static_cast<UINT>(MainIds::SourceList)) break;
         const auto name = listSourceDirectories_.itemForDrawing(item->itemID);
-        DrawSourceItem(*item, name && lookingUpFolders_ && folderPresence_.isMissing(*name));
+        DrawSourceItem(*item, name && folderPresence_.isMissing(*name));
         return TRUE;
     }
     case WM_APP_FOLDERS_ANSWERED:

@@ -147,9 +147,6 @@ private:
     bool ending_ = false;
     bool shown_ = false;    // show has run: the start is over
     bool placing_ = false;  // show is applying the stored rectangle
-    // Source folders are looked up from the first activation on, once the
-    // start's own file checks are done; until then entries draw as present.
-    bool lookingUpFolders_ = false;
     // The project opened while starting, for the shell's Recent items once the window is up.
     std::optional<std::wstring> recentDocumentAtIdle_;
 
