@@ -163,12 +163,8 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
 
     // Measured before the operation is read, and reported once it is known,
     // so that every setting is still read at its moment.
-    std::optional<TreeMeasure> measure;
-    VolumeSpace volume;
-    if (preflight) {
-        measure = MeasureFolders(lines.paths(), driveRoot, preflight->measuring, preflight->clock, preflight->bound);
-        volume = preflight->measuring.volume(driveRoot);
-    }
+    std::optional<PreflightFigures> figures;
+    if (preflight) figures = MeasurePreflight(lines.paths(), driveRoot, *preflight);
 
     const std::wstring operation = settings.operation();
     const std::wstring processing = settings.processing();
@@ -177,11 +173,12 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
     // says it is launching.
     const std::wstring parameters =
         BuildCopyToolParameters(operation, input.listFilePath, driveRoot, processing, closeWhenDone);
-    if (measure) {
-        log.Output(PreflightSummary(*measure, volume, driveRoot, preflight->bound));
+    if (figures) {
+        log.Output(PreflightSummary(figures->measure, figures->volume, driveRoot, preflight->bound));
         // "Test" writes nothing to the target: nothing there can go wrong.
         if (WritesToTarget(operation))
-            for (const std::wstring& warning : PreflightWarnings(*measure, volume, driveRoot, processing))
+            for (const std::wstring& warning :
+                 PreflightWarnings(figures->measure, figures->volume, driveRoot, processing))
                 log.WarnOutput(warning);
     }
     log.Output(L"Launching TeraCopy");

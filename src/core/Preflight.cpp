@@ -1,5 +1,13 @@
 #include "core/Preflight.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
 namespace core {
 namespace {
 
@@ -70,6 +78,52 @@ private:
     TreeMeasure result_;
 };
 
+// The target drive's answer, asked on a thread of its own. That thread is
+// never joined: it shares the answer with the run and keeps it alive until
+// the drive answers, however long after the run that is.
+class VolumeAnswer {
+public:
+    explicit VolumeAnswer(VolumeQuery query) : state_(std::make_shared<State>(std::move(query))) {
+        try {
+            std::thread([state = state_] { state->answer(); }).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: asked here, as long as the drive takes.
+            state_->answer();
+        }
+    }
+
+    // The answer if it comes within `wait`, else an unknown drive.
+    VolumeSpace waitFor(std::chrono::milliseconds wait) {
+        std::unique_lock lock(state_->mutex);
+        state_->answered.wait_for(lock, wait, [this] { return state_->space.has_value(); });
+        return state_->space.value_or(VolumeSpace{});
+    }
+
+private:
+    struct State {
+        explicit State(VolumeQuery ask) : query(std::move(ask)) {}
+
+        void answer() {
+            VolumeSpace found;
+            try {
+                found = query();
+            } catch (...) {
+                // A drive that cannot say is reported as unknown.
+            }
+            std::lock_guard lock(mutex);
+            space = std::move(found);
+            answered.notify_all();
+        }
+
+        const VolumeQuery query;
+        std::mutex mutex;
+        std::condition_variable answered;
+        std::optional<VolumeSpace> space;
+    };
+
+    std::shared_ptr<State> state_;
+};
+
 }  // namespace
 
 void NamedPaths::add(std::wstring path) {
@@ -93,6 +147,18 @@ TreeMeasure MeasureFolders(const std::vector<std::wstring>& folders, std::wstrin
         if (!measurement.result().complete) break;
     }
     return measurement.result();
+}
+
+PreflightFigures MeasurePreflight(const std::vector<std::wstring>& folders, std::wstring_view driveRoot,
+                                  const Preflight& preflight) {
+    const auto started = preflight.clock.now();
+    VolumeAnswer volume(preflight.measuring.volumeQuery(std::wstring(driveRoot)));
+    PreflightFigures figures;
+    figures.measure = MeasureFolders(folders, driveRoot, preflight.measuring, preflight.clock, preflight.bound);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        preflight.bound - (preflight.clock.now() - started));
+    figures.volume = volume.waitFor(std::max(left, preflight.volumeGrace));
+    return figures;
 }
 
 }  // namespace core

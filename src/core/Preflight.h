@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,12 @@ namespace core {
 
 // How long the pre-flight may measure before it reports what it has so far.
 inline constexpr std::chrono::milliseconds DefaultPreflightBound{5000};
+// How long the target drive may still take to answer once the folders are
+// measured, however long that took. A drive that answers at all answers in
+// milliseconds; one that has not answered by then (a network drive whose
+// server is off answers after the system's time-out, tens of seconds) is
+// reported as unknown.
+inline constexpr std::chrono::milliseconds DefaultVolumeGrace{1000};
 
 // Files of this size or more do not fit a FAT or FAT32 file system.
 inline constexpr std::uint64_t FatFileSizeLimit = std::uint64_t{4} << 30;
@@ -46,6 +53,11 @@ struct VolumeSpace {
     std::wstring fileSystem;                 // "NTFS", "FAT32", ...; empty when unknown
 };
 
+// Asks a drive for its room and file system. It runs on a thread of its own
+// that the pre-flight stops waiting for at its bound, so it may outlive the
+// run and the TreeMeasuring that made it: it owns whatever it uses.
+using VolumeQuery = std::function<VolumeSpace()>;
+
 // The machine's side: walking a folder's tree and asking a drive for its room.
 class TreeMeasuring {
 public:
@@ -55,7 +67,7 @@ public:
     // folders but not entered: they may lead back up into a loop, or to
     // another drive.
     virtual void walk(const std::wstring& folder, TreeVisitor& visitor) = 0;
-    virtual VolumeSpace volume(const std::wstring& driveRoot) = 0;
+    virtual VolumeQuery volumeQuery(const std::wstring& driveRoot) = 0;
 };
 
 class Clock {
@@ -98,6 +110,19 @@ struct Preflight {
     TreeMeasuring& measuring;
     const Clock& clock;
     std::chrono::milliseconds bound = DefaultPreflightBound;
+    std::chrono::milliseconds volumeGrace = DefaultVolumeGrace;
 };
+
+struct PreflightFigures {
+    TreeMeasure measure;
+    VolumeSpace volume;  // unknown where the drive did not answer in time
+};
+
+// Measures the folders while the target drive is asked on a thread of its
+// own, so that the drive has the whole bound to answer, and a drive that
+// never answers holds the run up no longer than the bound (or the grace
+// after the measuring, where that ends later).
+PreflightFigures MeasurePreflight(const std::vector<std::wstring>& folders, std::wstring_view driveRoot,
+                                  const Preflight& preflight);
 
 }  // namespace core

@@ -95,7 +95,11 @@ void WindowsTreeMeasuring::walk(const std::wstring& folder, core::TreeVisitor& v
     }
 }
 
-core::VolumeSpace WindowsTreeMeasuring::volume(const std::wstring& driveRoot) {
+core::VolumeQuery WindowsTreeMeasuring::volumeQuery(const std::wstring& driveRoot) {
+    return [driveRoot] { return QueryVolume(driveRoot); };
+}
+
+core::VolumeSpace QueryVolume(const std::wstring& driveRoot) {
     // A drive without its medium answers with an error, not with the
     // system's "insert a disk" box.
     DWORD oldMode = 0;

@@ -144,7 +144,7 @@ int wmain(int argc, wchar_t** argv) {
                        });
                        walk.ms.push_back(bench::TimeOf(
                            [&] { core::MeasureFolders(folders, L"E:\\", measuring, clock, Unbounded); }));
-                       drive.ms.push_back(bench::TimeOf([&] { measuring.volume(L"E:\\"); }));
+                       drive.ms.push_back(bench::TimeOf([&] { win::QueryVolume(L"E:\\"); }));
                        return run;
                    });
     std::printf("  the walk of those 1,000 folders alone: median %.2f ms (min %.2f, max %.2f)\n", walk.median(),

@@ -2,8 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <future>
 #include <map>
+#include <mutex>
 #include <set>
+#include <stop_token>
+#include <thread>
 
 #include "PreflightTestDoubles.h"
 #include "TestDoubles.h"
@@ -441,9 +447,10 @@ TEST_F(PreflightRunTest, SummaryComesRightBeforeTheLaunchAndTheOperationIsStillR
                                 L"Folders to copy: 2", L"Folders skipped: 1",
                                 L"Size to copy: 11 bytes in 2 files; E:\\ has 1.0 TB free (NTFS)",
                                 L"Launching TeraCopy", launchLine}));
-    EXPECT_EQ(settings.reads, (std::vector<std::wstring>{L"TargetDrive", L"ExecutablePath", L"walk C:\\Data\\Alpha",
-                                                         L"walk C:\\Data\\Gamma", L"volume E:\\", L"OperationStr",
-                                                         L"ProcessingStr", L"CloseTeraCopy"}));
+    // The drive is asked first, so that it answers while the folders are walked.
+    EXPECT_EQ(settings.reads, (std::vector<std::wstring>{L"TargetDrive", L"ExecutablePath", L"volume E:\\",
+                                                         L"walk C:\\Data\\Alpha", L"walk C:\\Data\\Gamma",
+                                                         L"OperationStr", L"ProcessingStr", L"CloseTeraCopy"}));
     EXPECT_TRUE(result.launched);
     EXPECT_EQ(system.launches[0].second, launchLine.substr(launchLine.find(L": ") + 2));
 }
@@ -493,6 +500,52 @@ TEST_F(PreflightRunTest, StoppedAtItsBoundTheRunPrintsALowerBoundAndLaunches) {
                                 L"E:\\ has 1.0 TB free (NTFS)",
                                 L"Launching TeraCopy", launchLine}));
     EXPECT_TRUE(result.launched);
+}
+
+// A target drive that answers late is waited for until the bound; one that
+// does not answer by then (a network drive whose server is off) is reported
+// as unknown, and the run goes on to the launch.
+TEST_F(PreflightRunTest, TheTargetDriveIsWaitedForUntilTheBoundAndNoLonger) {
+    using namespace std::chrono_literals;
+    struct Case {
+        const char* drive;
+        std::chrono::milliseconds answersAfter;
+        std::chrono::milliseconds bound;
+        std::chrono::milliseconds grace;
+        const wchar_t* target;
+    };
+    const Case cases[] = {
+        {"answers within the bound", 50ms, 10s, 0ms, L"E:\\ has 1.0 TB free (NTFS)"},
+        {"answers within the grace after a bound used up", 50ms, 0ms, 10s, L"E:\\ has 1.0 TB free (NTFS)"},
+        {"does not answer in time", 3s, 100ms, 100ms, L"E:\\ free space unknown"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drive);
+        log.lines.clear();
+        system.launches.clear();
+        std::promise<void> answer;
+        tree.answerWhen = answer.get_future().share();
+        std::jthread drive([&answer, after = c.answersAfter](std::stop_token stop) {
+            std::mutex mutex;
+            std::unique_lock lock(mutex);
+            std::condition_variable_any().wait_for(lock, stop, after, [] { return false; });
+            answer.set_value();
+        });
+        bound = c.bound;
+        const Preflight preflight{tree, clock, bound, c.grace};
+        const auto started = std::chrono::steady_clock::now();
+        const auto result =
+            PerformCopyRun({L"C:\\Data", {L"Alpha", L"Gamma"}, listFile}, settings, system, system, log, &preflight);
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_TRUE(result.launched);
+        const std::wstring measured = c.bound > 0ms ? L"11 bytes in 2 files" : L"at least 5 bytes in 1 file";
+        ASSERT_GE(log.lines.size(), 3u);
+        EXPECT_EQ(log.lines[log.lines.size() - 3], L"Size to copy: " + measured +
+                                                      (c.bound > 0ms ? L"" : L" (measuring stopped after 0 s)") +
+                                                      L"; " + c.target);
+        // Far less than a wait for the late drive, which answers after 3 s.
+        EXPECT_LT(took, 2s);
+    }
 }
 
 TEST_F(PreflightRunTest, NothingIsMeasuredWhenNothingIsListed) {

@@ -2,6 +2,7 @@
 // A folder tree and a clock in memory for the pre-flight's tests.
 
 #include <chrono>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,7 +23,10 @@ public:
     };
     std::map<std::wstring, std::vector<Entry>> trees;
     VolumeSpace space{std::uint64_t{1} << 40, L"NTFS"};
-    std::vector<std::wstring>* events = nullptr;  // "walk <folder>" and "volume <root>" when set
+    // When valid, the drive answers only once it is ready, as a drive whose
+    // server is slow or gone does.
+    std::shared_future<void> answerWhen;
+    std::vector<std::wstring>* events = nullptr;  // "walk <folder>" and "volume <root>" (when asked) when set
 
     void walk(const std::wstring& folder, TreeVisitor& visitor) override {
         if (events) events->push_back(L"walk " + folder);
@@ -36,9 +40,12 @@ public:
             if (entry.kind == Entry::Unreadable) visitor.unreadable(entry.folder);
         }
     }
-    VolumeSpace volume(const std::wstring& driveRoot) override {
+    VolumeQuery volumeQuery(const std::wstring& driveRoot) override {
         if (events) events->push_back(L"volume " + driveRoot);
-        return space;
+        return [space = space, answerWhen = answerWhen] {
+            if (answerWhen.valid()) answerWhen.wait();
+            return space;
+        };
     }
 };
 

@@ -152,7 +152,7 @@ TEST(ExtendedLengthPath, IsTheFullPathInTheFormThatPassesMaxPath) {
 
 TEST(WindowsTreeMeasuringVolume, GivesFreeSpaceAndFileSystemOrNothing) {
     WindowsTreeMeasuring measuring;
-    const core::VolumeSpace system = measuring.volume(L"C:\\");
+    const core::VolumeSpace system = measuring.volumeQuery(L"C:\\")();
     ASSERT_TRUE(system.freeBytes.has_value());
     EXPECT_GT(*system.freeBytes, 0u);
     EXPECT_FALSE(system.fileSystem.empty());
@@ -163,7 +163,7 @@ TEST(WindowsTreeMeasuringVolume, GivesFreeSpaceAndFileSystemOrNothing) {
     for (wchar_t letter = L'Z'; letter > L'C' && !unused; --letter)
         if (!(::GetLogicalDrives() & (1u << (letter - L'A')))) unused = letter;
     ASSERT_NE(unused, 0);
-    const core::VolumeSpace none = measuring.volume(std::wstring(1, unused) + L":\\");
+    const core::VolumeSpace none = QueryVolume(std::wstring(1, unused) + L":\\");
     EXPECT_FALSE(none.freeBytes.has_value());
     EXPECT_TRUE(none.fileSystem.empty());
 }
