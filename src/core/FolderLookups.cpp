@@ -1,11 +1,12 @@
 #include "core/FolderLookups.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include "core/CopyRun.h"
@@ -40,16 +41,32 @@ struct FolderLookups::Shared {
     bool closed = false;
     std::wstring root;
     RootState rootState = RootState::Unknown;
-    std::vector<std::wstring> questions;      // the newest is taken first: the entries in sight now
-    std::unordered_set<std::wstring> inFlight;  // paths being looked up
+    std::vector<std::wstring> questions;  // the newest is taken first: the entries in sight now
+    // Paths being looked up, each with the questions its answer is for (a
+    // name that is a whole path of its own is the same path under any root).
+    std::unordered_map<std::wstring, std::vector<FolderAnswer>> inFlight;
     std::vector<FolderAnswer> answers;
     std::size_t workers = 0;
     std::size_t idle = 0;
 
-    // Looks a path up with the lock released; its answer also settles the
-    // root when the path is the root still awaited, whoever asked it.
-    bool lookUp(std::unique_lock<std::mutex>& lock, const std::wstring& path) {
-        inFlight.insert(path);
+    // Adds the question to the look-up of its path; true when no look-up of
+    // it is under way yet.
+    bool await(const std::wstring& path, std::wstring askedRoot, std::wstring name) {
+        auto [running, first] = inFlight.try_emplace(path);
+        std::vector<FolderAnswer>& waiting = running->second;
+        const bool asked = std::any_of(waiting.begin(), waiting.end(), [&](const FolderAnswer& question) {
+            return question.root == askedRoot && question.name == name;
+        });
+        if (!asked) waiting.push_back({std::move(askedRoot), std::move(name), false});
+        return first;
+    }
+
+    // Looks a path up with the lock released, then answers every question
+    // that waits for it. The answer also settles the root when the path is
+    // the root still awaited, whoever asked it. The path is a copy: the root
+    // may be typed over while the lock is released.
+    void lookUp(std::unique_lock<std::mutex>& lock, std::wstring path) {
+        inFlight.try_emplace(path);
         lock.unlock();
         bool found = false;
         try {
@@ -58,12 +75,17 @@ struct FolderLookups::Shared {
             // Nothing there that the run could use.
         }
         lock.lock();
-        inFlight.erase(path);
+        std::vector<FolderAnswer> waiting;
+        if (auto node = inFlight.extract(path)) waiting = std::move(node.mapped());
         if (path == root && rootState == RootState::Asking) {
             rootState = found ? RootState::Present : RootState::Missing;
             wake.notify_all();
         }
-        return found;
+        for (FolderAnswer& question : waiting) {
+            question.missing = !found;
+            answers.push_back(std::move(question));
+        }
+        if (!waiting.empty()) tellReady();
     }
 
     void answer(std::wstring answeredRoot, std::wstring name, bool missing) {
@@ -160,10 +182,7 @@ void FolderLookups::work(std::shared_ptr<Shared> shared) {
             continue;
         }
         // Asked again while its look-up is still under way: that one answers it.
-        if (s.inFlight.contains(*path)) continue;
-        const bool found = s.lookUp(lock, *path);
-        s.answer(std::move(root), std::move(name), !found);
-        s.tellReady();
+        if (s.await(*path, std::move(root), std::move(name))) s.lookUp(lock, *path);
     }
     --s.workers;
 }

@@ -51,6 +51,11 @@ public:
         hanging_.clear();
         changed_.notify_all();
     }
+    void release(const std::wstring& path) {
+        std::lock_guard lock(mutex_);
+        hanging_.erase(path);
+        changed_.notify_all();
+    }
     std::vector<std::wstring> asked() {
         std::lock_guard lock(mutex_);
         return asked_;
@@ -234,6 +239,53 @@ TEST(FolderLookups, AnswersForARootTypedOverSayWhichRootTheyAreFor) {
     ASSERT_EQ(asker.taken().size(), 2u);
     EXPECT_EQ(asker.taken().back().root, L"S:\\old");
     EXPECT_FALSE(asker.taken().back().missing);
+}
+
+// The root typed over while the old root's look-up and then the new one's
+// hang: the old root's answer, when it comes, settles only the old root.
+TEST(FolderLookups, AnOldRootsLateAnswerDoesNotSettleTheNewRoot) {
+    auto disk = std::make_shared<SlowDisk>(std::set<std::wstring>{L"S:\\new", L"S:\\new\\A"});
+    disk->hang(L"S:\\old");
+    disk->hang(L"S:\\new");
+    Asker asker(disk);
+    asker.lookups().restart(L"S:\\old");
+    asker.lookups().ask(L"A");
+    ASSERT_TRUE(disk->waitRunning(1));
+    asker.lookups().restart(L"S:\\new");
+    asker.lookups().ask(L"A");
+    ASSERT_TRUE(disk->waitRunning(2));
+    disk->release(L"S:\\old");  // missing
+    ASSERT_TRUE(disk->waitReturned(1));
+    disk->release(L"S:\\new");
+    EXPECT_EQ(asker.waitForAnswers(1), (Missing{{L"A", false}}));
+    ASSERT_EQ(asker.taken().size(), 1u);
+    EXPECT_EQ(asker.taken().front().root, L"S:\\new");
+    EXPECT_EQ(disk->timesAsked(L"S:\\new\\A"), 1u);
+}
+
+// A name that is a whole path of its own, asked again under a new root while
+// its look-up under the old root still hangs: that one look-up answers both.
+TEST(FolderLookups, AWholePathStillBeingLookedUpAnswersTheNewRootToo) {
+    auto disk = std::make_shared<SlowDisk>(std::set<std::wstring>{L"S:\\one", L"S:\\two", L"C:\\Whole"});
+    disk->hang(L"C:\\Whole");
+    Asker asker(disk);
+    asker.lookups().restart(L"S:\\one");
+    asker.lookups().ask(L"C:\\Whole");
+    ASSERT_TRUE(disk->waitReturned(1));  // the root
+    ASSERT_TRUE(disk->waitRunning(1));
+    asker.lookups().restart(L"S:\\two");
+    asker.lookups().ask(L"C:\\Whole");
+    ASSERT_TRUE(disk->waitReturned(2));  // the new root
+    disk->release();
+    asker.waitForAnswers(2);
+    std::set<std::wstring> roots;
+    for (const FolderAnswer& answer : asker.taken()) {
+        EXPECT_EQ(answer.name, L"C:\\Whole");
+        EXPECT_FALSE(answer.missing);
+        roots.insert(answer.root);
+    }
+    EXPECT_EQ(roots, (std::set<std::wstring>{L"S:\\one", L"S:\\two"}));
+    EXPECT_EQ(disk->timesAsked(L"C:\\Whole"), 1u);
 }
 
 }  // namespace
