@@ -8,7 +8,7 @@ IniProjectStore::IniProjectStore(FileAccess& files, const CodePage& codePage)
     : files_(files), codePage_(codePage) {}
 
 void IniProjectStore::setPath(std::wstring path) {
-    if (path == path_) return;
+    if (path == path_ && !unwritten_) return;
     path_ = std::move(path);
     memory_.reset();
 }
@@ -44,7 +44,9 @@ void IniProjectStore::rewriteFile() {
         memory_->serialize([&](std::wstring_view piece) { codePage_.appendAnsi(piece, bytes_); });
         bytesRevision_ = memory_->revision();
     }
+    unwritten_ = true;
     files_.replaceAll(path_, bytes_);
+    unwritten_ = false;
 }
 
 std::wstring IniProjectStore::readString(std::wstring_view section, std::wstring_view key) {

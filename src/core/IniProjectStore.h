@@ -32,15 +32,18 @@ public:
 // made through update() reach the file in one replacement.
 //
 // When a write fails, the memory copy keeps the change: the next successful
-// write to the same path puts it on disk with the rest. When a load fails,
-// no memory copy is kept and the next call tries the file again.
+// write puts it on disk with the rest. Setting the path again then drops the
+// copy, though, even the same string: the copy holds what the file does not,
+// and the project opened again must show what its file holds, not a change
+// the user was told was never saved. When a load fails, no memory copy is
+// kept and the next call tries the file again.
 class IniProjectStore {
 public:
     IniProjectStore(FileAccess& files, const CodePage& codePage);
 
     // A path differing in any way, letter case included, drops the memory
-    // copy; the same string keeps it. The path is passed to FileAccess as
-    // given.
+    // copy; the same string keeps it unless its last write failed. The path
+    // is passed to FileAccess as given.
     void setPath(std::wstring path);
     const std::wstring& path() const noexcept { return path_; }
 
@@ -63,6 +66,7 @@ private:
     std::optional<IniDocument> memory_;
     std::string bytes_;  // the ANSI bytes of revision bytesRevision_; without one, room to make them in
     std::optional<std::uint64_t> bytesRevision_;
+    bool unwritten_ = false;  // the memory copy holds a change its last write could not put on disk
 };
 
 }  // namespace core

@@ -211,6 +211,32 @@ TEST_F(IniProjectStoreTest, FailedWriteKeepsChangeInMemoryForTheNextWrite) {
     EXPECT_EQ(files.files.at(L"C:\\P\\a.vlpj"), "[Root]\r\nRootDirectory=R\r\nOther=1\r\n\r\n");
 }
 
+// After a failed save the memory copy holds what the file does not: the
+// project opened again shows the file, and a save that then works writes the
+// change together with what the file held.
+TEST_F(IniProjectStoreTest, TheSamePathSetAgainAfterAFailedWriteRereadsTheFile) {
+    const std::wstring path = L"C:\\P\\a.vlpj";
+    files.files[path] = "[Root]\r\nRootDirectory=old\r\nOther=1\r\n[Source]\r\nsource0=A\r\n";
+    store.setPath(path);
+    ASSERT_EQ(root(), L"old");
+    files.failWrites = true;
+    EXPECT_THROW(WriteProject(store, L"new", {L"B", L"C"}), Error);
+    EXPECT_EQ(root(), L"new") << "the change stays for a save again";
+
+    store.setPath(path);
+    EXPECT_EQ(root(), L"old");
+    EXPECT_EQ(sources(), (Lines{L"source0=A"}));
+    files.failWrites = false;
+    WriteProject(store, L"new", {L"B", L"C"});
+    EXPECT_EQ(files.files.at(path),
+              "[Root]\r\nRootDirectory=new\r\nOther=1\r\n\r\n[Source]\r\nsource0=B\r\nsource1=C\r\n\r\n");
+    // Written, the copy is the file again: the same path keeps it.
+    const int reads = files.reads;
+    store.setPath(path);
+    EXPECT_EQ(root(), L"new");
+    EXPECT_EQ(files.reads, reads);
+}
+
 // A save of what the file already holds writes it again without making its
 // bytes again; any change, and any other file, makes them afresh.
 TEST_F(IniProjectStoreTest, ASaveOfTheSameProjectWritesTheBytesAlreadyMade) {

@@ -4,10 +4,12 @@
 // unsaved so that the way out still offers to save it.
 #include <cstdio>
 
+#include "app/AppSingleInstance.h"
 #include "shared/FileHolder.h"
 #include "shared/FolderFiles.h"
 #include "support/MainWindowFixture.h"
 #include "support/SmallDrive.h"
+#include "win/Controls.h"
 #include "win/ErrorBox.h"
 #include "win/FileSystem.h"
 #include "win/ScopeExit.h"
@@ -129,6 +131,31 @@ TEST_F(ProjectSaveTest, ASaveOntoAReadOnlyFileFailsAtOnceAndKeepsTheProjectUnsav
                 win::ErrorBoxText(win::SystemError(L"Cannot create file \"" + path + L"\"", ERROR_ACCESS_DENIED)))
         << "the system's own reason";
     expectFailedSaveLostNothing(folder.path(), files, oldBytes, path);
+}
+
+// A save that failed leaves the edits in the window only. The same file
+// opened again, here handed over by a second start as a double-click in
+// Explorer does, shows what the file holds: not the edits that never reached
+// it, shown as if saved, with nothing asked on the way out.
+TEST_F(ProjectSaveTest, TheFileOpenedAgainAfterAFailedSaveShowsWhatItHolds) {
+    TempFolder folder;
+    const std::wstring path = folder.write(L"p.vlpj", projectBytes(10));
+    openAndDrop(path, 10, 20);
+    ::SetWindowTextW(control(ui::MainIds::RootPath), L"D:\\Elsewhere");
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+    auto writable = win::ScopeExit([&] { ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL); });
+    command(ui::MainIds::MenuSave);
+    ASSERT_EQ(dialogs.seen().size(), 1u) << "the failed save's error box";
+    ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL));
+    dialogs.clear();
+
+    EXPECT_TRUE(app::SendCommandLine(window->hwnd(), {path}));
+    Pump(50);
+    EXPECT_EQ(win::WindowText(control(ui::MainIds::RootPath)), L"C:\\Data");
+    EXPECT_EQ(listItems().size(), 10u);
+    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_TRUE(folder.read(L"p.vlpj") == projectBytes(10));
+    EXPECT_TRUE(dialogs.seen().empty());
 }
 
 // A folder where no file can be created fails the save at its first step,
