@@ -24,9 +24,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
     try {
-        ui::TfrmMain main(win::CommandLineArguments());
-        // Its window can be found now: the starts waiting for it hand over.
-        startLock.release();
+        // Once its window exists, the starts waiting for it find it and hand
+        // over: they need not wait while a box at start-up waits for the user.
+        ui::TfrmMain main(win::CommandLineArguments(), win::DirectoryExists, [&] { startLock.release(); });
         main.show(showCommand);
         MSG msg;
         while (::GetMessageW(&msg, nullptr, 0, 0) > 0)

@@ -40,7 +40,8 @@ constexpr int MinimumHeight = 480;
 // ---------------------------------------------------------------------------
 // Creation and lifecycle
 
-TfrmMain::TfrmMain(std::vector<std::wstring> arguments, SourceFolderPresence::FolderExists folderExists)
+TfrmMain::TfrmMain(std::vector<std::wstring> arguments, SourceFolderPresence::FolderExists folderExists,
+                   const std::function<void()>& findable)
     : arguments_(std::move(arguments)),
       layout_(DesignClientWidth, DesignClientHeight),
       folderPresence_(std::move(folderExists)) {
@@ -65,6 +66,7 @@ TfrmMain::TfrmMain(std::vector<std::wstring> arguments, SourceFolderPresence::Fo
                  size.cy, nullptr, menu.bar.get());
     menu.bar.release();  // the window destroys it with itself
     win::SetMainWindow(hwnd());
+    if (findable) findable();
     folderPresence_.attach(hwnd());
     dpi_ = win::CheckDpiAfterCreation(hwnd(), systemDpi, sizeFor);
     takeMenu(std::move(menu));

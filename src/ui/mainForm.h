@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,8 +48,11 @@ class TfrmMain : public win::Window {
 public:
     // Creates the window (hidden) and runs its creation handler. Whether a
     // source folder exists is asked of `folderExists` on worker threads.
+    // `findable` is called once the window exists, before the creation
+    // handler, which may wait for the user in a box.
     explicit TfrmMain(std::vector<std::wstring> arguments,
-                      SourceFolderPresence::FolderExists folderExists = win::DirectoryExists);
+                      SourceFolderPresence::FolderExists folderExists = win::DirectoryExists,
+                      const std::function<void()>& findable = {});
     ~TfrmMain() override;
 
     // Restores the stored placement, then shows the window.

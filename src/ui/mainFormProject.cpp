@@ -184,8 +184,12 @@ LRESULT TfrmMain::ReceiveCommandLine(HWND, const COPYDATASTRUCT* data) {
 }
 
 void TfrmMain::RestoreInstance() {
-    if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
-    if (!::IsWindowVisible(hwnd())) ::ShowWindow(hwnd(), SW_SHOW);
+    // A hand-over during a box at start-up comes before the window is placed
+    // and laid out: the start shows it when it is.
+    if (shown_) {
+        if (::IsIconic(hwnd())) ::ShowWindow(hwnd(), SW_RESTORE);
+        if (!::IsWindowVisible(hwnd())) ::ShowWindow(hwnd(), SW_SHOW);
+    }
     HWND last = ::GetLastActivePopup(hwnd());
     if (last && ::IsWindowVisible(last) && ::IsWindowEnabled(last)) ::SetForegroundWindow(last);
     // While a modal window is open the main window is disabled; making it the

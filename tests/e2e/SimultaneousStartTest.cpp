@@ -5,6 +5,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -162,6 +163,32 @@ TEST_F(SimultaneousStarts, AStartThatNeverMakesItsWindowIsWaitedForOnlySoLong) {
     answer(box, IDOK);
     EXPECT_EQ(second.waitForExit(), 0u);
     EXPECT_EQ(listFilesInTemp(), tempFiles);
+}
+
+// The first start has made its window but waits in a box at start-up (a file
+// it cannot open as a project). A start meanwhile hands its project over at
+// once rather than after the lock's wait, and the hand-over does not show the
+// window before the start has placed and laid it out.
+TEST_F(SimultaneousStarts, AStartWhileTheFirstWaitsInABoxHandsOverAtOnce) {
+    const auto notAProject = temp.writeFile(L"notes.txt", "some text").wstring();
+    auto first = AppProcess::launch({{notAProject}, {}, {}});
+    const auto box = waitForMessageBox(first);
+    EXPECT_EQ(box.text, L"Invalid project file extension: \".txt\"");
+
+    const auto handedAt = std::chrono::steady_clock::now();
+    auto second = AppProcess::launch({{projects[0]}, {}, {}});
+    EXPECT_EQ(second.waitForExit(), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - handedAt, std::chrono::milliseconds(app::StartLockTimeoutMs / 2))
+        << "the second start waited for the lock";
+    EXPECT_TRUE(topLevelWindows(first.pid(), ui::InstanceWindowClassName).empty())
+        << "the window was shown before its start-up was over";
+
+    answer(box, IDOK);
+    HWND main = first.waitForMainWindow();
+    require([&] { return text(control(main, ids::RootPath)) == projectRoot(0); }, L"the handed-over project");
+    expectNoMessageBox(first);
+    closeWindow(main);
+    EXPECT_EQ(first.waitForExit(), 0u);
 }
 
 }  // namespace
