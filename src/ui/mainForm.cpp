@@ -66,6 +66,7 @@ TfrmMain::TfrmMain(std::vector<std::wstring> arguments, SourceFolderPresence::Fo
                  size.cy, nullptr, menu.bar.get());
     menu.bar.release();  // the window destroys it with itself
     win::SetMainWindow(hwnd());
+    handOverHold_.attach(hwnd());
     if (findable) findable();
     folderPresence_.attach(hwnd());
     dpi_ = win::CheckDpiAfterCreation(hwnd(), systemDpi, sizeFor);
@@ -353,6 +354,9 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return ReceiveCommandLine(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
     case WM_RESTORE_INSTANCE:
         RestoreInstance();
+        return 0;
+    case WM_APP_HANDED_OVER_RELEASED:
+        openHeldHandOver();
         return 0;
     case WM_RECENT_DOCUMENT_AT_IDLE:
         if (recentDocumentAtIdle_) win::AddToRecentDocuments(*std::exchange(recentDocumentAtIdle_, std::nullopt));

@@ -19,6 +19,7 @@
 #include "core/IniProjectStore.h"
 #include "ui/ControlIds.h"
 #include "ui/DroppedFolders.h"
+#include "ui/HandOverHold.h"
 #include "ui/MainMenu.h"
 #include "ui/RecentProjectsMenu.h"
 #include "ui/SourceFolderPresence.h"
@@ -128,6 +129,8 @@ private:
 
     // Second instance handoff.
     LRESULT ReceiveCommandLine(HWND sender, const COPYDATASTRUCT* data);
+    void openHandedOver(const std::wstring& path);
+    void openHeldHandOver();
     void RestoreInstance();
 
     // Control access.
@@ -153,6 +156,8 @@ private:
     bool placing_ = false;  // show is applying the stored rectangle
     // The project opened while starting, for the shell's Recent items once the window is up.
     std::optional<std::wstring> recentDocumentAtIdle_;
+    // Hand-overs wait while the save question or a project file dialog is open.
+    HandOverHold handOverHold_;
 
     HWND editRootPath_ = nullptr;
     HWND btnRootBrowse_ = nullptr;

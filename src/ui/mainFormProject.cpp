@@ -48,6 +48,7 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
 }
 
 void TfrmMain::SaveProject() {
+    const HandOverHold::Scope holdHandOvers(handOverHold_);
     if (globals::ProjectFileName.empty()) {
         auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder()));
         if (!chosen) return;
@@ -67,6 +68,7 @@ void TfrmMain::SaveProject() {
 
 void TfrmMain::PromptSaveProject() {
     if (!globals::ProjectModified) return;
+    const HandOverHold::Scope holdHandOvers(handOverHold_);
     if (win::ConfirmYesNo(L"Confirmation", core::SaveQuestion(globals::ProjectFileName))) SaveProject();
 }
 
@@ -95,6 +97,7 @@ void TfrmMain::menuNewClick() {
 }
 
 void TfrmMain::menuOpenClick() {
+    const HandOverHold::Scope holdHandOvers(handOverHold_);
     PromptSaveProject();
     if (auto chosen = win::ShowOpenDialog(hwnd(), OpenProjectDialogOptions(documentsFolder()))) OpenProject(*chosen);
 }
@@ -102,6 +105,7 @@ void TfrmMain::menuOpenClick() {
 void TfrmMain::menuSaveClick() { SaveProject(); }
 
 void TfrmMain::menuSaveAsClick() {
+    const HandOverHold::Scope holdHandOvers(handOverHold_);
     auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder()));
     if (!chosen) return;
     globals::ProjectFileName = *chosen;
@@ -168,19 +172,30 @@ LRESULT TfrmMain::ReceiveCommandLine(HWND, const COPYDATASTRUCT* data) {
     // Accepted from here on, whatever follows, so a failure while opening is
     // reported here rather than turning the answer into a refusal.
     try {
-        if (!strings->empty() && win::FileExists(strings->front())) {
-            if (globals::CopyDialogOpen)
-                // "from through" is the established text, worded so on purpose: do not correct it.
-                win::ShowInformation(
-                    L"Launched project from through a second instance. Aborted, unable to open Project while copy "
-                    L"dialog is open.");
-            else
-                OpenProject(strings->front());
-        }
+        if (strings->empty() || !win::FileExists(strings->front())) return 1;
+        if (handOverHold_.holding() && !globals::CopyDialogOpen) handOverHold_.keep(strings->front());
+        else openHandedOver(strings->front());
     } catch (const std::exception& error) {
         win::ShowApplicationError(error);
     }
     return 1;
+}
+
+void TfrmMain::openHandedOver(const std::wstring& path) {
+    if (globals::CopyDialogOpen)
+        // "from through" is the established text, worded so on purpose: do not correct it.
+        win::ShowInformation(
+            L"Launched project from through a second instance. Aborted, unable to open Project while copy "
+            L"dialog is open.");
+    else
+        OpenProject(path);
+}
+
+// The command that held the hand-over is over. A way out may have been that
+// command: the program is ending, and opens nothing more.
+void TfrmMain::openHeldHandOver() {
+    const std::optional<std::wstring> path = handOverHold_.take();
+    if (path && !ending_) openHandedOver(*path);
 }
 
 void TfrmMain::RestoreInstance() {

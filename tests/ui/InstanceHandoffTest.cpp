@@ -183,4 +183,40 @@ TEST_F(InstanceHandoffTest, WithADialogOpenTheProjectOpensBehindItAndTheDialogCo
     EXPECT_EQ(foreground, about);
 }
 
+// A project handed over while the save question is up waits: "Yes" saves the
+// project the question is about, and the handed-over one opens once the
+// command is over (here Open, whose file dialog is then cancelled), or not at
+// all when the command was a way out.
+TEST_F(InstanceHandoffTest, AProjectHandedOverDuringTheSaveQuestionWaitsForTheCommand) {
+    const std::wstring handed = folder.write(L"handed.vlpj", Project);
+    struct Case {
+        const char* command;
+        int id;
+        bool opensAfter;
+    };
+    const Case cases[] = {{"Open", ui::MainIds::MenuOpen, true}, {"Exit", ui::MainIds::MenuExit, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        openEdited();
+        const std::wstring asked = globals::ProjectFileName;
+        bool sent = false;
+        dialogs.then([&](HWND question) {
+            sent = app::ActivateRunningInstance(window->hwnd(), {handed});
+            DialogWatcher::click(question, IDYES);
+        });
+        command(c.id);
+        Pump(100);
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(folder.read(L"first.vlpj"), "[Root]\r\nRootDirectory=unsaved\r\n\r\n[Source]\r\nsource0=Over\r\n\r\n")
+            << "the answer saved the project it was asked about";
+        EXPECT_EQ(folder.read(L"handed.vlpj"), Project);
+        EXPECT_EQ(globals::ProjectFileName, c.opensAfter ? handed : asked);
+        EXPECT_FALSE(globals::ProjectModified);
+        ASSERT_FALSE(dialogs.seen().empty());
+        EXPECT_EQ(dialogs.seen()[0].text, L"Save changes to project \"first\"?");
+        window.reset();
+        dialogs.clear();
+    }
+}
+
 }  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+// A project handed over by a second start while the user answers the save
+// question or picks a project file waits until that command is over. Opened
+// at once, it would take the place of the project the question is about: a
+// "Yes" would then save the other project and the edits asked about would be
+// gone.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+namespace ui {
+
+// Posted to the main window (both parameters 0) when the last hold ends and a
+// project waits.
+inline constexpr UINT WM_APP_HANDED_OVER_RELEASED = WM_APP + 41;
+
+class HandOverHold {
+public:
+    // Holds hand-overs for as long as it lives; holds nest, and the outermost
+    // one to end lets a waiting project go.
+    class [[nodiscard]] Scope {
+    public:
+        explicit Scope(HandOverHold& hold) : hold_(hold) { ++hold_.depth_; }
+        ~Scope() { hold_.end(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        HandOverHold& hold_;
+    };
+
+    void attach(HWND window) noexcept { window_ = window; }
+    bool holding() const noexcept { return depth_ > 0; }
+    // The project to open once no hold is left; a later one replaces it.
+    void keep(std::wstring path) { waiting_ = std::move(path); }
+    // The waiting project, once no hold is left.
+    std::optional<std::wstring> take();
+
+private:
+    void end() noexcept;
+
+    HWND window_ = nullptr;
+    int depth_ = 0;
+    std::optional<std::wstring> waiting_;
+};
+
+}  // namespace ui
