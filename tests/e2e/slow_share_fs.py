@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A slow share for end-to-end tests: a FUSE file system that shows a folder
-as it is, read-only, but answers every operation after a delay, as a file
-server across a slow or failing network does.
+as it is, read-only, but answers every operation below its root after a
+delay, as a file server across a slow or failing network does.
 
     slow_share_fs.py BACKING MOUNTPOINT [DELAY_SECONDS]
 
@@ -25,7 +25,12 @@ class SlowShare(fuse.Operations):
         self.delay = delay
 
     def _path(self, path):
-        time.sleep(self.delay)
+        # Everything below the share's root is slow. The root itself answers
+        # at once: Wine looks at every drive's root whenever a process starts,
+        # so a delay there would fall at random into any program's start,
+        # whatever it opens, and not tell anything about the program.
+        if path != '/':
+            time.sleep(self.delay)
         return os.path.join(self.backing, path.lstrip('/'))
 
     def getattr(self, path, fh=None):
