@@ -146,6 +146,8 @@ TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
 
     script.then(ui::SettingsWindowClassName, [&](HWND shown) {
         collect("settings", shown);
+        // Closed only once the watcher has seen it too, or its answer is left over.
+        EXPECT_TRUE(dialogs.waitForAnswers());
         ::PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
     });
     dialogs.then([](HWND) {});  // the script, not the watcher, closes the settings
@@ -249,6 +251,8 @@ TEST_F(MainWindowTest, TheSettingsDialogShrunkKeepsOkAndCancelClearOfTheField) {
         place.browse = at(ui::SettingsIds::Browse);
         place.ok = at(ui::SettingsIds::Ok);
         place.cancel = at(ui::SettingsIds::Cancel);
+        // Closed only once the watcher has seen it too, or its answer is left over.
+        EXPECT_TRUE(dialogs.waitForAnswers());
         ::PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
     });
     {
