@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,15 +19,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     // Before anything is created: a second start only hands over and ends.
     // Starts at the same moment take turns from here until one of them has a
     // main window that the others can find.
-    win::NamedMutexLock startLock = app::LockStart();
-    if (!app::CheckSingleInstance(startLock)) return 0;
+    const std::vector<std::wstring> arguments = app::StartArguments();
+    std::optional<win::NamedMutexLock> startLock = app::SettleStart(arguments);
+    if (!startLock) return 0;
     win::ComInit com;
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
     try {
         // Once its window exists, the starts waiting for it find it and hand
         // over: they need not wait while a box at start-up waits for the user.
-        ui::TfrmMain main(win::CommandLineArguments(), win::DirectoryExists, [&] { startLock.release(); });
+        ui::TfrmMain main(arguments, win::DirectoryExists, [&] { startLock->release(); });
         main.show(showCommand);
         MSG msg;
         while (::GetMessageW(&msg, nullptr, 0, 0) > 0)
@@ -34,7 +36,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     } catch (const std::exception& error) {
         // A start that could not make its window must not hold the others
         // back while the box waits for the user.
-        startLock.release();
+        startLock->release();
         win::ShowApplicationError(error);
     }
     return 0;

@@ -18,6 +18,13 @@ namespace core {
 // Marks a WM_COPYDATA payload as this program's command line ("KSTM").
 inline constexpr std::uint32_t CopyDataSignature = 0x4B53544Du;
 
+// The receiver's answers: the command line is taken (whether it opened
+// anything or not), or the receiver is on its way out and opens nothing
+// more, so that the sender starts in its place once it has gone. Any other
+// answer is a refusal.
+inline constexpr std::intptr_t CommandLineAccepted = 1;
+inline constexpr std::intptr_t CommandLineReceiverEnding = 2;
+
 // The largest block a receiver reads. The platform's command line is at most
 // 32767 code units, so a genuine block never comes near it.
 inline constexpr std::size_t MaxCommandLineBlockBytes = 256 * 1024;

@@ -11,23 +11,37 @@ void IniProjectStore::setPath(std::wstring path) {
     if (path == path_ && !unwritten_) return;
     path_ = std::move(path);
     memory_.reset();
+    unwritten_ = false;
+}
+
+void IniProjectStore::open(std::wstring path) {
+    if (path == path_ && !unwritten_) {
+        memoryCopy();
+        return;
+    }
+    load(path);
 }
 
 IniDocument& IniProjectStore::memoryCopy() {
-    if (!memory_) {
-        std::optional<std::string> bytes = files_.readAll(path_);
-        memory_ = bytes ? IniDocument::Parse(DecodeFileText(*bytes, codePage_)) : IniDocument{};
-        // The file's bytes are not this program's writing of the memory copy
-        // (other line ends, blanks, encodings), but their memory, already
-        // touched and about the right size, is where the first save makes
-        // its bytes: in fresh memory that save of a 100,000-entry project
-        // took 23-29 ms under Wine, here 2-3.
-        if (bytes) {
-            bytesRevision_.reset();
-            bytes_ = std::move(*bytes);
-        }
-    }
+    if (!memory_) load(path_);
     return *memory_;
+}
+
+void IniProjectStore::load(const std::wstring& path) {
+    std::optional<std::string> bytes = files_.readAll(path);
+    IniDocument document = bytes ? IniDocument::Parse(DecodeFileText(*bytes, codePage_)) : IniDocument{};
+    path_ = path;
+    memory_ = std::move(document);
+    unwritten_ = false;
+    // The file's bytes are not this program's writing of the memory copy
+    // (other line ends, blanks, encodings), but their memory, already
+    // touched and about the right size, is where the first save makes its
+    // bytes: in fresh memory that save of a 100,000-entry project took
+    // 23-29 ms under Wine, here 2-3.
+    if (bytes) {
+        bytesRevision_.reset();
+        bytes_ = std::move(*bytes);
+    }
 }
 
 void IniProjectStore::rewriteFile() {

@@ -35,8 +35,9 @@ public:
 // write puts it on disk with the rest. Setting the path again then drops the
 // copy, though, even the same string: the copy holds what the file does not,
 // and the project opened again must show what its file holds, not a change
-// the user was told was never saved. When a load fails, no memory copy is
-// kept and the next call tries the file again.
+// the user was told was never saved. That holds for the file whose write
+// failed only: another path set or opened since starts afresh. When a load
+// fails, no memory copy is kept and the next call tries the file again.
 class IniProjectStore {
 public:
     IniProjectStore(FileAccess& files, const CodePage& codePage);
@@ -45,6 +46,11 @@ public:
     // copy; the same string keeps it unless its last write failed. The path
     // is passed to FileAccess as given.
     void setPath(std::wstring path);
+    // Sets the path as setPath does and loads the memory copy at once, so
+    // that what follows reads from memory only. When the file cannot be read
+    // it throws and the store stays as it was: the path and memory copy of
+    // the project that was open, an unwritten change included.
+    void open(std::wstring path);
     const std::wstring& path() const noexcept { return path_; }
 
     std::wstring readString(std::wstring_view section, std::wstring_view key);
@@ -58,6 +64,8 @@ public:
 
 private:
     IniDocument& memoryCopy();
+    // Serves the file at the path once it has been read and parsed whole.
+    void load(const std::wstring& path);
     void rewriteFile();
 
     FileAccess& files_;

@@ -2,13 +2,16 @@
 
 namespace core {
 
-bool HandOver(RunningInstance& instance, const std::vector<std::wstring>& arguments) {
+HandOverAnswer HandOver(RunningInstance& instance, const std::vector<std::wstring>& arguments) {
     // First of all: what handling the command line shows must be able to come
     // to the front, and the send may wait a long while on such a box.
     instance.allowForeground();
-    if (!arguments.empty() && !instance.receiveCommandLine(arguments)) return false;
+    if (!arguments.empty()) {
+        const HandOverAnswer answer = instance.receiveCommandLine(arguments);
+        if (answer != HandOverAnswer::Accepted) return answer;
+    }
     instance.comeForward();
-    return true;
+    return HandOverAnswer::Accepted;
 }
 
 }  // namespace core

@@ -11,18 +11,27 @@
 
 namespace core {
 
+// What the running instance made of a command line, and so of the hand-over.
+enum class HandOverAnswer {
+    Accepted,
+    Refused,
+    // It is on its way out and opens nothing more: the project is this
+    // start's to open, once that instance has gone.
+    Ending,
+};
+
 class RunningInstance {
 public:
     virtual ~RunningInstance() = default;
     // Passes this process's right to set the foreground window on to it.
     virtual void allowForeground() = 0;
-    // True exactly when it accepted the command line.
-    virtual bool receiveCommandLine(const std::vector<std::wstring>& arguments) = 0;
+    virtual HandOverAnswer receiveCommandLine(const std::vector<std::wstring>& arguments) = 0;
     virtual void comeForward() = 0;
 };
 
-// Hands the arguments over (none: only asks it forward); true on success. A
-// refused command line is not followed by the request to come forward.
-bool HandOver(RunningInstance& instance, const std::vector<std::wstring>& arguments);
+// Hands the arguments over (none: only asks it forward) and says how that
+// went. Only an accepted command line is followed by the request to come
+// forward.
+HandOverAnswer HandOver(RunningInstance& instance, const std::vector<std::wstring>& arguments);
 
 }  // namespace core

@@ -1,9 +1,10 @@
 #pragma once
 // A project handed over by a second start while the user answers the save
-// question or picks a project file waits until that command is over. Opened
-// at once, it would take the place of the project the question is about: a
-// "Yes" would then save the other project and the edits asked about would be
-// gone.
+// question, picks a project file or a project opens (its boxes wait for the
+// user) waits until that command is over. Opened at once, it would take the
+// place of the project the question is about, and a "Yes" would save the
+// other project; or it would open inside the open under way, whose remaining
+// entries would join it.
 
 #include <windows.h>
 
@@ -36,6 +37,9 @@ public:
     bool holding() const noexcept { return depth_ > 0; }
     // The project to open once no hold is left; a later one replaces it.
     void keep(std::wstring path) { waiting_ = std::move(path); }
+    // Forgets the waiting project: the command that held it opens one the
+    // user chose after it came.
+    void drop() noexcept { waiting_.reset(); }
     // The waiting project, once no hold is left.
     std::optional<std::wstring> take();
 

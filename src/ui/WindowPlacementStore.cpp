@@ -1,5 +1,6 @@
 #include "ui/WindowPlacementStore.h"
 
+#include "win/Registry.h"
 #include "win/Settings.h"
 
 namespace ui {
@@ -24,8 +25,12 @@ void StoreWindowPlacement(HWND window) {
     WINDOWPLACEMENT placement{sizeof(placement)};
     if (!::GetWindowPlacement(window, &placement)) return;
     const RECT& normal = placement.rcNormalPosition;
-    win::settings::WriteMainWindowPlacement(
-        {normal.left, normal.top, normal.right, normal.bottom, ::IsZoomed(window) != FALSE});
+    try {
+        win::settings::WriteMainWindowPlacement(
+            {normal.left, normal.top, normal.right, normal.bottom, ::IsZoomed(window) != FALSE});
+    } catch (const win::RegistryError&) {
+        // Dropped: the next start opens with the placement stored before, or the default one.
+    }
 }
 
 }  // namespace ui

@@ -15,7 +15,9 @@ namespace ui {
 bool RestoreWindowPlacement(HWND window);
 
 // Stores the window's normal rectangle (whatever its state) and whether it is
-// maximised now.
+// maximised now. A store that refuses the write (a settings key the user
+// cannot write) is not reported: the placement is kept for the next start
+// only, and the ways out that store it must end all the same.
 void StoreWindowPlacement(HWND window);
 
 }  // namespace ui

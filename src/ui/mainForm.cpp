@@ -266,6 +266,7 @@ void TfrmMain::RzDialogButtonsMainClickCancel() { leaveByCommand(); }
 void TfrmMain::btnCloseClick() { leaveByCommand(); }
 
 void TfrmMain::leaveByCommand() {
+    const auto leaving = beginLeaving();
     PromptSaveProject();
     leaveNothingBehind();
     endEventLoop();
@@ -382,6 +383,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE:
         if (!ending_) {
+            const auto leaving = beginLeaving();
             StoreWindowPlacement(hwnd());
             FormClose();
             endEventLoop();

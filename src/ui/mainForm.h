@@ -30,6 +30,7 @@
 #include "win/FileSystem.h"
 #include "win/Launcher.h"
 #include "win/Layout.h"
+#include "win/ScopeExit.h"
 #include "win/UniqueHandle.h"
 #include "win/Window.h"
 
@@ -89,6 +90,13 @@ private:
     void fitToPlacedScale();
     void DeleteTemporaryFile();
     void endEventLoop();
+    // A way out has begun: hand-overs from then on come too late, and their
+    // senders are told so. One that a failed save stops leaves the program
+    // taking them again.
+    [[nodiscard]] auto beginLeaving() {
+        leaving_ = true;
+        return win::ScopeExit([this] { leaving_ = ending_; });
+    }
     void leaveByCommand();
     void leaveNothingBehind();
     void placeStatusPanes();
@@ -109,6 +117,7 @@ private:
     void RzStatusPaneCopyrightClick();
     void RecentProjectClick(std::size_t index);
     void storeRecentProjects();
+    void rememberOpenedProject();
     void addToRecentDocuments();
 
     // Editing the root and the list.
@@ -151,7 +160,8 @@ private:
     // FormActivate once, after the first activation; the focus kept across
     // deactivation; "Start Copy" is the default button (Enter).
     win::DialogActivation activation_{[this] { FormActivate(); }, [] { return MainIds::StartCopy; }};
-    bool ending_ = false;
+    bool ending_ = false;   // the event loop is to end
+    bool leaving_ = false;  // a way out is under way or done
     bool shown_ = false;    // show has run: the start is over
     bool placing_ = false;  // show is applying the stored rectangle
     // The project opened while starting, for the shell's Recent items once the window is up.

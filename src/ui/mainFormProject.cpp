@@ -15,7 +15,6 @@
 #include "win/ErrorBox.h"
 #include "win/FileDialogs.h"
 #include "win/MessageBoxes.h"
-#include "win/ScopeExit.h"
 #include "win/Settings.h"
 #include "win/Shell.h"
 
@@ -24,27 +23,46 @@ namespace ui {
 // ---------------------------------------------------------------------------
 // The project document
 
+// A project handed over while this one opens (its boxes wait for the user)
+// opens once this open is done, never in the middle of it.
 void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
-    if (!win::FileExists(tmpProjectPath)) return;
-    const std::wstring extension = core::ProjectFileExtension(tmpProjectPath);
+    const HandOverHold::Scope holdHandOvers(handOverHold_);
+    const std::wstring path = win::FullPath(tmpProjectPath);
+    if (!win::FileExists(path)) return;
+    const std::wstring extension = core::ProjectFileExtension(path);
     if (!core::IsProjectExtension(extension)) {
         win::ShowInformation(core::FormatInvalidExtension(extension));
         return;
     }
-    globals::ProjectFileName = tmpProjectPath;
-    win::settings::WriteProjectPath(globals::ProjectFileName);
-    AddRecentProject();
-    addToRecentDocuments();
-
+    // The whole file is read before anything of the open project changes: a
+    // file that cannot be read (held by another program, offline) leaves
+    // that project as it was, and no later save can put it into this file.
+    RzIniProject_.open(path);
+    globals::ProjectFileName = path;
     setRootText(L"");
     listSourceDirectories_.clear();
-    RzIniProject_.setPath(globals::ProjectFileName);
     setRootText(RzIniProject_.readString(core::RootSection, core::RootDirectoryKey));
     LoadSourceList(RzIniProject_, listSourceDirectories_);
     SetFormCaption();
     SetSourceFolderCaption();
     setButtonState();
     globals::ProjectModified = false;
+    addToRecentDocuments();
+    rememberOpenedProject();
+}
+
+// The project is open whole by now. Remembering it in the settings may be
+// refused (a key an administrator or a tool locked): that is shown, and
+// changes nothing of the project, the recent list or its menu.
+void TfrmMain::rememberOpenedProject() {
+    const bool listed = core::AddRecentProject(globals::RecentProjectList, globals::ProjectFileName);
+    if (listed) UpdateRecentProjectsMenu();
+    try {
+        win::settings::WriteProjectPath(globals::ProjectFileName);
+        if (listed) win::settings::WriteRecentProjects(core::JoinWithSemicolons(globals::RecentProjectList));
+    } catch (const std::exception& error) {
+        win::ShowApplicationError(error);
+    }
 }
 
 void TfrmMain::SaveProject() {
@@ -60,10 +78,10 @@ void TfrmMain::SaveProject() {
     // as it was, and the way out must still offer to save what is shown.
     globals::ProjectModified = true;
     core::WriteProject(RzIniProject_, rootText(), listSourceDirectories_.items());
-    AddRecentProject();
-    addToRecentDocuments();
     SetFormCaption();
     globals::ProjectModified = false;
+    addToRecentDocuments();
+    AddRecentProject();
 }
 
 void TfrmMain::PromptSaveProject() {
@@ -99,7 +117,11 @@ void TfrmMain::menuNewClick() {
 void TfrmMain::menuOpenClick() {
     const HandOverHold::Scope holdHandOvers(handOverHold_);
     PromptSaveProject();
-    if (auto chosen = win::ShowOpenDialog(hwnd(), OpenProjectDialogOptions(documentsFolder()))) OpenProject(*chosen);
+    auto chosen = win::ShowOpenDialog(hwnd(), OpenProjectDialogOptions(documentsFolder()));
+    if (!chosen) return;
+    // Picked after any project handed over meanwhile: the user's last choice wins.
+    handOverHold_.drop();
+    OpenProject(*chosen);
 }
 
 void TfrmMain::menuSaveClick() { SaveProject(); }
@@ -127,10 +149,15 @@ void TfrmMain::RemoveRecentProject(const std::wstring& path) {
 }
 
 void TfrmMain::storeRecentProjects() {
-    // A refused write still reaches the error box, but the menu follows the
-    // list in memory regardless.
-    auto updateMenu = win::ScopeExit([this] { UpdateRecentProjectsMenu(); });
-    win::settings::WriteRecentProjects(core::JoinWithSemicolons(globals::RecentProjectList));
+    // The menu follows the list in memory. A refused write (a settings key
+    // the user cannot write) is shown and ends nothing: the open or save that
+    // changed the list stands, and so does a way out it is part of.
+    UpdateRecentProjectsMenu();
+    try {
+        win::settings::WriteRecentProjects(core::JoinWithSemicolons(globals::RecentProjectList));
+    } catch (const std::exception& error) {
+        win::ShowApplicationError(error);
+    }
 }
 
 // The shell's Recent items (the jump list, Start's recent files) list the
@@ -168,17 +195,20 @@ LRESULT TfrmMain::ReceiveCommandLine(HWND, const COPYDATASTRUCT* data) {
     if (data && data->dwData == core::CopyDataSignature)
         strings = core::ReadCommandLineBlock(data->lpData, data->cbData);
     if (!strings) throw core::Error(L"Invalid data structure passed in WM_COPYDATA");
+    // On its way out the program opens nothing more: the sender, told so,
+    // starts in its place once it has gone.
+    if (leaving_) return core::CommandLineReceiverEnding;
 
     // Accepted from here on, whatever follows, so a failure while opening is
     // reported here rather than turning the answer into a refusal.
     try {
-        if (strings->empty() || !win::FileExists(strings->front())) return 1;
+        if (strings->empty() || !win::FileExists(strings->front())) return core::CommandLineAccepted;
         if (handOverHold_.holding() && !globals::CopyDialogOpen) handOverHold_.keep(strings->front());
         else openHandedOver(strings->front());
     } catch (const std::exception& error) {
         win::ShowApplicationError(error);
     }
-    return 1;
+    return core::CommandLineAccepted;
 }
 
 void TfrmMain::openHandedOver(const std::wstring& path) {

@@ -10,6 +10,11 @@
 
 namespace win {
 
+// The path made absolute in this process's current folder, as the system
+// resolves a relative path; as given when it cannot be (an empty path).
+// Only the text is worked on: nothing is looked up on the disk.
+std::wstring FullPath(const std::wstring& path);
+
 // An existing entry that is not a directory; links are followed.
 bool FileExists(const std::wstring& path);
 // An existing directory; links are followed.

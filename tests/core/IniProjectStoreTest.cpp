@@ -237,6 +237,61 @@ TEST_F(IniProjectStoreTest, TheSamePathSetAgainAfterAFailedWriteRereadsTheFile) 
     EXPECT_EQ(files.reads, reads);
 }
 
+// The write that failed belongs to its file: once another file is served,
+// that file's copy is kept as any copy is, whether the store was pointed at
+// it or opened it.
+TEST_F(IniProjectStoreTest, AFailedWriteIsForgottenOnceAnotherFileIsServed) {
+    const std::wstring failed = L"C:\\P\\a.vlpj", other = L"C:\\P\\b.vlpj";
+    for (const bool opening : {false, true}) {
+        SCOPED_TRACE(opening ? "opened" : "path set");
+        files.files[other] = "[Root]\r\nRootDirectory=as read\r\n";
+        store.setPath(failed);
+        files.failWrites = true;
+        EXPECT_THROW(WriteProject(store, L"unsaved", {}), Error);
+        files.failWrites = false;
+
+        const auto serve = [&] { opening ? store.open(other) : store.setPath(other); };
+        serve();
+        EXPECT_EQ(root(), L"as read");
+        const int reads = files.reads;
+        files.files[other] = "[Root]\r\nRootDirectory=edited outside\r\n";
+        serve();
+        EXPECT_EQ(root(), L"as read");
+        EXPECT_EQ(files.reads, reads);
+        store.setPath(L"");
+    }
+}
+
+// Opening reads the whole file before the store changes: a file that cannot
+// be read leaves the project that was open served as it was, its unwritten
+// change included, and the next save still goes to its file.
+TEST_F(IniProjectStoreTest, AnOpenThatCannotReadLeavesTheOpenFileServedAsItWas) {
+    const std::wstring served = L"C:\\P\\a.vlpj", unreadable = L"C:\\P\\b.vlpj";
+    files.files[served] = "[Root]\r\nRootDirectory=old\r\n";
+    files.files[unreadable] = "[Root]\r\nRootDirectory=other\r\n";
+    store.open(served);
+    files.failWrites = true;
+    EXPECT_THROW(WriteProject(store, L"unsaved", {L"A"}), Error);
+    files.failWrites = false;
+
+    files.failReads = true;
+    EXPECT_THROW(store.open(unreadable), Error);
+    EXPECT_THROW(store.open(served), Error) << "its change unwritten, the open file is read again";
+    files.failReads = false;
+    EXPECT_EQ(store.path(), served);
+    EXPECT_EQ(root(), L"unsaved");
+    EXPECT_EQ(sources(), Lines{L"source0=A"});
+    store.writeString(RootSection, L"Other", L"1");
+    EXPECT_EQ(files.files.at(served), "[Root]\r\nRootDirectory=unsaved\r\nOther=1\r\n\r\n[Source]\r\nsource0=A\r\n\r\n");
+    EXPECT_EQ(files.files.at(unreadable), "[Root]\r\nRootDirectory=other\r\n");
+
+    // Read, the file it opened is served from memory from then on.
+    store.open(unreadable);
+    files.failReads = true;
+    EXPECT_EQ(root(), L"other");
+    EXPECT_NO_THROW(store.open(unreadable));
+}
+
 // A save of what the file already holds writes it again without making its
 // bytes again; any change, and any other file, makes them afresh.
 TEST_F(IniProjectStoreTest, ASaveOfTheSameProjectWritesTheBytesAlreadyMade) {

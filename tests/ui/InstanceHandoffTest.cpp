@@ -1,5 +1,6 @@
 // The receiving side of a second start, and the sending side aimed at a window
 // of this process.
+#include <optional>
 #include <thread>
 
 #include "app/AppSingleInstance.h"
@@ -185,38 +186,60 @@ TEST_F(InstanceHandoffTest, WithADialogOpenTheProjectOpensBehindItAndTheDialogCo
 
 // A project handed over while the save question is up waits: "Yes" saves the
 // project the question is about, and the handed-over one opens once the
-// command is over (here Open, whose file dialog is then cancelled), or not at
-// all when the command was a way out.
+// command is over (here Open, whose file dialog is then cancelled). On the
+// way out it comes too late, and its sender is told so, to start in this
+// instance's place once it has gone.
 TEST_F(InstanceHandoffTest, AProjectHandedOverDuringTheSaveQuestionWaitsForTheCommand) {
     const std::wstring handed = folder.write(L"handed.vlpj", Project);
     struct Case {
         const char* command;
         int id;
-        bool opensAfter;
+        core::HandOverAnswer answer;
     };
-    const Case cases[] = {{"Open", ui::MainIds::MenuOpen, true}, {"Exit", ui::MainIds::MenuExit, false}};
+    const Case cases[] = {{"Open", ui::MainIds::MenuOpen, core::HandOverAnswer::Accepted},
+                          {"Exit", ui::MainIds::MenuExit, core::HandOverAnswer::Ending}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         openEdited();
         const std::wstring asked = globals::ProjectFileName;
-        bool sent = false;
+        std::optional<core::HandOverAnswer> answer;
         dialogs.then([&](HWND question) {
-            sent = app::ActivateRunningInstance(window->hwnd(), {handed});
+            answer = app::SendCommandLineForAnswer(window->hwnd(), {handed});
             DialogWatcher::click(question, IDYES);
         });
         command(c.id);
         Pump(100);
-        EXPECT_TRUE(sent);
+        EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(folder.read(L"first.vlpj"), "[Root]\r\nRootDirectory=unsaved\r\n\r\n[Source]\r\nsource0=Over\r\n\r\n")
             << "the answer saved the project it was asked about";
         EXPECT_EQ(folder.read(L"handed.vlpj"), Project);
-        EXPECT_EQ(globals::ProjectFileName, c.opensAfter ? handed : asked);
+        const bool opened = c.answer == core::HandOverAnswer::Accepted;
+        EXPECT_EQ(globals::ProjectFileName, opened ? handed : asked);
         EXPECT_FALSE(globals::ProjectModified);
         ASSERT_FALSE(dialogs.seen().empty());
         EXPECT_EQ(dialogs.seen()[0].text, L"Save changes to project \"first\"?");
         window.reset();
         dialogs.clear();
     }
+}
+
+// A way out that a failed save stops leaves the program running, and taking
+// projects handed over again.
+TEST_F(InstanceHandoffTest, AWayOutStoppedByAFailedSaveTakesHandOversAgain) {
+    const std::wstring handed = folder.write(L"handed.vlpj", Project);
+    openEdited();
+    ASSERT_TRUE(::SetFileAttributesW(globals::ProjectFileName.c_str(), FILE_ATTRIBUTE_READONLY));
+    dialogs.thenClick(IDYES);
+    QuitSeen = false;
+    command(ui::MainIds::MenuExit);
+    Pump(100);
+    ::SetFileAttributesW(globals::ProjectFileName.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_FALSE(QuitSeen);
+    ASSERT_EQ(dialogs.seen().size(), 2u);
+    EXPECT_EQ(dialogs.seen()[1].caption, L"Veltrane");
+
+    EXPECT_EQ(app::SendCommandLineForAnswer(window->hwnd(), {handed}), core::HandOverAnswer::Accepted);
+    EXPECT_EQ(globals::ProjectFileName, handed);
 }
 
 }  // namespace
