@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -246,6 +247,61 @@ TEST_F(InstanceHandoff, ARefusedHandoffIsReportedBySecondProcessWhichStillEndsWi
     owner.join();
     EXPECT_FALSE(keyExists(SettingsKey));  // neither process touched a setting
     EXPECT_EQ(listFilesInTemp(), tempFiles);
+}
+
+// A relative path names a file in the folder of the start that was given it,
+// whether that start becomes the instance or hands over to one running from
+// another folder; the settings name the file by its full path.
+TEST_F(InstanceHandoff, ARelativeProjectPathNamesTheFileInTheFolderOfItsStart) {
+    const auto weekly = temp.writeFile(L"projects\\weekly.vlpj", Project).wstring();
+    const auto elsewhere = temp.makeFolder(L"elsewhere");
+    for (const bool handedOver : {false, true}) {
+        SCOPED_TRACE(handedOver ? "handed over" : "the first instance");
+        std::optional<AppProcess> running;
+        if (handedOver) {
+            running.emplace(AppProcess::start({}, elsewhere));
+            auto second = AppProcess::launch({{L"weekly.vlpj"}, temp / L"projects", {}});
+            EXPECT_EQ(second.waitForExit(), 0u);
+        } else {
+            running.emplace(AppProcess::start({L"weekly.vlpj"}, temp / L"projects"));
+        }
+        HWND main = running->mainWindow();
+        require([&] { return text(main) == L"Kestomar: weekly"; }, L"the project in the folder of the start");
+        EXPECT_EQ(rootText(main), L"C:\\Handed Over");
+        EXPECT_EQ(readValue(SettingsKey, L"ProjectPath").value().string(), weekly);
+        EXPECT_EQ(readValue(SettingsKey, L"RecentProjects").value().string(), weekly);
+        closeWindow(main);
+        EXPECT_EQ(running->waitForExit(), 0u);
+        deleteSettings();
+        plantUsableCopyToolPath();
+    }
+}
+
+// The instance is on its way out, its save question waiting: the project
+// handed over now comes too late for it, and the start that handed it over
+// waits for it to go and opens the project as the next instance.
+TEST_F(InstanceHandoff, AProjectHandedOverOnTheWayOutOpensInTheNextInstance) {
+    const auto earlier = temp.writeFile(L"earlier.vlpj", "[Root]\r\nRootDirectory=C:\\Before\r\n").wstring();
+    const auto handed = temp.writeFile(L"handed.vlpj", Project).wstring();
+    auto first = AppProcess::start({earlier}, temp.path());
+    HWND main = first.mainWindow();
+    setText(control(main, ids::RootPath), L"unsaved edit");
+    command(main, ids::MenuExit);
+    const MessageBoxInfo question = waitForMessageBox(first);
+    EXPECT_EQ(question.text, L"Save changes to project \"earlier\"?");
+
+    auto second = AppProcess::launch({{handed}, temp.path(), {}});
+    EXPECT_FALSE(waitFor([&] { return !second.isRunning(); }, 1s)) << "the second start waits for the first to go";
+    EXPECT_TRUE(topLevelWindows(second.pid(), ui::InstanceWindowClassName).empty());
+    answer(question, IDNO);
+    EXPECT_EQ(first.waitForExit(), 0u);
+
+    HWND next = second.waitForMainWindow();
+    require([&] { return text(next) == L"Kestomar: handed"; }, L"the handed-over project in the next instance");
+    EXPECT_EQ(rootText(next), L"C:\\Handed Over");
+    expectNoMessageBox(second);
+    closeWindow(next);
+    EXPECT_EQ(second.waitForExit(), 0u);
 }
 
 }  // namespace
