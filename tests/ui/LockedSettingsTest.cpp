@@ -122,7 +122,7 @@ TEST_F(LockedSettingsTest, EveryWayOutEndsTheProgram) {
         Pump(150);
         EXPECT_EQ(QuitSeen, way.endsLoop);
         EXPECT_EQ(dialogs.seenTexts(), (std::vector<std::wstring>{L"Save changes to project \"p\"?",
-                                                                  L"Failed to set data for 'RecentProjects'."}));
+                                                                  L"Failed to set data for 'RecentProjects'"}));
         EXPECT_EQ(folder.read(L"p.vlpj"), "[Root]\r\nRootDirectory=C:\\Edited\r\n\r\n[Source]\r\nsource0=Alpha\r\n\r\n");
         EXPECT_EQ(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
         window.reset();
@@ -143,7 +143,7 @@ TEST_F(LockedSettingsTest, AnOpenOpensTheWholeProjectAndShowsTheRefusedWrite) {
     lock();
     EXPECT_TRUE(app::SendCommandLine(window->hwnd(), {handed}));
     Pump(100);
-    EXPECT_EQ(dialogs.seenTexts(), std::vector<std::wstring>{L"Failed to set data for 'ProjectPath'."});
+    EXPECT_EQ(dialogs.seenTexts(), std::vector<std::wstring>{L"Failed to set data for 'ProjectPath'"});
     EXPECT_EQ(globals::ProjectFileName, handed);
     EXPECT_EQ(text(ui::MainIds::RootPath), L"C:\\Handed");
     EXPECT_EQ(listItems(), std::vector<std::wstring>{L"Beta"});
