@@ -166,7 +166,7 @@ private:
     bool placing_ = false;  // show is applying the stored rectangle
     // The project opened while starting, for the shell's Recent items once the window is up.
     std::optional<std::wstring> recentDocumentAtIdle_;
-    // Hand-overs wait while the save question or a project file dialog is open.
+    // Hand-overs wait while the save question or a project file dialog is open, or a project opens.
     HandOverHold handOverHold_;
 
     HWND editRootPath_ = nullptr;
