@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ public:
     // How the copy tool's start went, once the run has ended and asked for
     // it; nothing while the run goes on or when it ended without a start.
     const std::optional<core::LaunchOutcome>& launchOutcome() const noexcept { return launchOutcome_; }
+    // Called once the run has ended and the copy tool was started (or the
+    // run ended without it), also when it ended on an error.
+    std::function<void()> OnRunEnded;
 
 protected:
     win::DialogFrame frame() const override;
