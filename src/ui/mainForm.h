@@ -94,6 +94,7 @@ private:
     void leaveByCommand();
     void leaveNothingBehind();
     void carryOutWayOut(WayOut wayOut);
+    bool sessionEndWaitsForRun();
     void placeStatusPanes();
 
     // Commands and controls.
