@@ -265,7 +265,15 @@ void TfrmMain::RzDialogButtonsMainClickCancel() { leaveByCommand(); }
 
 void TfrmMain::btnCloseClick() { leaveByCommand(); }
 
+void TfrmMain::leaveByFrame() {
+    const auto leaving = beginLeaving();
+    StoreWindowPlacement(hwnd());
+    FormClose();
+    endEventLoop();
+}
+
 void TfrmMain::leaveByCommand() {
+    if (runWayOut_.deferred(WayOut::Command)) return;
     const auto leaving = beginLeaving();
     PromptSaveProject();
     leaveNothingBehind();
@@ -370,6 +378,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // answers 0, and Windows asks the user whether to end the session all
     // the same).
     case WM_QUERYENDSESSION: {
+        if (sessionEndWaitsForRun()) return FALSE;
         // Windows covers the question with its session-end screen, which
         // names the programs that hold the session up: while the question
         // waits, it also says which project, and no longer once answered.
@@ -381,13 +390,11 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
         if (wParam) leaveNothingBehind();
         return 0;
+    case WM_APP_RUN_WAY_OUT:
+        carryOutWayOut(static_cast<WayOut>(wParam));
+        return 0;
     case WM_CLOSE:
-        if (!ending_) {
-            const auto leaving = beginLeaving();
-            StoreWindowPlacement(hwnd());
-            FormClose();
-            endEventLoop();
-        }
+        if (!ending_ && !runWayOut_.deferred(WayOut::Close)) leaveByFrame();
         return 0;
     }
     return defaultHandling(message, wParam, lParam);

@@ -22,6 +22,7 @@
 #include "ui/HandOverHold.h"
 #include "ui/MainMenu.h"
 #include "ui/RecentProjectsMenu.h"
+#include "ui/RunWayOut.h"
 #include "ui/SourceFolderPresence.h"
 #include "ui/SourceListBox.h"
 #include "ui/StatusBarPanes.h"
@@ -29,6 +30,7 @@
 #include "win/DialogActivation.h"
 #include "win/FileSystem.h"
 #include "win/Launcher.h"
+#include "win/ShutdownBlockReason.h"
 #include "win/Layout.h"
 #include "win/ScopeExit.h"
 #include "win/UniqueHandle.h"
@@ -97,8 +99,11 @@ private:
         leaving_ = true;
         return win::ScopeExit([this] { leaving_ = ending_; });
     }
+    void leaveByFrame();
     void leaveByCommand();
     void leaveNothingBehind();
+    void carryOutWayOut(WayOut wayOut);
+    bool sessionEndWaitsForRun();
     void placeStatusPanes();
 
     // Commands and controls.
@@ -190,6 +195,9 @@ private:
     win::AnsiCodePage codePage_;
     core::IniProjectStore RzIniProject_{projectFiles_, codePage_};
     win::ShellLauncher RzLauncher_;  // starts the copy tool for every run
+    RunWayOut runWayOut_;            // a way out asked for during a run waits for its end
+    // Shown on the session-end screen while a session end waits for the run.
+    std::optional<win::ShutdownBlockReason> runBlocksSessionEnd_;
 };
 
 }  // namespace ui

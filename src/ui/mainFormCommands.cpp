@@ -5,11 +5,13 @@
 
 #include "BuildInfo.h"
 #include "ui/ExecutableSettingCheck.h"
+#include "ui/WindowPlacementStore.h"
 #include "ui/aboutForm.h"
 #include "ui/globals.h"
 #include "ui/processingForm.h"
 #include "ui/settingsForm.h"
 #include "ui/startForm.h"
+#include "win/ScopeExit.h"
 #include "win/Shell.h"
 
 namespace ui {
@@ -31,7 +33,35 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
     run.SourceSubdirectoryList = listSourceDirectories_.items();
     run.TemporaryFilePath = globals::TemporaryFileName;
     run.RzLauncher = &RzLauncher_;
+    // A way out that waited for the run is carried out from the main loop,
+    // once the run window has started the tool; also when the window failed.
+    const auto wayOutAtRunEnd = [this] {
+        if (const auto wayOut = runWayOut_.runEnded())
+            ::PostMessageW(hwnd(), WM_APP_RUN_WAY_OUT, static_cast<WPARAM>(*wayOut), 0);
+    };
+    run.OnRunEnded = wayOutAtRunEnd;
+    runWayOut_.runStarted();
+    auto endedAnyway = win::ScopeExit(wayOutAtRunEnd);
     run.showModal(hwnd());
+}
+
+// A run under way is let end and start the copy tool before the session
+// ends: the session waits, with the reason on its screen, and the program
+// leaves once the tool has started.
+bool TfrmMain::sessionEndWaitsForRun() {
+    if (!runWayOut_.deferred(WayOut::SessionEnd)) return false;
+    if (!runBlocksSessionEnd_) runBlocksSessionEnd_.emplace(hwnd(), L"Starting the copy tool");
+    return true;
+}
+
+// The ways out as they would have gone had no run been under way.
+void TfrmMain::carryOutWayOut(WayOut wayOut) {
+    runBlocksSessionEnd_.reset();
+    if (ending_) return;
+    if (wayOut == WayOut::Close)
+        leaveByFrame();
+    else
+        leaveByCommand();
 }
 
 // ---------------------------------------------------------------------------

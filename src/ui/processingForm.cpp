@@ -98,14 +98,16 @@ void TfrmProcessing::RunEnded() {
         ~EnableCloseAtEnd() {
             window.setRunning(false);
             ::EnableWindow(window.btnClose_, TRUE);
+            if (window.OnRunEnded) window.OnRunEnded();
         }
     } enableClose{*this};
 
     showQueuedLines();
     if (outcome.launch) {
-        win::ShellLauncher ownLauncher;
-        core::ProgramLauncher& launcher = RzLauncher ? *RzLauncher : ownLauncher;
-        launcher.launch(outcome.launch->executable, outcome.launch->parameters);
+        core::ProgramLauncher& launcher = RzLauncher ? *RzLauncher : ownLauncher_;
+        launchOutcome_ = launcher.launch(outcome.launch->executable, outcome.launch->parameters);
+        if (!launchOutcome_->started)
+            append(core::FormatErrorLine(core::LaunchFailureMessage(launchOutcome_->failure)) + L"\r\n");
     }
     if (outcome.failure) std::rethrow_exception(outcome.failure);
 }
