@@ -14,7 +14,12 @@
 namespace core {
 namespace {
 
-enum class RootState { Unknown, Asking, Present, Missing };
+enum class RootState {
+    Unknown,
+    Asking,
+    Present,
+    Missing
+};
 
 // The folder's path as the copy run would look for it; none for a name or a
 // root with characters no path may hold (the run would not find it either).

@@ -50,7 +50,11 @@ void ForEachLine(std::wstring_view text, F onLine) {
     }
 }
 
-enum class LineKind { Skipped, Header, Entry };
+enum class LineKind {
+    Skipped,
+    Header,
+    Entry
+};
 
 // What a trimmed line is: nothing (empty, or a ";" comment), a section
 // header "[name]", or any other line (a key and its value, or a bare name).
@@ -73,17 +77,17 @@ std::vector<Room> RoomUnderEachHeader(std::wstring_view text) {
     ForEachLine(text, [&](std::wstring_view raw) {
         const std::wstring_view line = Trim(raw);
         switch (KindOf(line)) {
-            case LineKind::Skipped:
-                break;
-            case LineKind::Header:
-                rooms.emplace_back();
-                break;
-            case LineKind::Entry:
-                if (!rooms.empty()) {
-                    rooms.back().characters += line.size() + 2;
-                    ++rooms.back().lines;
-                }
-                break;
+        case LineKind::Skipped:
+            break;
+        case LineKind::Header:
+            rooms.emplace_back();
+            break;
+        case LineKind::Entry:
+            if (!rooms.empty()) {
+                rooms.back().characters += line.size() + 2;
+                ++rooms.back().lines;
+            }
+            break;
         }
     });
     return rooms;

@@ -20,20 +20,20 @@ WideToAnsiOptions WideToAnsiOptionsFor(unsigned int codePage) noexcept {
     // and what they cannot hold is found by converting back instead.
     constexpr WideToAnsiOptions plain{0, false};
     switch (codePage) {
-        case 42:      // Symbol
-        case 50220:   // ISO-2022 Japanese
-        case 50221:
-        case 50222:
-        case 50225:   // ISO-2022 Korean
-        case 50227:   // ISO-2022 Simplified Chinese
-        case 50229:   // ISO-2022 Traditional Chinese
-        case 54936:   // GB18030
-        case 65000:   // UTF-7
-        case 65001:   // UTF-8
-            return plain;
-        default:
-            // 57002 to 57011: ISCII.
-            return codePage >= 57002 && codePage <= 57011 ? plain : exact;
+    case 42:     // Symbol
+    case 50220:  // ISO-2022 Japanese
+    case 50221:
+    case 50222:
+    case 50225:  // ISO-2022 Korean
+    case 50227:  // ISO-2022 Simplified Chinese
+    case 50229:  // ISO-2022 Traditional Chinese
+    case 54936:  // GB18030
+    case 65000:  // UTF-7
+    case 65001:  // UTF-8
+        return plain;
+    default:
+        // 57002 to 57011: ISCII.
+        return codePage >= 57002 && codePage <= 57011 ? plain : exact;
     }
 }
 

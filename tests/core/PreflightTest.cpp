@@ -13,9 +13,7 @@ using Entry = FakeTree::Entry;
 
 TEST(MeasureFolders, CountsEveryFileOfEveryListedFolder) {
     FakeTree tree;
-    tree.trees[L"C:\\Data\\Photos"] = {{L"", L"a.jpg", 1000}, {L"", L"2024", 0, Entry::Folder},
-                                       {L"2024", L"b.jpg", 2000}, {L"2024", L"locked", 0, Entry::Folder},
-                                       {L"2024\\locked", L"", 0, Entry::Unreadable}};
+    tree.trees[L"C:\\Data\\Photos"] = {{L"", L"a.jpg", 1000}, {L"", L"2024", 0, Entry::Folder}, {L"2024", L"b.jpg", 2000}, {L"2024", L"locked", 0, Entry::Folder}, {L"2024\\locked", L"", 0, Entry::Unreadable}};
     tree.trees[L"D:\\Music"] = {{L"", L"song.mp3", 5}};
     const SteppingClock clock(std::chrono::milliseconds(1));
     const TreeMeasure measure =
@@ -60,9 +58,7 @@ TEST(MeasureFolders, ABoundOfNothingStillMeasuresTheFirstFolderItself) {
 TEST(MeasureFolders, NamesTheFirstThreeLargeFilesByTheirSourcePathAndCountsAll) {
     FakeTree tree;
     const std::uint64_t limit = FatFileSizeLimit;
-    tree.trees[L"C:\\Videos\\"] = {{L"", L"small.mkv", limit - 1}, {L"", L"a.mkv", limit},
-                                   {L"", L"sub", 0, Entry::Folder}, {L"sub", L"b.mkv", 5 * limit},
-                                   {L"sub", L"c.mkv", limit + 1}, {L"sub", L"d.mkv", limit}};
+    tree.trees[L"C:\\Videos\\"] = {{L"", L"small.mkv", limit - 1}, {L"", L"a.mkv", limit}, {L"", L"sub", 0, Entry::Folder}, {L"sub", L"b.mkv", 5 * limit}, {L"sub", L"c.mkv", limit + 1}, {L"sub", L"d.mkv", limit}};
     const SteppingClock clock(std::chrono::milliseconds(0));
     const TreeMeasure measure = MeasureFolders({L"C:\\Videos\\"}, L"E:\\", tree, clock, std::chrono::seconds(5));
     EXPECT_EQ(measure.largeFiles.count, 4u);
@@ -108,8 +104,7 @@ TEST(MeasureFolders, CountsTargetPathsOfTheClassicLimitOrMore) {
 TEST(MeasureFolders, CountsLongFolderPathsAndEverythingBelowThem) {
     FakeTree tree;
     const std::wstring deep(255, L'd');  // "E:\A\" + 255 = 260
-    tree.trees[L"C:\\A"] = {{L"", deep, 0, Entry::Folder}, {deep, L"1.txt", 1}, {deep, L"2.txt", 1},
-                            {deep, L"3.txt", 1}, {L"", L"fine.txt", 1}};
+    tree.trees[L"C:\\A"] = {{L"", deep, 0, Entry::Folder}, {deep, L"1.txt", 1}, {deep, L"2.txt", 1}, {deep, L"3.txt", 1}, {L"", L"fine.txt", 1}};
     const SteppingClock clock(std::chrono::milliseconds(0));
     const TreeMeasure measure = MeasureFolders({L"C:\\A"}, L"E:\\", tree, clock, std::chrono::seconds(5));
     EXPECT_EQ(measure.longTargetPaths.count, 4u);

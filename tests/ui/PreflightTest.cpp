@@ -133,7 +133,8 @@ TEST_F(PreflightDrivesTest, ASmallDriveALargeFileAndADeepFolderAreWarnedOfAndThe
           L"Warning: The folders to copy (5.0 GB) are larger than the free space on G:\\ (" + freeText +
               L"); files already on G:\\ that /OverwriteOlder skips may make it fit",
           L"Warning: 2 target paths have 260 characters or more, too many for programs that are not long-path "
-          L"aware: \"" + deep + L"\", \"" + deep + L"\\x.txt\""}},
+          L"aware: \"" +
+              deep + L"\", \"" + deep + L"\\x.txt\""}},
         {L"Test", {summary}},
     };
     for (const Case& c : cases) {
