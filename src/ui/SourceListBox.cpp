@@ -7,8 +7,8 @@ namespace ui {
 
 // The list's own procedure is replaced by one that passes every message on
 // and then notes what changed. Subclassing through SetWindowSubclass would do
-// the same, but under Wine it makes each added entry cost some 150
-// microseconds more (measured: 10,000 entries 1.5 s instead of 0.1 s).
+// the same, but under Wine it makes each added entry much dearer
+// (docs/measurements.md).
 void SourceListBox::attach(HWND list) {
     list_ = list;
     entries_.clear();

@@ -50,8 +50,7 @@ bool IsAscii(wchar_t c) { return static_cast<unsigned long>(c) < 0x80; }
 // many there were. A block at a time where it can, through local copies: the
 // output is char, which may alias the text, so a loop straight from one to the
 // other stays a character at a time unless the compiler adds run-time checks
-// (-O2 does not), where blocks of locals become a few vector instructions
-// (3.3 million characters: 0.33 ms, against 1.2 ms eight at a time in place).
+// (-O2 does not), where blocks of locals become a few vector instructions.
 std::size_t CopyAscii(std::wstring_view text, char* out) {
     constexpr std::size_t Block = 32;
     const wchar_t* in = text.data();
