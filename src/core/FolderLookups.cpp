@@ -70,6 +70,7 @@ struct FolderLookups::Shared {
     // that waits for it. The answer also settles the root when the path is
     // the root still awaited, whoever asked it. The path is a copy: the root
     // may be typed over while the lock is released.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     void lookUp(std::unique_lock<std::mutex>& lock, std::wstring path) {
         inFlight.try_emplace(path);
         lock.unlock();
@@ -149,7 +150,7 @@ void FolderLookups::addWorkerIfNeeded() {
     }
 }
 
-void FolderLookups::work(std::shared_ptr<Shared> shared) {
+void FolderLookups::work(const std::shared_ptr<Shared>& shared) {
     Shared& s = *shared;
     std::unique_lock lock(s.mutex);
     while (!s.closed) {
