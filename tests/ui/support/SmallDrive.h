@@ -80,7 +80,7 @@ private:
         if (!startShell(script + " 2>/dev/null; " + report)) return false;
         std::string answer;
         const bool answered = waitFor([&] {
-            std::ifstream in(std::filesystem::path(statusFile));
+            std::ifstream in{std::filesystem::path(statusFile)};
             return in && std::getline(in, answer);
         });
         ::DeleteFileW(statusFile.c_str());
