@@ -27,7 +27,7 @@ inline constexpr std::intptr_t CommandLineReceiverEnding = 2;
 
 // The largest block a receiver reads. The platform's command line is at most
 // 32767 code units, so a genuine block never comes near it.
-inline constexpr std::size_t MaxCommandLineBlockBytes = 256 * 1024;
+inline constexpr std::size_t MaxCommandLineBlockBytes = std::size_t{256} * 1024;
 
 // The block for these arguments (first to last), ready to send: UTF-16 code
 // units in the platform's byte order, every terminating NUL included.

@@ -14,7 +14,12 @@
 namespace core {
 namespace {
 
-enum class RootState { Unknown, Asking, Present, Missing };
+enum class RootState {
+    Unknown,
+    Asking,
+    Present,
+    Missing
+};
 
 // The folder's path as the copy run would look for it; none for a name or a
 // root with characters no path may hold (the run would not find it either).
@@ -65,6 +70,7 @@ struct FolderLookups::Shared {
     // that waits for it. The answer also settles the root when the path is
     // the root still awaited, whoever asked it. The path is a copy: the root
     // may be typed over while the lock is released.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     void lookUp(std::unique_lock<std::mutex>& lock, std::wstring path) {
         inFlight.try_emplace(path);
         lock.unlock();
@@ -144,7 +150,7 @@ void FolderLookups::addWorkerIfNeeded() {
     }
 }
 
-void FolderLookups::work(std::shared_ptr<Shared> shared) {
+void FolderLookups::work(const std::shared_ptr<Shared>& shared) {
     Shared& s = *shared;
     std::unique_lock lock(s.mutex);
     while (!s.closed) {

@@ -59,7 +59,7 @@ public:
 
 private:
     struct Shared;
-    static void work(std::shared_ptr<Shared> shared);
+    static void work(const std::shared_ptr<Shared>& shared);
     void addWorkerIfNeeded();
 
     std::shared_ptr<Shared> shared_;

@@ -50,7 +50,11 @@ void ForEachLine(std::wstring_view text, F onLine) {
     }
 }
 
-enum class LineKind { Skipped, Header, Entry };
+enum class LineKind {
+    Skipped,
+    Header,
+    Entry
+};
 
 // What a trimmed line is: nothing (empty, or a ";" comment), a section
 // header "[name]", or any other line (a key and its value, or a bare name).
@@ -73,17 +77,17 @@ std::vector<Room> RoomUnderEachHeader(std::wstring_view text) {
     ForEachLine(text, [&](std::wstring_view raw) {
         const std::wstring_view line = Trim(raw);
         switch (KindOf(line)) {
-            case LineKind::Skipped:
-                break;
-            case LineKind::Header:
-                rooms.emplace_back();
-                break;
-            case LineKind::Entry:
-                if (!rooms.empty()) {
-                    rooms.back().characters += line.size() + 2;
-                    ++rooms.back().lines;
-                }
-                break;
+        case LineKind::Skipped:
+            break;
+        case LineKind::Header:
+            rooms.emplace_back();
+            break;
+        case LineKind::Entry:
+            if (!rooms.empty()) {
+                rooms.back().characters += line.size() + 2;
+                ++rooms.back().lines;
+            }
+            break;
         }
     });
     return rooms;
@@ -91,8 +95,7 @@ std::vector<Room> RoomUnderEachHeader(std::wstring_view text) {
 
 // Whether the characters at `at` are those of `text`. A loop in place, not
 // std::equal or ==, which make each line of a save a call to the C library's
-// memcmp or wmemcmp (an unchanged 100,000-line section under Wine: 1.47 ms
-// with the loop, 1.93 through memcmp; wmemcmp was slower still).
+// memcmp or wmemcmp, slow on short texts under Wine.
 bool TextAt(const wchar_t* at, std::wstring_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (at[i] != text[i]) return false;
@@ -155,8 +158,7 @@ void IniDocument::AppendLine(Section& section, std::wstring_view key, std::wstri
         section.lines.reserve(std::max<std::size_t>(16, section.lines.capacity() * 2));
     // One resize and plain loops: a large save adds a hundred thousand
     // lines, and std::copy would make each key and value a call to the C
-    // library's memmove (a changed 100,000-line section under Wine: 2.45 ms
-    // with the loops, 2.76 with std::copy).
+    // library's memmove, slow on short texts under Wine.
     const std::size_t start = section.text.size();
     const std::size_t length = key.size() + 1 + value.size();
     section.text.resize(start + length + 2);
@@ -179,9 +181,8 @@ void IniDocument::SectionWriter::dropOldLinesFromHere() noexcept {
 IniDocument IniDocument::Parse(std::wstring_view text) {
     IniDocument doc;
     // Each section gets its room once. Grown line by line, a large section's
-    // text and records are copied again and again into fresh memory: a
-    // 100,000-line file took 83 ms to parse under Wine that way, 30 with the
-    // room counted first in a pass of its own.
+    // text and records are copied again and again into fresh memory, which
+    // costs more than counting the room first in a pass of its own.
     const std::vector<Room> rooms = RoomUnderEachHeader(text);
     std::size_t headers = 0;
     Section* current = nullptr;  // null before the first header and under a repeated one

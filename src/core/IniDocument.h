@@ -59,8 +59,8 @@ public:
 
         IniDocument& document_;
         Section& section_;
-        bool rewriting_;         // still among the old lines
-        std::size_t kept_ = 0;   // old lines given again so far
+        bool rewriting_;        // still among the old lines
+        std::size_t kept_ = 0;  // old lines given again so far
         bool changed_ = false;
     };
 

@@ -36,8 +36,7 @@ void IniProjectStore::load(const std::wstring& path) {
     // The file's bytes are not this program's writing of the memory copy
     // (other line ends, blanks, encodings), but their memory, already
     // touched and about the right size, is where the first save makes its
-    // bytes: in fresh memory that save of a 100,000-entry project took
-    // 23-29 ms under Wine, here 2-3.
+    // bytes: a first save into fresh memory costs many times more.
     if (bytes) {
         bytesRevision_.reset();
         bytes_ = std::move(*bytes);

@@ -9,8 +9,8 @@ namespace core {
 // The program's own copy of a list control's entries, kept from what the
 // control reports as it changes: the position it gave each new entry, the
 // position of each removed one. Reading every entry then costs no call to
-// the control, where asking it costs two messages per entry (under Wine
-// some 110 ms of a 117 ms save of 100,000 entries, against 18 ms this way).
+// the control, where asking it costs two messages per entry, most of a large
+// save's time under Wine.
 //
 // An entry is only recorded as it arrives, so a sorted fill of N entries
 // costs N appends; the entries are put in list order when next read, in time

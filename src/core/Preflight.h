@@ -24,8 +24,8 @@ inline constexpr std::chrono::milliseconds DefaultWalkGrace{250};
 // How long the target drive may still take to answer once the folders are
 // measured, however long that took. A drive that answers at all answers in
 // milliseconds; one that has not answered by then (a network drive whose
-// server is off answers after the system's time-out, tens of seconds) is
-// reported as unknown.
+// server is off answers only after the system's time-out) is reported as
+// unknown.
 inline constexpr std::chrono::milliseconds DefaultVolumeGrace{1000};
 
 // Files of this size or more do not fit a FAT or FAT32 file system.

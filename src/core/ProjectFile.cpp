@@ -36,9 +36,8 @@ private:
 // The characters of SourceKey(0) to SourceKey(count - 1) together. Exact,
 // because the room a save asks for must not exceed what the section already
 // has when its lines are the same: a file just read has no room to spare,
-// and asking for more copies the whole section into fresh memory (the first
-// save of a 100,000-entry project just opened: 42-58 ms that way under Wine,
-// 22-31 without).
+// and asking for more copies the whole section into fresh memory, which
+// doubles the first save of a large project just opened.
 std::size_t SourceKeysLength(std::size_t count) {
     std::size_t length = count * SourceKeyPrefixLength();
     // Then the numbers: 0 to 9 have one digit, 10 to 99 two, and so on.

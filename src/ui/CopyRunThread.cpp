@@ -38,7 +38,7 @@ void CopyRunThread::start(core::CopyRunInput input, HWND window, UINT ended, cor
     thread_ = std::jthread(&CopyRunThread::run, this, std::move(input), window, ended, system, preflightBound);
 }
 
-void CopyRunThread::run(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system,
+void CopyRunThread::run(const core::CopyRunInput& input, HWND window, UINT ended, core::CopyRunSystem* system,
                         std::chrono::milliseconds preflightBound) {
     try {
         win::StoredCopySettings settings;

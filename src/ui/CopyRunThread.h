@@ -47,7 +47,7 @@ public:
     Outcome finish();
 
 private:
-    void run(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system,
+    void run(const core::CopyRunInput& input, HWND window, UINT ended, core::CopyRunSystem* system,
              std::chrono::milliseconds preflightBound);
 
     core::LineQueue lines_;

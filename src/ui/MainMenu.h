@@ -9,10 +9,10 @@
 namespace ui {
 
 struct MainMenu {
-    win::UniqueMenu bar;                // until the window holds it
+    win::UniqueMenu bar;  // until the window holds it
     HMENU file = nullptr;
-    HMENU recent = nullptr;             // File > Recent..., filled by RecentProjectsMenu
-    UINT recentPosition = 0;            // its position in the File menu
+    HMENU recent = nullptr;   // File > Recent..., filled by RecentProjectsMenu
+    UINT recentPosition = 0;  // its position in the File menu
     win::UniqueAccelerators accelerators;
 };
 

@@ -25,7 +25,7 @@ void RecentProjectsMenu::show(const std::vector<std::wstring>& list, HWND window
     while (::GetMenuItemCount(submenu_) > 0) ::DeleteMenu(submenu_, 0, MF_BYPOSITION);
     // Only a hand-edited setting holds more entries than there are commands;
     // the menu then shows the first of them.
-    const auto commands = static_cast<std::size_t>(last_ - first_ + 1);
+    const auto commands = static_cast<std::size_t>(last_ - first_) + 1;
     for (std::size_t i = 0; i < list.size() && i < commands; ++i) {
         std::wstring caption = menuCaption(list[i]);
         MENUITEMINFOW item{sizeof(item)};

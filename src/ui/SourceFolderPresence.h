@@ -43,9 +43,9 @@ public:
     // Nothing is asked before this, entries are drawn as present: the window
     // calls it once its start's own file checks are done, so that they are
     // not queued behind a look-up of a share that is slow to answer (under
-    // Wine such a look-up held the copy tool's start-up check up by about a
-    // second: file names seem to be resolved under a lock the threads of a
-    // process share). The first call redraws `list`, which then asks.
+    // Wine such a look-up holds the copy tool's start-up check up: file names
+    // seem to be resolved under a lock the threads of a process share). The
+    // first call redraws `list`, which then asks.
     void start(HWND list);
     // While the root is being typed: nothing is asked, entries are drawn as
     // last known, until the next refresh.

@@ -7,8 +7,8 @@ namespace ui {
 
 // The list's own procedure is replaced by one that passes every message on
 // and then notes what changed. Subclassing through SetWindowSubclass would do
-// the same, but under Wine it makes each added entry cost some 150
-// microseconds more (measured: 10,000 entries 1.5 s instead of 0.1 s).
+// the same, but under Wine it makes each added entry much dearer
+// (docs/measurements.md).
 void SourceListBox::attach(HWND list) {
     list_ = list;
     entries_.clear();
@@ -40,31 +40,31 @@ LRESULT CALLBACK SourceListBox::followChanges(HWND list, UINT message, WPARAM wP
 void SourceListBox::followChange(UINT message, WPARAM wParam, LPARAM lParam, LRESULT result) noexcept {
     try {
         switch (message) {
-            case LB_ADDSTRING:
-            case LB_INSERTSTRING:
-                // The result is where the list put the entry, or an error.
-                if (result >= 0) {
-                    const auto* text = reinterpret_cast<const wchar_t*>(lParam);
-                    entries_.inserted(static_cast<std::size_t>(result), text ? std::wstring(text) : std::wstring());
-                }
-                return;
-            case LB_DELETESTRING:
-                // The list reads the position as a 32-bit number.
-                if (result != LB_ERR) entries_.erased(static_cast<UINT>(wParam));
-                return;
-            case LB_RESETCONTENT:
-            case WM_NCDESTROY:
-                entries_.clear();
-                lost_ = false;
-                return;
-            case LB_DIR:
-            case LB_ADDFILE:
-                // Names the list makes itself from the file system, some of
-                // them even when it then answers with an error.
-                lost_ = true;
-                return;
-            default:
-                return;
+        case LB_ADDSTRING:
+        case LB_INSERTSTRING:
+            // The result is where the list put the entry, or an error.
+            if (result >= 0) {
+                const auto* text = reinterpret_cast<const wchar_t*>(lParam);
+                entries_.inserted(static_cast<std::size_t>(result), text ? std::wstring(text) : std::wstring());
+            }
+            return;
+        case LB_DELETESTRING:
+            // The list reads the position as a 32-bit number.
+            if (result != LB_ERR) entries_.erased(static_cast<UINT>(wParam));
+            return;
+        case LB_RESETCONTENT:
+        case WM_NCDESTROY:
+            entries_.clear();
+            lost_ = false;
+            return;
+        case LB_DIR:
+        case LB_ADDFILE:
+            // Names the list makes itself from the file system, some of
+            // them even when it then answers with an error.
+            lost_ = true;
+            return;
+        default:
+            return;
         }
     } catch (...) {
         lost_ = true;

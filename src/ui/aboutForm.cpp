@@ -20,8 +20,9 @@ constexpr const wchar_t* CreditText = L"Written by the Kestomar team at Quorvane
 
 win::DialogFrame TfrmAbout::frame() const {
     // A fixed dialog frame with a caption but no title-bar buttons.
-    return {AboutWindowClassName, L"About", WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN,
-            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, {DesignClientWidth, DesignClientHeight}};
+    return {AboutWindowClassName, L"About", WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN,  // class, caption, style
+            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
+            {DesignClientWidth, DesignClientHeight}};
 }
 
 void TfrmAbout::createControls() {

@@ -9,10 +9,10 @@
 
 namespace globals {
 
-inline std::wstring ProjectFileName;        // empty while the project is untitled
-inline bool ProjectModified = false;        // unsaved edits of the root or the list
-inline std::wstring TemporaryFileName;      // the copy tool's list file; empty when none
-inline bool CopyDialogOpen = false;         // copy options or run window showing
+inline std::wstring ProjectFileName;                 // empty while the project is untitled
+inline bool ProjectModified = false;                 // unsaved edits of the root or the list
+inline std::wstring TemporaryFileName;               // the copy tool's list file; empty when none
+inline bool CopyDialogOpen = false;                  // copy options or run window showing
 inline std::vector<std::wstring> RecentProjectList;  // most recent first
 
 }  // namespace globals

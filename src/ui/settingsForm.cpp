@@ -31,8 +31,9 @@ bool isRunnableFile(const std::wstring& path) {
 }  // namespace
 
 win::DialogFrame TfrmSettings::frame() const {
-    return {SettingsWindowClassName, L"Settings", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, {DesignClientWidth, DesignClientHeight},
+    return {SettingsWindowClassName, L"Settings", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,  // class, caption, style
+            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
+            {DesignClientWidth, DesignClientHeight},  // opening size
             win::DesignSize{MinimumClientWidth, MinimumClientHeight}};
 }
 

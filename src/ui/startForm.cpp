@@ -128,8 +128,9 @@ TfrmStart::TfrmStart() {
 }
 
 win::DialogFrame TfrmStart::frame() const {
-    return {StartWindowClassName, L"Copy Source Directories", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
-            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, {DesignClientWidth, DesignClientHeight}};
+    return {StartWindowClassName, L"Copy Source Directories", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,  // class, caption, style
+            WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
+            {DesignClientWidth, DesignClientHeight}};
 }
 
 void TfrmStart::createControls() {

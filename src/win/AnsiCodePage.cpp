@@ -20,20 +20,20 @@ WideToAnsiOptions WideToAnsiOptionsFor(unsigned int codePage) noexcept {
     // and what they cannot hold is found by converting back instead.
     constexpr WideToAnsiOptions plain{0, false};
     switch (codePage) {
-        case 42:      // Symbol
-        case 50220:   // ISO-2022 Japanese
-        case 50221:
-        case 50222:
-        case 50225:   // ISO-2022 Korean
-        case 50227:   // ISO-2022 Simplified Chinese
-        case 50229:   // ISO-2022 Traditional Chinese
-        case 54936:   // GB18030
-        case 65000:   // UTF-7
-        case 65001:   // UTF-8
-            return plain;
-        default:
-            // 57002 to 57011: ISCII.
-            return codePage >= 57002 && codePage <= 57011 ? plain : exact;
+    case 42:     // Symbol
+    case 50220:  // ISO-2022 Japanese
+    case 50221:
+    case 50222:
+    case 50225:  // ISO-2022 Korean
+    case 50227:  // ISO-2022 Simplified Chinese
+    case 50229:  // ISO-2022 Traditional Chinese
+    case 54936:  // GB18030
+    case 65000:  // UTF-7
+    case 65001:  // UTF-8
+        return plain;
+    default:
+        // 57002 to 57011: ISCII.
+        return codePage >= 57002 && codePage <= 57011 ? plain : exact;
     }
 }
 
@@ -50,8 +50,7 @@ bool IsAscii(wchar_t c) { return static_cast<unsigned long>(c) < 0x80; }
 // many there were. A block at a time where it can, through local copies: the
 // output is char, which may alias the text, so a loop straight from one to the
 // other stays a character at a time unless the compiler adds run-time checks
-// (-O2 does not), where blocks of locals become a few vector instructions
-// (3.3 million characters: 0.33 ms, against 1.2 ms eight at a time in place).
+// (-O2 does not), where blocks of locals become a few vector instructions.
 std::size_t CopyAscii(std::wstring_view text, char* out) {
     constexpr std::size_t Block = 32;
     const wchar_t* in = text.data();

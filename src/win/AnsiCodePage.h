@@ -11,8 +11,8 @@ namespace win {
 // a few others; Wine accepts both everywhere, so only this table keeps the
 // calls right on Windows.
 struct WideToAnsiOptions {
-    unsigned long flags;      // WC_NO_BEST_FIT_CHARS, or 0 where it is refused
-    bool reportsDefaultUse;   // a used-default pointer may be passed
+    unsigned long flags;     // WC_NO_BEST_FIT_CHARS, or 0 where it is refused
+    bool reportsDefaultUse;  // a used-default pointer may be passed
 };
 WideToAnsiOptions WideToAnsiOptionsFor(unsigned int codePage) noexcept;
 

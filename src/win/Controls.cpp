@@ -1,6 +1,5 @@
 #include "win/Controls.h"
 
-
 namespace win {
 
 std::wstring WindowText(HWND control) {

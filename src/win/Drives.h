@@ -14,9 +14,9 @@ std::uint32_t LogicalDrives();
 
 // A drive a copy may go to: removable, network or of unknown type.
 struct ExternalDrive {
-    wchar_t letter;      // upper case
-    std::wstring name;   // the shell's display name, else the root ("E:\")
-    UniqueIcon icon;     // the shell's small icon; none when it gave none
+    wchar_t letter;     // upper case
+    std::wstring name;  // the shell's display name, else the root ("E:\")
+    UniqueIcon icon;    // the shell's small icon; none when it gave none
 };
 
 // The external drives in the system's order of drive letters.

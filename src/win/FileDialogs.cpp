@@ -24,7 +24,7 @@ std::optional<std::wstring> run(REFCLSID kind, HWND owner, const FileDialogOptio
                                 FILEOPENDIALOGOPTIONS modeOptions) {
     ComPtr<IFileDialog> dialog;
     ThrowIfFailed(::CoCreateInstance(kind, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&dialog)),
-          L"Opening the file dialog");
+                  L"Opening the file dialog");
     FILEOPENDIALOGOPTIONS current = 0;
     dialog->GetOptions(&current);
     dialog->SetOptions(((current | modeOptions | options.addOptions) & ~options.removeOptions) |

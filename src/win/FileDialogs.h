@@ -11,11 +11,11 @@ namespace win {
 
 struct FileDialogOptions {
     std::wstring title;
-    std::wstring okLabel;          // empty: the system's own
-    std::wstring filterName;       // e.g. L"Veltrane Project"
-    std::wstring filterMask;       // e.g. L"*.vlpj"
-    std::wstring defaultExtension; // without the dot; empty: none
-    std::wstring initialFolder;    // empty: the system chooses
+    std::wstring okLabel;                // empty: the system's own
+    std::wstring filterName;             // e.g. L"Veltrane Project"
+    std::wstring filterMask;             // e.g. L"*.vlpj"
+    std::wstring defaultExtension;       // without the dot; empty: none
+    std::wstring initialFolder;          // empty: the system chooses
     std::wstring initialFolderOverride;  // forced folder (SetFolder) rather than a default
     FILEOPENDIALOGOPTIONS addOptions = 0;
     FILEOPENDIALOGOPTIONS removeOptions = 0;

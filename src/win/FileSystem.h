@@ -22,7 +22,11 @@ bool DirectoryExists(const std::wstring& path);
 
 // What a path names itself (a link is not followed): nothing whose
 // attributes can be read, a file, or a directory.
-enum class EntryKind { Unreadable, File, Directory };
+enum class EntryKind {
+    Unreadable,
+    File,
+    Directory
+};
 EntryKind ReadEntryKind(const std::wstring& path);
 
 // Deletes a file; true when it was deleted. A failure is not reported: it is

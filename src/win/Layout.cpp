@@ -56,10 +56,12 @@ void AnchorLayout::apply(int clientWidth, int clientHeight, int dpi) const {
         int width = Scale(item.rect.width, dpi);
         int height = Scale(item.rect.height, dpi);
         if (item.anchors & AnchorRight) {
-            if (item.anchors & AnchorLeft) width += growX; else x += growX;
+            if (item.anchors & AnchorLeft) width += growX;
+            else x += growX;
         }
         if (item.anchors & AnchorBottom) {
-            if (item.anchors & AnchorTop) height += growY; else y += growY;
+            if (item.anchors & AnchorTop) height += growY;
+            else y += growY;
         }
         places.push_back({x, y, x + width, y + height});
     }

@@ -41,7 +41,7 @@ public:
     void release() noexcept;
 
 private:
-    UniqueKernelHandle mutex_;                  // closed after it is released
+    UniqueKernelHandle mutex_;                 // closed after it is released
     UniqueHandle<HeldMutexTraits> ownership_;  // released first
     State state_ = State::Unlocked;
 };

@@ -114,9 +114,8 @@ std::atomic<int> recentDocumentsBeingAdded{0};
 }
 
 void AddToRecentDocuments(const std::wstring& path) {
-    // The shell writes a shortcut, which takes it from milliseconds to a
-    // fifth of a second (Wine), and for a document on a share a look-up
-    // there: never on the window's thread. Nothing waits for it, the end of
+    // The shell writes a shortcut, which can take a noticeable moment, and
+    // for a document on a share a look-up there: never on the window's thread. Nothing waits for it, the end of
     // the program included; a shortcut not written then is only not listed.
     ++recentDocumentsBeingAdded;
     try {

@@ -16,8 +16,8 @@ namespace win {
 // no reasons (both calls fail with ERROR_CALL_NOT_IMPLEMENTED), so it cannot
 // show whether one was given.
 struct ShutdownBlockReasonCalls {
-    BOOL(WINAPI* create)(HWND, LPCWSTR) = ::ShutdownBlockReasonCreate;
-    BOOL(WINAPI* destroy)(HWND) = ::ShutdownBlockReasonDestroy;
+    decltype(&::ShutdownBlockReasonCreate) create = ::ShutdownBlockReasonCreate;
+    decltype(&::ShutdownBlockReasonDestroy) destroy = ::ShutdownBlockReasonDestroy;
 };
 ShutdownBlockReasonCalls& ShutdownBlockReasonSystemCalls() noexcept;
 

@@ -62,9 +62,9 @@ struct InvalidValueHandleTraits {
     static void close(pointer h) noexcept { Close(h); }
 };
 
-using HandleTraits = NullHandleTraits<HANDLE, &::CloseHandle>;               // processes, events
-using FileHandleTraits = InvalidValueHandleTraits<&::CloseHandle>;           // CreateFile
-using FindHandleTraits = InvalidValueHandleTraits<&::FindClose>;             // FindFirstFile
+using HandleTraits = NullHandleTraits<HANDLE, &::CloseHandle>;      // processes, events
+using FileHandleTraits = InvalidValueHandleTraits<&::CloseHandle>;  // CreateFile
+using FindHandleTraits = InvalidValueHandleTraits<&::FindClose>;    // FindFirstFile
 using RegKeyTraits = NullHandleTraits<HKEY, &::RegCloseKey>;
 using GlobalTraits = NullHandleTraits<HGLOBAL, &::GlobalFree>;
 using FontTraits = NullHandleTraits<HFONT, &::DeleteObject>;

@@ -44,10 +44,11 @@ double TimeOf(Body&& body) {
 }
 
 inline void Print(const char* scenario, std::size_t n, const Samples& kestomar, const Samples& baseline) {
-    std::printf("%s N=%zu: kestomar median %.2f ms (min %.2f, max %.2f), baseline median %.2f ms (min %.2f, max %.2f), "
-                "ratio %.2f\n",
-                scenario, n, kestomar.median(), kestomar.min(), kestomar.max(), baseline.median(), baseline.min(),
-                baseline.max(), kestomar.median() / baseline.median());
+    std::printf(
+        "%s N=%zu: kestomar median %.2f ms (min %.2f, max %.2f), baseline median %.2f ms (min %.2f, max %.2f), "
+        "ratio %.2f\n",
+        scenario, n, kestomar.median(), kestomar.min(), kestomar.max(), baseline.median(), baseline.min(),
+        baseline.max(), kestomar.median() / baseline.median());
     std::fflush(stdout);
 }
 

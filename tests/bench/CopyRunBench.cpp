@@ -149,9 +149,10 @@ int wmain(int argc, wchar_t** argv) {
             if (s.present) std::filesystem::create_directories(std::filesystem::path(root) / names.back());
         }
         CountingLauncher launcher;
-        bench::Compare(s.name, static_cast<std::size_t>(s.count), runs,
-                       [&] { return KestomarRun(root, names, listFile, launcher); },
-                       [&] { BaselineRun(root, names, tool, listFile); });
+        bench::Compare(
+            s.name, static_cast<std::size_t>(s.count), runs,
+            [&] { return KestomarRun(root, names, listFile, launcher); },
+            [&] { BaselineRun(root, names, tool, listFile); });
         if (launcher.launches != (s.present ? runs : 0)) std::printf("  (unexpected: %d launches)\n", launcher.launches);
     }
     ::UnhookWindowsHookEx(enableHook);

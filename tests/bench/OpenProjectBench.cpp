@@ -83,8 +83,9 @@ int wmain(int argc, wchar_t** argv) {
         const std::wstring copies[2] = {WriteProject(folder, L"a" + std::to_wstring(entries) + L".vlpj", entries),
                                         WriteProject(folder, L"b" + std::to_wstring(entries) + L".vlpj", entries)};
         int turn = 0, baselineTurn = 0;
-        bench::Compare("open project", entries, runs, [&] { window.OpenProject(copies[turn++ % 2]); },
-                       [&] { ReadAndFill(copies[baselineTurn++ % 2], list); });
+        bench::Compare(
+            "open project", entries, runs, [&] { window.OpenProject(copies[turn++ % 2]); },
+            [&] { ReadAndFill(copies[baselineTurn++ % 2], list); });
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

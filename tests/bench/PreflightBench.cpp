@@ -105,12 +105,13 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 0; i < 100; ++i) MakeFiles(big + L"\\folder " + std::to_wstring(i), 1000);
     core::TreeMeasure measured;
     Totals bare;
-    bench::Compare("pre-flight walk", 100000, runs,
-                   [&] { measured = core::MeasureFolders({big}, L"E:\\", measuring, clock, Unbounded); },
-                   [&] {
-                       bare = {};
-                       BareWalk(big, bare);
-                   });
+    bench::Compare(
+        "pre-flight walk", 100000, runs,
+        [&] { measured = core::MeasureFolders({big}, L"E:\\", measuring, clock, Unbounded); },
+        [&] {
+            bare = {};
+            BareWalk(big, bare);
+        });
     if (measured.files != bare.files || measured.bytes != bare.bytes || !measured.complete)
         std::printf("  (unexpected: %llu files, %llu bytes measured; %llu files, %llu bytes listed)\n",
                     static_cast<unsigned long long>(measured.files), static_cast<unsigned long long>(measured.bytes),
@@ -134,22 +135,23 @@ int wmain(int argc, wchar_t** argv) {
     CountingLauncher launcher;
     const core::Preflight preflight{measuring, clock, core::DefaultPreflightBound};
     bench::Samples walk, drive;
-    bench::Compare("copy run with the pre-flight (baseline: without it)", 1000, runs,
-                   [&] {
-                       CountingLog log;
-                       core::PerformCopyRun(input, settings, system, launcher, log, &preflight);
-                   },
-                   [&] {
-                       // Timed on its own; the walk beside it is timed apart.
-                       const double run = bench::TimeOf([&] {
-                           CountingLog log;
-                           core::PerformCopyRun(input, settings, system, launcher, log);
-                       });
-                       walk.ms.push_back(bench::TimeOf(
-                           [&] { core::MeasureFolders(folders, L"E:\\", measuring, clock, Unbounded); }));
-                       drive.ms.push_back(bench::TimeOf([&] { win::QueryVolume(L"E:\\"); }));
-                       return run;
-                   });
+    bench::Compare(
+        "copy run with the pre-flight (baseline: without it)", 1000, runs,
+        [&] {
+            CountingLog log;
+            core::PerformCopyRun(input, settings, system, launcher, log, &preflight);
+        },
+        [&] {
+            // Timed on its own; the walk beside it is timed apart.
+            const double run = bench::TimeOf([&] {
+                CountingLog log;
+                core::PerformCopyRun(input, settings, system, launcher, log);
+            });
+            walk.ms.push_back(bench::TimeOf(
+                [&] { core::MeasureFolders(folders, L"E:\\", measuring, clock, Unbounded); }));
+            drive.ms.push_back(bench::TimeOf([&] { win::QueryVolume(L"E:\\"); }));
+            return run;
+        });
     std::printf("  the walk of those 1,000 folders alone: median %.2f ms (min %.2f, max %.2f)\n", walk.median(),
                 walk.min(), walk.max());
     std::printf("  the target drive's free space and file system: median %.2f ms (min %.2f, max %.2f)\n",

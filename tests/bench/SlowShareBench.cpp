@@ -73,9 +73,10 @@ int wmain() {
 
     for (std::size_t entries : {std::size_t{3}, std::size_t{1000}}) {
         const std::wstring project = prepare(folder, entries);
-        bench::Compare("open with the root on a share answering after 0.5 s (baseline: a local root)", entries, 9,
-                       [&] { return openWindow(project, slowLookup); },
-                       [&] { return openWindow(project, win::DirectoryExists); });
+        bench::Compare(
+            "open with the root on a share answering after 0.5 s (baseline: a local root)", entries, 9,
+            [&] { return openWindow(project, slowLookup); },
+            [&] { return openWindow(project, win::DirectoryExists); });
     }
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);

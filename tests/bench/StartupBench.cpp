@@ -87,8 +87,9 @@ int wmain(int argc, wchar_t** argv) {
 
     StartUp(folder / L"Kestomar.exe");  // the first start of a program pays for loading it from disk
     StartUp(folder / L"minimal_window.exe");
-    bench::Compare("start-up to idle main window", 1, runs, [&] { return StartUp(folder / L"Kestomar.exe"); },
-                   [&] { return StartUp(folder / L"minimal_window.exe"); });
+    bench::Compare(
+        "start-up to idle main window", 1, runs, [&] { return StartUp(folder / L"Kestomar.exe"); },
+        [&] { return StartUp(folder / L"minimal_window.exe"); });
 
     std::error_code ignored;
     std::filesystem::remove(tool, ignored);

@@ -175,8 +175,8 @@ public:
     std::vector<std::pair<std::wstring, std::wstring>> launches;
     int failWriteAt = -1;  // the write that fails, counted from 0
     int writes = 0;
-    int closeCalls = 0;          // explicit closes, where a failure to flush is reported
-    bool released = false;       // the writer was destroyed, on any path
+    int closeCalls = 0;     // explicit closes, where a failure to flush is reported
+    bool released = false;  // the writer was destroyed, on any path
     bool closedBeforeLaunch = false;
 
     std::uint32_t logicalDrives() const override { return drives; }
@@ -311,20 +311,14 @@ TEST_F(CopyRunTest, EveryFailedCheckIsReportedAndNothingIsWritten) {
     const std::wstring missingRoot = L"Error: Path \"C:\\Nowhere\" does not exist";
     const std::wstring noSources = L"Error: You must define at least one Source directory";
     const Case cases[] = {
-        {"nothing stored, no tool", nullptr, false, L"C:\\Data", {L"Alpha"},
-         {head, noDrive, noTool, rootLine, L"Source diretcories: 1"}},
+        {"nothing stored, no tool", nullptr, false, L"C:\\Data", {L"Alpha"}, {head, noDrive, noTool, rootLine, L"Source diretcories: 1"}},
         {"drive gone", L"G", true, L"C:\\Data", {L"Alpha"}, {head, goneDrive, toolOk, rootLine, L"Source diretcories: 1"}},
-        {"drive not a letter", L"1", true, L"C:\\Data", {L"Alpha"},
-         {head, goneDrive, toolOk, rootLine, L"Source diretcories: 1"}},
-        {"empty drive value", L"", true, L"C:\\Data", {L"Alpha"},
-         {head, noDrive, toolOk, rootLine, L"Source diretcories: 1"}},
-        {"root missing", L"E", true, L"C:\\Nowhere", {L"Alpha"},
-         {head, driveOk, toolOk, L"Root Path: C:\\Nowhere", missingRoot, L"Source diretcories: 1"}},
+        {"drive not a letter", L"1", true, L"C:\\Data", {L"Alpha"}, {head, goneDrive, toolOk, rootLine, L"Source diretcories: 1"}},
+        {"empty drive value", L"", true, L"C:\\Data", {L"Alpha"}, {head, noDrive, toolOk, rootLine, L"Source diretcories: 1"}},
+        {"root missing", L"E", true, L"C:\\Nowhere", {L"Alpha"}, {head, driveOk, toolOk, L"Root Path: C:\\Nowhere", missingRoot, L"Source diretcories: 1"}},
         {"no sources", L"E", true, L"C:\\Data", {}, {head, driveOk, toolOk, rootLine, L"Source diretcories: 0", noSources}},
-        {"empty root is neither logged nor checked", L"E", true, L"", {},
-         {head, driveOk, toolOk, L"Source diretcories: 0", noSources}},
-        {"all at once", L"q", false, L"C:\\Nowhere", {},
-         {head, goneDrive, noTool, L"Root Path: C:\\Nowhere", missingRoot, L"Source diretcories: 0", noSources}},
+        {"empty root is neither logged nor checked", L"E", true, L"", {}, {head, driveOk, toolOk, L"Source diretcories: 0", noSources}},
+        {"all at once", L"q", false, L"C:\\Nowhere", {}, {head, goneDrive, noTool, L"Root Path: C:\\Nowhere", missingRoot, L"Source diretcories: 0", noSources}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -402,18 +396,23 @@ TEST_F(CopyRunTest, SwitchThatCannotBePassedEndsTheRunBeforeLaunching) {
 // A folder whose name the code page lacks a letter of is listed too: the
 // whole list file is then UTF-16 with its byte-order mark, and one line says so.
 TEST_F(CopyRunTest, PathTheCodePageCannotHoldTurnsTheWholeListIntoUtf16) {
-    const std::wstring polish = L"C:\\Data\\Zdj\x0119" L"cia";
+    const std::wstring polish =
+        L"C:\\Data\\Zdj\x0119"
+        L"cia";
     const std::wstring latin = L"C:\\Data\\Caf\xE9";
     system.directories.insert(polish);
     system.directories.insert(latin);
-    const auto result = run(L"C:\\Data", {L"Caf\xE9", L"Beta", L"Zdj\x0119" L"cia", L"Alpha"});
+    const auto result = run(L"C:\\Data", {L"Caf\xE9", L"Beta",
+                                          L"Zdj\x0119"
+                                          L"cia",
+                                          L"Alpha"});
     EXPECT_EQ(std::vector<std::wstring>(log.lines.begin() + 6, log.lines.end()),
               (std::vector<std::wstring>{
                   L"Warning: Path does not exist (C:\\Data\\Beta)", L"Folders to copy: 3", L"Folders skipped: 1",
                   L"List file written as Unicode (UTF-16)", L"Launching TeraCopy",
                   L"TeraCopy command line parameters: Copy *\"C:\\Temp\\knt1.tmp\" \"E:\\\" /OverwriteOlder /NoClose"}));
     const std::string expected = std::string("\xFF\xFE", 2) +
-        Utf16LeBytes(u"C:\\Data\\Caf\u00E9\r\nC:\\Data\\Zdj\u0119cia\r\nC:\\Data\\Alpha\r\n");
+                                 Utf16LeBytes(u"C:\\Data\\Caf\u00E9\r\nC:\\Data\\Zdj\u0119cia\r\nC:\\Data\\Alpha\r\n");
     EXPECT_EQ(system.written[listFile], expected);
     EXPECT_EQ(system.restarts, 1) << "the first line was written in ANSI and the file started over";
     EXPECT_EQ(result.written, 3);
@@ -489,7 +488,8 @@ TEST_F(PreflightRunTest, ProblemsAreWarnedForACopyButATestOnlyGetsTheSummary) {
           L"Warning: E:\\ (FAT32) cannot hold files of 4 GB or more; 1 file is that large: "
           L"\"C:\\Data\\Alpha\\movie.mkv\"",
           L"Warning: 1 target path has 260 characters or more, too many for programs that are not long-path "
-          L"aware: \"" + longPath + L"\""}},
+          L"aware: \"" +
+              longPath + L"\""}},
         {L"Test", {summary}},
     };
     for (const Case& c : cases) {
@@ -557,8 +557,8 @@ TEST_F(PreflightRunTest, TheTargetDriveIsWaitedForUntilTheBoundAndNoLonger) {
         const std::wstring measured = c.bound > 0ms ? L"11 bytes in 2 files" : L"at least 5 bytes in 1 file";
         ASSERT_GE(log.lines.size(), 3u);
         EXPECT_EQ(log.lines[log.lines.size() - 3], L"Size to copy: " + measured +
-                                                      (c.bound > 0ms ? L"" : L" (measuring stopped after 0 s)") +
-                                                      L"; " + c.target);
+                                                       (c.bound > 0ms ? L"" : L" (measuring stopped after 0 s)") +
+                                                       L"; " + c.target);
         // Far less than a wait for the late drive, which answers after 3 s.
         EXPECT_LT(took, 2s);
     }

@@ -78,14 +78,11 @@ TEST(IniDocument, RewritingASectionWritesTheLinesAsGivenWhereReplacingWouldPutTh
          L"[A]\na=1\n[source]\nold=1\nbare\nlonger old line=with its value\n[B]\nb=2\n",
          {{L"source0", L"x"}, {L"source1", L"y"}},
          L"[A]\r\na=1\r\n\r\n[B]\r\nb=2\r\n\r\n[Source]\r\nsource0=x\r\nsource1=y\r\n\r\n"},
-        {"missing section is appended", L"[A]\na=1\n", {{L"k", L"v"}},
-         L"[A]\r\na=1\r\n\r\n[Source]\r\nk=v\r\n\r\n"},
-        {"no lines leave the section empty", L"[Source]\nold=1\n[A]\na=1\n", {},
-         L"[A]\r\na=1\r\n\r\n[Source]\r\n\r\n"},
+        {"missing section is appended", L"[A]\na=1\n", {{L"k", L"v"}}, L"[A]\r\na=1\r\n\r\n[Source]\r\nk=v\r\n\r\n"},
+        {"no lines leave the section empty", L"[Source]\nold=1\n[A]\na=1\n", {}, L"[A]\r\na=1\r\n\r\n[Source]\r\n\r\n"},
         // Keys are not looked up: a key given twice stays twice, as a file
         // may hold it, and the first one is what a read finds.
-        {"a repeated key stays repeated", L"", {{L"Key", L"1"}, {L"KEY", L"2"}},
-         L"[Source]\r\nKey=1\r\nKEY=2\r\n\r\n"},
+        {"a repeated key stays repeated", L"", {{L"Key", L"1"}, {L"KEY", L"2"}}, L"[Source]\r\nKey=1\r\nKEY=2\r\n\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

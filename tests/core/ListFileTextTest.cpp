@@ -47,12 +47,9 @@ TEST(ListFileLines, TurnWholeIntoUtf16AtTheFirstPathTheCodePageLacks) {
         std::u16string text;  // after the byte-order mark
     };
     const Case cases[] = {
-        {"Greek after a plain one", {L"C:\\A", L"C:\\\x0395\x03BB\x03BB\x03AC\x03B4\x03B1", L"C:\\B"},
-         u"C:\\A\r\nC:\\\u0395\u03BB\u03BB\u03AC\u03B4\u03B1\r\nC:\\B\r\n"},
-        {"an emoji first (a surrogate pair in UTF-16)", {L"C:\\\U0001F600 smile", L"C:\\Caf\xE9"},
-         u"C:\\\U0001F600 smile\r\nC:\\Caf\u00E9\r\n"},
-        {"a question mark is the code page's own, the lacking letter is not", {L"C:\\?", L"C:\\\x0119?"},
-         u"C:\\?\r\nC:\\\u0119?\r\n"},
+        {"Greek after a plain one", {L"C:\\A", L"C:\\\x0395\x03BB\x03BB\x03AC\x03B4\x03B1", L"C:\\B"}, u"C:\\A\r\nC:\\\u0395\u03BB\u03BB\u03AC\u03B4\u03B1\r\nC:\\B\r\n"},
+        {"an emoji first (a surrogate pair in UTF-16)", {L"C:\\\U0001F600 smile", L"C:\\Caf\xE9"}, u"C:\\\U0001F600 smile\r\nC:\\Caf\u00E9\r\n"},
+        {"a question mark is the code page's own, the lacking letter is not", {L"C:\\?", L"C:\\\x0119?"}, u"C:\\?\r\nC:\\\u0119?\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,8 +9,7 @@ constexpr std::uint64_t KiB = 1024, MiB = KiB * KiB, GiB = MiB * KiB, TiB = GiB 
 
 TEST(PreflightFormats, CountsAndSizesReadTheSameOnEveryMachine) {
     const std::pair<std::uint64_t, const wchar_t*> counts[] = {
-        {0, L"0"}, {999, L"999"}, {1000, L"1,000"}, {3210, L"3,210"}, {1234567, L"1,234,567"},
-        {18446744073709551615u, L"18,446,744,073,709,551,615"}};
+        {0, L"0"}, {999, L"999"}, {1000, L"1,000"}, {3210, L"3,210"}, {1234567, L"1,234,567"}, {18446744073709551615u, L"18,446,744,073,709,551,615"}};
     for (const auto& [count, text] : counts) EXPECT_EQ(FormatCount(count), text);
 
     const std::pair<std::uint64_t, const wchar_t*> sizes[] = {
@@ -18,7 +17,7 @@ TEST(PreflightFormats, CountsAndSizesReadTheSameOnEveryMachine) {
         {1, L"1 byte"},
         {1023, L"1,023 bytes"},
         {1024, L"1.0 KB"},
-        {1535, L"1.4 KB"},       // 1.499: cut, not rounded
+        {1535, L"1.4 KB"},         // 1.499: cut, not rounded
         {MiB - 1, L"1,023.9 KB"},  // never "1,024.0 KB"
         {MiB, L"1.0 MB"},
         {12 * GiB + 400 * MiB, L"12.3 GB"},
@@ -36,8 +35,14 @@ TEST(PreflightFormats, CountsAndSizesReadTheSameOnEveryMachine) {
 // As GetVolumeInformationW names the file systems: FAT covers FAT12 and FAT16.
 TEST(PreflightRules, OnlyFatAndFat32LimitFilesBelow4GiB) {
     const std::pair<const wchar_t*, bool> cases[] = {
-        {L"FAT32", true}, {L"FAT", true}, {L"fat32", true}, {L"exFAT", false},
-        {L"NTFS", false}, {L"", false},   {L"ReFS", false}, {L"FAT32 ", false},
+        {L"FAT32", true},
+        {L"FAT", true},
+        {L"fat32", true},
+        {L"exFAT", false},
+        {L"NTFS", false},
+        {L"", false},
+        {L"ReFS", false},
+        {L"FAT32 ", false},
     };
     for (const auto& [name, limited] : cases) EXPECT_EQ(LimitsFilesBelow4GiB(name), limited) << name;
 }
@@ -72,19 +77,15 @@ TEST(PreflightSummary, SaysSizeFilesFreeSpaceAndFileSystem) {
     TreeMeasure both = stopped;
     both.unreadable = 1;
     const Case cases[] = {
-        {"the usual", Measured(12 * GiB + 450 * MiB, 3210), {57 * GiB + 200 * MiB, L"FAT32"},
-         L"Size to copy: 12.4 GB in 3,210 files; E:\\ has 57.1 GB free (FAT32)"},
+        {"the usual", Measured(12 * GiB + 450 * MiB, 3210), {57 * GiB + 200 * MiB, L"FAT32"}, L"Size to copy: 12.4 GB in 3,210 files; E:\\ has 57.1 GB free (FAT32)"},
         {"one file", Measured(1, 1), {1023, L"NTFS"}, L"Size to copy: 1 byte in 1 file; E:\\ has 1,023 bytes free (NTFS)"},
         {"nothing", Measured(0, 0), {0, L"exFAT"}, L"Size to copy: 0 bytes in 0 files; E:\\ has 0 bytes free (exFAT)"},
-        {"unreadable folders", unreadable, {TiB, L"NTFS"},
-         L"Size to copy: 10.0 GB in 3,210 files (2 folders unreadable); E:\\ has 1.0 TB free (NTFS)"},
-        {"stopped at the bound", stopped, {TiB, L"NTFS"},
-         L"Size to copy: at least 1.5 GB in 1 file (measuring stopped after 5 s); E:\\ has 1.0 TB free (NTFS)"},
+        {"unreadable folders", unreadable, {TiB, L"NTFS"}, L"Size to copy: 10.0 GB in 3,210 files (2 folders unreadable); E:\\ has 1.0 TB free (NTFS)"},
+        {"stopped at the bound", stopped, {TiB, L"NTFS"}, L"Size to copy: at least 1.5 GB in 1 file (measuring stopped after 5 s); E:\\ has 1.0 TB free (NTFS)"},
         {"both", both, {TiB, L"NTFS"},
          L"Size to copy: at least 1.5 GB in 1 file (1 folder unreadable; measuring stopped after 5 s); "
          L"E:\\ has 1.0 TB free (NTFS)"},
-        {"drive that does not answer", Measured(5, 1), {std::nullopt, L""},
-         L"Size to copy: 5 bytes in 1 file; E:\\ free space unknown"},
+        {"drive that does not answer", Measured(5, 1), {std::nullopt, L""}, L"Size to copy: 5 bytes in 1 file; E:\\ free space unknown"},
         {"file system unknown", Measured(5, 1), {MiB, L""}, L"Size to copy: 5 bytes in 1 file; E:\\ has 1.0 MB free"},
     };
     for (const Case& c : cases) {

@@ -19,7 +19,9 @@ public:
         std::wstring folder;  // below the walked folder
         std::wstring name;
         std::uint64_t size = 0;
-        enum Kind { File, Folder, Unreadable } kind = File;
+        enum Kind { File,
+                    Folder,
+                    Unreadable } kind = File;
     };
     std::map<std::wstring, std::vector<Entry>> trees;
     VolumeSpace space{std::uint64_t{1} << 40, L"NTFS"};

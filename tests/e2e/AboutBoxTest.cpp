@@ -133,7 +133,7 @@ TEST_F(AboutBox, LinksOpenTheirPagesEveryTime) {
     clickLabel(copyright);
     clickLabel(copyright);
     EXPECT_EQ(log.waitFor(2), (std::vector<std::string>{ascii(KESTOMAR_PRODUCT_PAGE_URL),
-                                                         ascii(KESTOMAR_PRODUCT_PAGE_URL)}));
+                                                        ascii(KESTOMAR_PRODUCT_PAGE_URL)}));
     click(about, ui::AboutIds::Close);
     waitUntilClosed(about);
 

@@ -44,7 +44,7 @@ std::wstring optional(const wchar_t* name) {
 
 // The six values the copy options store; "-" when absent.
 std::vector<std::wstring> storedChoices() {
-    return {optional(L"TargetDrive"),   optional(L"OperationStr"),  optional(L"OperationIdx"),
+    return {optional(L"TargetDrive"), optional(L"OperationStr"), optional(L"OperationIdx"),
             optional(L"ProcessingStr"), optional(L"ProcessingIdx"), optional(L"CloseTeraCopy")};
 }
 
@@ -313,7 +313,8 @@ TEST_F(CopyJob, AConfirmingClickAsSoonAsTheOptionsExistStoresTheRestoredChoices)
         if (!::IsWindow(options)) return true;
         ::PostMessageW(copy, BM_CLICK, 0, 0);
         return waitFor([&] { return !::IsWindow(options); }, 200ms);
-    }, L"the copy options to take the click");
+    },
+            L"the copy options to take the click");
 
     EXPECT_EQ(storedChoices(), (std::vector<std::wstring>{L"E", L"Test", L"2", L"/RenameCopied", L"4", L"1"}));
     HWND run = waitForClass(ui::ProcessingWindowClassName);
@@ -401,7 +402,7 @@ TEST_F(CopyJob, PathsLongerThanMaxPathOpenSaveAndAreCopied) {
     temp.writeFile(deep / L"root\\Gamma\\deep\\g.txt", "gamma");
     const std::wstring project =
         temp.writeFile(deep / L"projects\\long.vlpj", "[Root]\r\nRootDirectory=" + ansi(longRoot) +
-                                                           "\r\n[Source]\r\nsource0=Alpha\r\nsource1=Beta\r\nsource2=Gamma\r\n")
+                                                          "\r\n[Source]\r\nsource0=Alpha\r\nsource1=Beta\r\nsource2=Gamma\r\n")
             .wstring();
     ASSERT_GT(longRoot.size(), 259u);
     ASSERT_GT(project.size(), 259u);

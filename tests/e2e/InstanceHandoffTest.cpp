@@ -42,7 +42,6 @@ protected:
             throw HarnessError(lastErrorText(L"WM_COPYDATA not answered"));
         return static_cast<LRESULT>(result);
     }
-
 };
 
 TEST_F(InstanceHandoff, WithoutArgumentsTheFirstIsRestoredAndTheSecondEndsQuietly) {

@@ -24,7 +24,6 @@ protected:
     std::wstring project(const std::wstring& name, const std::string& content) {
         return temp.writeFile(name, content).wstring();
     }
-
 };
 
 TEST_F(MainWindow, OpensTheProjectNamedByTheFirstArgument) {
@@ -208,7 +207,8 @@ TEST_F(MainWindow, PlacementSurvivesARestartMaximised) {
     require([&] {
         ::GetWindowRect(app.mainWindow(), &rect);
         return rect.left == 40 && rect.top == 30;
-    }, L"the stored normal rectangle");
+    },
+            L"the stored normal rectangle");
     EXPECT_EQ(rect.right, 760);
     EXPECT_EQ(rect.bottom, 570);
     closeWindow(app.mainWindow());

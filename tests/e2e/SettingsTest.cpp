@@ -47,7 +47,9 @@ protected:
     static std::optional<RegistryValue> stored() { return readValue(SettingsKey, L"ExecutablePath"); }
     static HWND box(HWND dialog) { return control(dialog, ui::SettingsIds::Executable); }
     // The dialog's activation runs just after it shows: give it that moment.
-    static void settle() { waitFor([] { return false; }, 300ms); }
+    static void settle() {
+        waitFor([] { return false; }, 300ms);
+    }
 
     DefaultInstall tool;
 };

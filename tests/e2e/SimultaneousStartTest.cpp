@@ -19,8 +19,8 @@ namespace ids = ui::MainIds;
 namespace {
 
 constexpr int Starts = 8;
-// Before the starts took turns, 8 at once gave two or more windows in about
-// one trial of four under Wine here; five trials then fail most runs.
+// Before the starts took turns, 8 at once often gave two or more windows;
+// five trials then failed most runs (docs/measurements.md).
 constexpr int Trials = 5;
 
 std::wstring projectRoot(int index) { return L"C:\\Root " + std::to_wstring(index); }

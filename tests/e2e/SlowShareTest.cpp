@@ -91,11 +91,12 @@ TEST_F(SlowShare, TheWindowAnswersWithinATenthOfASecondFromTheStartToTheWayOut) 
     HWND window = app->mainWindow();
     testing_support::RoundTrips trips(window);
     const DWORD noise = idle.takeLongest();
-    std::printf("with the root on the share the window came after %lld ms, longest round trip %lu ms (an idle "
-                "window's %lu ms)\n",
-                ms(slowStart.appeared), slowStart.longestRoundTrip, noise);
-    // Each look-up of the share's folders once took half a minute before the
-    // window came; now the share adds nothing the start would wait for.
+    std::printf(
+        "with the root on the share the window came after %lld ms, longest round trip %lu ms (an idle "
+        "window's %lu ms)\n",
+        ms(slowStart.appeared), slowStart.longestRoundTrip, noise);
+    // The share's look-ups once all came before the window; now the share adds
+    // nothing the start would wait for.
     EXPECT_LE(slowStart.appeared, localStart.appeared * 3 / 2 + 500ms);
     EXPECT_LE(slowStart.longestRoundTrip, std::max(LongestRoundTrip, localStart.longestRoundTrip * 3 / 2) + noise)
         << "start";

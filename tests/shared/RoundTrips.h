@@ -18,7 +18,8 @@ class RoundTrips {
 public:
     // `handleMessages` runs while the test waits for the sender: a window on
     // the test's own thread answers only while its messages are handled.
-    explicit RoundTrips(HWND window, std::function<void()> handleMessages = [] { ::Sleep(5); })
+    explicit RoundTrips(
+        HWND window, std::function<void()> handleMessages = [] { ::Sleep(5); })
         : window_(window),
           handleMessages_(std::move(handleMessages)),
           thread_([this](std::stop_token stop) { run(stop); }) {}
@@ -59,7 +60,8 @@ private:
             const DWORD took = ::GetTickCount() - start;
             if (checks_ == checksBefore && !checking_) {
                 DWORD longest = longest_.load();
-                while (took > longest && !longest_.compare_exchange_weak(longest, took)) {}
+                while (took > longest && !longest_.compare_exchange_weak(longest, took)) {
+                }
             }
             ++sent_;
             ::Sleep(5);

@@ -79,7 +79,12 @@ TEST(CopyToolArguments, ReportsWhatItCannotUnderstand) {
 }
 
 TEST(CopyToolListFile, ReadsUtf16AfterItsByteOrderMarkAndEveryLineEnd) {
-    const std::string unicode("\xFF\xFE" "C\0:\0\\\0\x95\x03\r\0\n\0" "=\xD8\0\xDE\r\0\n\0\n\0" "x\0", 26);
+    const std::string unicode(
+        "\xFF\xFE"
+        "C\0:\0\\\0\x95\x03\r\0\n\0"
+        "=\xD8\0\xDE\r\0\n\0\n\0"
+        "x\0",
+        26);
     ASSERT_TRUE(IsUtf16LeList(unicode));
     EXPECT_EQ(ListLines(Utf16LeText(unicode)), (std::vector<std::wstring>{L"C:\\\x0395", L"\xD83D\xDE00", L"x"}));
     EXPECT_FALSE(IsUtf16LeList("C:\\a\r\n"));

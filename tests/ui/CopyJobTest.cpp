@@ -97,7 +97,7 @@ std::vector<std::wstring> storedChoices() {
         return value == 99 ? std::wstring(L"-") : std::to_wstring(value);
     };
     using namespace win::SettingName;
-    return {text(TargetDrive),   text(OperationStr), number(OperationIdx),
+    return {text(TargetDrive), text(OperationStr), number(OperationIdx),
             text(ProcessingStr), number(ProcessingIdx), number(CloseTeraCopy)};
 }
 
@@ -173,7 +173,7 @@ TEST_F(CopyOptionsTest, StoredChoicesAreRestoredAndUnusableDrivesIgnored) {
     const Case cases[] = {
         {L"f", 1, 5, true, L'F', L"Move", L"Rename Destination"},
         {L"Fxyz", 2, 0, false, L'F', L"Test", L"Skip All"},
-        {L"Q", -1, -1, false, L'E', L"Copy", L"Overwrite Older"},  // no such drive
+        {L"Q", -1, -1, false, L'E', L"Copy", L"Overwrite Older"},         // no such drive
         {L"C", 0, 3, false, L'E', L"Copy", L"Overwrite Different Size"},  // a fixed disk is not listed
         {L"", -1, 1, true, L'E', L"Copy", L"Overwrite All"},
     };
@@ -409,7 +409,9 @@ std::string Utf16LeFile(const std::wstring& text) {
 }
 
 TEST_F(CopyRunWindowTest, PathTheCodePageLacksIsListedWithEveryOtherInAUnicodeListFile) {
-    const std::wstring polish = L"Zdj\x0119" L"cia";
+    const std::wstring polish =
+        L"Zdj\x0119"
+        L"cia";
     ASSERT_FALSE(win::AnsiCodePage().canRepresent(polish)) << "the test needs a code page that lacks this letter";
     folder.folder(L"root\\Alpha");
     folder.folder(L"root\\" + polish);

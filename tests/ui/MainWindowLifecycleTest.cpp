@@ -169,8 +169,7 @@ TEST_F(MainWindowTest, WhileTheSessionEndWaitsForTheQuestionTheReasonNamesThePro
         {"saved", true, true, IDYES, {L"Save changes to project \"Holiday Photos\"?"}, named},
         {"not saved", true, true, IDNO, {L"Save changes to project \"Holiday Photos\"?"}, named},
         // Yes opens the save dialog, which the watcher cancels: the end goes on unsaved.
-        {"untitled, save dialog cancelled", false, true, IDYES, {L"Save changes to the project?", L"Save Veltrane Project"},
-         untitled},
+        {"untitled, save dialog cancelled", false, true, IDYES, {L"Save changes to the project?", L"Save Veltrane Project"}, untitled},
         {"nothing unsaved", true, false, 0, {}, L""},
     };
     for (const auto& c : cases) {

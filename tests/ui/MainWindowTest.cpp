@@ -53,8 +53,7 @@ TEST_F(MainWindowTest, OpeningReadsTheFormatLeniently) {
         {"[ROOT]\r\nrootdirectory = C:\\x\r\n", L"C:\\x", {}, {}},
         {"[Root]\r\nRootDirectory=C:\\y\r\n[Source]\r\nb=Zeta\r\na=Alpha\r\n", L"C:\\y", {L"Alpha", L"Zeta"}, {}},
         {"[Source]\r\nsource0=Same\r\nsource1=Same\r\n", L"", {L"Same", L"Same"}, {}},
-        {"[Source]\r\nbare line\r\nsource1=Kept\r\n[Source]\r\nsource2=Ignored\r\n", L"", {L"Kept"},
-         {L"Invalid Source Directory: \"bare line\""}},
+        {"[Source]\r\nbare line\r\nsource1=Kept\r\n[Source]\r\nsource2=Ignored\r\n", L"", {L"Kept"}, {L"Invalid Source Directory: \"bare line\""}},
     };
     open();
     int n = 0;
@@ -130,8 +129,9 @@ TEST_F(MainWindowTest, SavingUntitledWithTheDialogCancelledChangesNothing) {
 TEST_F(MainWindowTest, SaveAsWritesTheNewFileAndKeepsOtherSections) {
     TempFolder folder;
     const std::wstring target = folder.write(
-        L"target.vlpj", "; comment\r\n[Root]\r\nRootDirectory=old\r\nExtra=kept\r\n[Source]\r\nsource0=Gone\r\n"
-                        "source7=AlsoGone\r\n[Other]\r\nkey = value\r\n");
+        L"target.vlpj",
+        "; comment\r\n[Root]\r\nRootDirectory=old\r\nExtra=kept\r\n[Source]\r\nsource0=Gone\r\n"
+        "source7=AlsoGone\r\n[Other]\r\nkey = value\r\n");
     open({folder.write(L"first.vlpj", ExampleProject)});
     dialogs.thenChoose(target);
     dialogs.thenClick(IDYES);  // replace the existing file

@@ -71,14 +71,10 @@ TEST_F(RecentProjectsTest, TheMenuAndTheStoredValueFollowEveryOpen) {
         std::vector<std::wstring> after;  // stored and shown
     } cases[] = {
         {"first open enables the menu", std::nullopt, {}, {a}, {a}},
-        {"moving up, then a new one pushes the last out", joined({a, b, c3, d, e}), {a, b, c3, d, e}, {c3, f},
-         {f, c3, a, b, d}},
-        {"other letter case further down: moves up with the new spelling", joined({a, otherCase(b)}),
-         {a, otherCase(b)}, {b}, {b, a}},
-        {"six stored: loaded whole, an addition drops only the sixth", joined({a, b, c3, d, e, f}),
-         {a, b, c3, d, e, f}, {n}, {n, a, b, c3, d, f}},
-        {"empty entries load and show", L"a;b;;c;", {L"a", L"b", L"", L"c", L""}, {a},
-         {a, L"a", L"b", L"", L"c"}},
+        {"moving up, then a new one pushes the last out", joined({a, b, c3, d, e}), {a, b, c3, d, e}, {c3, f}, {f, c3, a, b, d}},
+        {"other letter case further down: moves up with the new spelling", joined({a, otherCase(b)}), {a, otherCase(b)}, {b}, {b, a}},
+        {"six stored: loaded whole, an addition drops only the sixth", joined({a, b, c3, d, e, f}), {a, b, c3, d, e, f}, {n}, {n, a, b, c3, d, f}},
+        {"empty entries load and show", L"a;b;;c;", {L"a", L"b", L"", L"c", L""}, {a}, {a, L"a", L"b", L"", L"c"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

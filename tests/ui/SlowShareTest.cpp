@@ -19,7 +19,7 @@ using ui::MainIds::SourceList;
 
 namespace {
 
-constexpr DWORD LookupDelay = 500;     // milliseconds per look-up on the share
+constexpr DWORD LookupDelay = 500;       // milliseconds per look-up on the share
 constexpr DWORD LongestRoundTrip = 100;  // milliseconds
 
 // Paths under `root` take LookupDelay to look up, or hang until released.
@@ -123,8 +123,7 @@ protected:
         HDC dc = ::CreateCompatibleDC(nullptr);
         HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
         HGDIOBJ old = ::SelectObject(dc, bitmap);
-        DRAWITEMSTRUCT draw{ODT_LISTBOX, SourceList, static_cast<UINT>(position), ODA_DRAWENTIRE, 0, list, dc,
-                            {0, 0, width, height}, 0};
+        DRAWITEMSTRUCT draw{ODT_LISTBOX, SourceList, static_cast<UINT>(position), ODA_DRAWENTIRE, 0, list, dc, {0, 0, width, height}, 0};
         ::SendMessageW(window->hwnd(), WM_DRAWITEM, SourceList, reinterpret_cast<LPARAM>(&draw));
         ::GdiFlush();
         int darkest = 255;

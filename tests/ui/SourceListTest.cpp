@@ -296,8 +296,7 @@ TEST_F(SourceListTest, DroppedFoldersMustLieExactlyInTheRoot) {
         {root + L"\\", {item}, {}, {L"x"}},
         {root, {item}, {}, {L"x"}},
         {root, {folder.write(L"Data\\a.txt", "a"), folder.write(L"Data\\b.txt", "b")}, {}, {}},
-        {root, {folder.folder(L"Data\\y"), folder.file(L"Data\\missing"), folder.folder(L"Data\\z")},
-         {L"Invalid file attributes"}, {L"y"}},
+        {root, {folder.folder(L"Data\\y"), folder.file(L"Data\\missing"), folder.folder(L"Data\\z")}, {L"Invalid file attributes"}, {L"y"}},
     };
     open();
     for (const Case& c : cases) {

@@ -32,7 +32,7 @@ TEST(ProgramCommandLine, FindsArgumentsExactlyWhereTheSystemSplitFindsThem) {
         L"\"C:\\Program Files\\Kestomar\\Kestomar.exe\"a.vlpj",
         L"\"C:\\Program Files\\Kestomar\\Kestomar.exe",  // never closed: all of it is the name
         L"\"C:\\Program Files\\Kestomar\\Kestomar.exe x",
-        L"C:\\Kest\"omar.exe",                             // a quote inside an unquoted name
+        L"C:\\Kest\"omar.exe",  // a quote inside an unquoted name
         L"C:\\Kest\"omar x\".exe",
         L"\"\" x",
         L"\"\"",

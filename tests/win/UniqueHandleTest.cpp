@@ -101,7 +101,9 @@ TEST(SelectedObject, RestoresThePreviousObjectOnEveryWayOut) {
 
 TEST(ScopeExit, RunsOnceOnNormalAndExceptionalExitAndNotWhenReleased) {
     int runs = 0;
-    { auto guard = win::ScopeExit([&] { ++runs; }); }
+    {
+        auto guard = win::ScopeExit([&] { ++runs; });
+    }
     EXPECT_EQ(runs, 1);
     try {
         auto guard = win::ScopeExit([&] { ++runs; });

@@ -19,18 +19,23 @@ std::wstring_view ParametersOf(std::wstring_view commandLine);
 std::vector<std::wstring> SplitParameters(std::wstring_view parameters);
 
 struct Command {
-    std::wstring operation;   // "Copy", "Move" or "Test"
-    std::wstring listFile;    // without the leading "*"
-    std::wstring target;      // e.g. E:\ (with its backslash)
-    std::wstring existing;    // "/SkipAll", ...; empty when none was given
-    bool close = false;       // "/Close"; "/NoClose" or none keeps the summary open
+    std::wstring operation;              // "Copy", "Move" or "Test"
+    std::wstring listFile;               // without the leading "*"
+    std::wstring target;                 // e.g. E:\ (with its backslash)
+    std::wstring existing;               // "/SkipAll", ...; empty when none was given
+    bool close = false;                  // "/Close"; "/NoClose" or none keeps the summary open
     std::vector<std::wstring> problems;  // what could not be understood
 };
 
 Command ReadCommand(const std::vector<std::wstring>& arguments);
 
 // How an existing file on the target is treated.
-enum class Existing { Skip, Overwrite, OverwriteOlder, OverwriteDiffSize, RenameCopied, RenameDestination };
+enum class Existing { Skip,
+                      Overwrite,
+                      OverwriteOlder,
+                      OverwriteDiffSize,
+                      RenameCopied,
+                      RenameDestination };
 std::optional<Existing> ExistingRule(std::wstring_view switchText);
 
 // The list file holds one folder per line (CR LF or LF). It is UTF-16

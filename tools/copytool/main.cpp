@@ -162,10 +162,16 @@ private:
             case Existing::Skip: ++skipped; return;
             case Existing::Overwrite: break;
             case Existing::OverwriteOlder:
-                if (target.written >= source.written) { ++skipped; return; }
+                if (target.written >= source.written) {
+                    ++skipped;
+                    return;
+                }
                 break;
             case Existing::OverwriteDiffSize:
-                if (target.size == source.size) { ++skipped; return; }
+                if (target.size == source.size) {
+                    ++skipped;
+                    return;
+                }
                 break;
             case Existing::RenameCopied: destination = freeNumberedPath(folder, name); break;
             case Existing::RenameDestination:

@@ -125,7 +125,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         return 1;
     }
-    fwprintf(stderr, L"usage: demodriver wait-main | select-first | start-copy | confirm | close-run |"
-                     L" open-settings | open-about | ask-save | cancel\n");
+    fwprintf(stderr,
+             L"usage: demodriver wait-main | select-first | start-copy | confirm | close-run |"
+             L" open-settings | open-about | ask-save | cancel\n");
     return 2;
 }

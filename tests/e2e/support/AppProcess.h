@@ -14,7 +14,7 @@
 namespace e2e {
 
 struct LaunchOptions {
-    std::vector<std::wstring> arguments;   // quoted as CommandLineToArgvW splits them back
+    std::vector<std::wstring> arguments;     // quoted as CommandLineToArgvW splits them back
     std::filesystem::path workingDirectory;  // empty: the test's own
     std::filesystem::path executable;        // empty: Kestomar.exe beside the test executable
 };

@@ -30,13 +30,13 @@ bool isVisible(HWND window);
 // List boxes.
 int listCount(HWND listBox);
 std::vector<std::wstring> listItems(HWND listBox);
-int listSelection(HWND listBox);  // LB_ERR (-1) when nothing is selected
+int listSelection(HWND listBox);               // LB_ERR (-1) when nothing is selected
 void selectListItem(HWND listBox, int index);  // LB_SETCURSEL, then LBN_SELCHANGE to the parent as a click gives
 
 // Combo boxes.
 int comboCount(HWND comboBox);
 std::vector<std::wstring> comboItems(HWND comboBox);
-int comboSelection(HWND comboBox);  // CB_ERR (-1) when nothing is selected
+int comboSelection(HWND comboBox);               // CB_ERR (-1) when nothing is selected
 void selectComboItem(HWND comboBox, int index);  // CB_SETCURSEL, then CBN_SELCHANGE to the parent
 
 // Check boxes and radio buttons.

@@ -67,8 +67,7 @@ inline std::string PrefixDriveFolder(wchar_t letter) {
 class RemovedDrive {
 public:
     explicit RemovedDrive(wchar_t letter)
-        : letter_(letter), root_{letter, L':', L'\\', 0}, type_(::GetDriveTypeW(root_)),
-          mountPoint_(mountmgr::PrefixDriveFolder(letter)) {
+        : letter_(letter), root_{letter, L':', L'\\', 0}, type_(::GetDriveTypeW(root_)), mountPoint_(mountmgr::PrefixDriveFolder(letter)) {
         removed_ = !mountPoint_.empty() && mountmgr::Define(letter_, DRIVE_NO_ROOT_DIR, "");
     }
     ~RemovedDrive() { putBack(); }

@@ -20,18 +20,12 @@ public:
             reason_ = "the test folder has no Unix path (not running under Wine)";
             return;
         }
-        const ULONGLONG size = ULONGLONG{kibibytes} * 1024;
-        if (startShell("mount -t tmpfs -o size=" + std::to_string(kibibytes) + "k kestomar-test '" + unixFolder_ +
-                       "'")) {
-            mounted_ = waitFor([&] { return freeBytes() <= size; });
-        }
+        mounted_ = runShell("mount -t tmpfs -o size=" + std::to_string(kibibytes) + "k kestomar-test '" +
+                            unixFolder_ + "'");
         if (!mounted_) reason_ = "cannot mount a " + std::to_string(kibibytes) + " KiB tmpfs here (needs root)";
     }
     ~SmallDrive() {
-        if (!mounted_) return;
-        // Only the mount's own size tells that it is gone again.
-        const ULONGLONG size = freeBytes() + 1024 * 1024;
-        if (startShell("umount -l '" + unixFolder_ + "'")) waitFor([&] { return freeBytes() > size; });
+        if (mounted_) runShell("umount -l '" + unixFolder_ + "'");
     }
     SmallDrive(const SmallDrive&) = delete;
     SmallDrive& operator=(const SmallDrive&) = delete;
@@ -43,18 +37,9 @@ public:
     const std::string& unixFolder() const { return unixFolder_; }
 
     // Mounts the drive again read-only, as a write-protected stick is: files
-    // stay readable, none can be created. False when that could not be done.
-    bool makeReadOnly() const {
-        if (!mounted_ || !startShell("mount -o remount,ro '" + unixFolder_ + "'")) return false;
-        return waitFor([&] {
-            const std::wstring probe = file(L"probe.tmp");
-            HANDLE created = ::CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
-            if (created == INVALID_HANDLE_VALUE) return true;
-            ::CloseHandle(created);
-            ::DeleteFileW(probe.c_str());
-            return false;
-        });
-    }
+    // stay readable, none can be created. False when that could not be done
+    // (the remount is refused while any file on the drive is open for writing).
+    bool makeReadOnly() const { return mounted_ && runShell("mount -o remount,ro '" + unixFolder_ + "'"); }
 
     ULONGLONG freeBytes() const {
         ULARGE_INTEGER available{};
@@ -83,12 +68,29 @@ private:
         return result;
     }
 
-    // Wine starts a Unix program from CreateProcessW, but hands back no
-    // process to wait for: its effect is what tells that it has run.
+    // Runs a shell command on the host; true when it succeeded. Wine starts a
+    // Unix program from CreateProcessW but hands back no process to wait for,
+    // so the command leaves its exit status in a file beside the drive's
+    // folder, written whole under another name and then renamed.
+    bool runShell(const std::string& script) const {
+        const std::string number = std::to_string(++shellRuns_);
+        const std::string status = unixFolder_ + ".status" + number;
+        const std::wstring statusFile = folder_ + L".status" + std::wstring(number.begin(), number.end());
+        const std::string report = "echo $? >'" + status + ".part' && mv '" + status + ".part' '" + status + "'";
+        if (!startShell(script + " 2>/dev/null; " + report)) return false;
+        std::string answer;
+        const bool answered = waitFor([&] {
+            std::ifstream in{std::filesystem::path(statusFile)};
+            return in && std::getline(in, answer);
+        });
+        ::DeleteFileW(statusFile.c_str());
+        return answered && answer == "0";
+    }
+
     static bool startShell(const std::string& script) {
         std::wstring command = L"Z:\\bin\\sh -c \"";
         for (char c : script) command.push_back(static_cast<wchar_t>(static_cast<unsigned char>(c)));
-        command += L" 2>/dev/null\"";
+        command += L"\"";
         STARTUPINFOW startup{sizeof(startup)};
         PROCESS_INFORMATION info{};
         if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
@@ -98,9 +100,11 @@ private:
         return true;
     }
 
+    // A process start can take seconds on a busy machine; a command that ran
+    // answers at once.
     template <typename F>
     static bool waitFor(F done) {
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 600; ++i) {
             if (done()) return true;
             ::Sleep(50);
         }
@@ -111,6 +115,7 @@ private:
     std::string unixFolder_;
     std::string reason_;
     bool mounted_ = false;
+    mutable unsigned shellRuns_ = 0;
 };
 
 }  // namespace uitest
