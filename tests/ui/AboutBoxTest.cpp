@@ -39,9 +39,9 @@ protected:
             inside(about);
         });
         ::PostMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(ui::MainIds::MenuAbout, 0), 0);
-        Pump(100);
+        HandlePosted();
         watcher.join();
-        for (int i = 0; i < 100 && about && ::IsWindow(about); ++i) Pump(20);
+        PumpUntil([&] { return !about || !::IsWindow(about); });
         return about != nullptr;
     }
 

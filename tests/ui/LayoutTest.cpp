@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, ALongerLabelGrowsAndMovesTheRootBoxOutOfItsWay) {
     ::GetWindowRect(window->hwnd(), &frame);
     ::SetWindowPos(window->hwnd(), nullptr, 0, 0, frame.right - frame.left + 1, frame.bottom - frame.top,
                    SWP_NOMOVE | SWP_NOZORDER);  // lays the window out again
-    Pump(20);
+    HandlePosted();
     const RECT labelAfter = placeOf(label), boxAfter = placeOf(box);
     EXPECT_EQ(textsThatDoNotFit(window->hwnd()), std::vector<std::string>{});
     EXPECT_EQ(labelAfter.left, labelBefore.left);

@@ -118,7 +118,8 @@ TEST_F(PreflightDrivesTest, ASmallDriveALargeFileAndADeepFolderAreWarnedOfAndThe
     ::GetVolumeInformationW(L"G:\\", nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1);
     std::printf("The tmpfs drive: %llu bytes free, file system \"%ls\"\n", free.QuadPart, fileSystem);
 
-    const std::wstring freeText = core::FormatSize(free.QuadPart);
+    ASSERT_EQ(free.QuadPart, 1048576u) << "the drive is the empty 1,024 KiB one";
+    const std::wstring freeText = L"1.0 MB";
     const std::wstring summary = L"Size to copy: 5.0 GB in 2 files; G:\\ has " + freeText + L" free" +
                                  (fileSystem[0] ? L" (" + std::wstring(fileSystem) + L")" : L"");
     const std::wstring deep = L"G:\\Deep\\" + std::wstring(100, L'a') + L"\\" + std::wstring(100, L'b') + L"\\" +

@@ -107,7 +107,7 @@ class SettingsTest : public MainWindowTest {
 protected:
     void openSettings() {
         command(ui::MainIds::MenuSettings);  // returns when the dialog has closed
-        Pump(50);
+        HandlePosted();
         dialogs.waitForAnswers();  // and its answer may still be on its way out
     }
     // The next settings dialog: once its activation has run (the watcher waits
@@ -130,7 +130,7 @@ TEST_F(SettingsTest, FirstStartWithTheToolInstalledStoresItsPathWithoutAsking) {
     tool.install();
     plantExecutablePath = false;
     open();
-    Pump(200);
+    EXPECT_TRUE(NothingHappensWithin(200, [&] { return !dialogs.seen().empty(); })) << "asked for the tool";
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_EQ(readStored(), storedText(DefaultPath));
 }
@@ -143,7 +143,7 @@ TEST_F(SettingsTest, FirstStartWithoutTheToolAsksOnceAndCancelStoresNothing) {
         DialogWatcher::click(dialog, IDCANCEL);
     });
     open();
-    Pump(300);
+    HandlePosted();
     dialogs.waitForAnswers();
     EXPECT_EQ(seenCaptions(), (std::vector<std::wstring>{L"Settings"}));
     EXPECT_EQ(shown, L"");
@@ -152,7 +152,7 @@ TEST_F(SettingsTest, FirstStartWithoutTheToolAsksOnceAndCancelStoresNothing) {
 
     // Coming back to the window does not check again.
     ::SendMessageW(window->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
-    Pump(300);
+    EXPECT_TRUE(NothingHappensWithin(300, [&] { return dialogs.seen().size() != 1; })) << "checked again";
     EXPECT_EQ(dialogs.seen().size(), 1u);
 }
 
@@ -186,7 +186,7 @@ TEST_F(SettingsTest, UnusableStoredPathsOpenTheDialogWithAnEmptyBox) {
                 DialogWatcher::click(dialog, IDCANCEL);
             });
         open();
-        Pump(300);
+        HandlePosted();
         dialogs.waitForAnswers();
         EXPECT_EQ(dialogs.seen().size(), c.asks ? 1u : 0u);
         if (c.asks) {
@@ -220,7 +220,7 @@ TEST_F(SettingsTest, TheDialogShowsAUsableStoredPathAndOkStoresTheTextAsTyped) {
     dialogs.clear();
     plantExecutablePath = false;
     open();
-    Pump(200);
+    EXPECT_TRUE(NothingHappensWithin(200, [&] { return !dialogs.seen().empty(); })) << "asked for the tool";
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_EQ(readStored(), storedText(DefaultPath));
 }
@@ -307,7 +307,7 @@ TEST_F(SettingsTest, AWronglyTypedValueIsReportedAndTheDialogStaysOpenWithAnEmpt
     DWORD number = 5;
     ::RegSetKeyValueW(HKEY_CURRENT_USER, win::SettingsKey, ValueName.c_str(), REG_DWORD, &number, sizeof(number));
     open();
-    Pump(300);
+    HandlePosted();
     EXPECT_EQ(dialogs.seenTexts(), (std::vector<std::wstring>{L"Invalid data type for 'ExecutablePath'"}));
     EXPECT_EQ(seenCaptions(), (std::vector<std::wstring>{L"Veltrane"}));  // the check stopped: no dialog
 
