@@ -6,6 +6,7 @@
 #include "app/AppSingleInstance.h"
 #include "core/CommandLinePayload.h"
 #include "support/MainWindowFixture.h"
+#include "support/WindowIdle.h"
 #include "ui/aboutForm.h"
 
 using namespace uitest;
@@ -163,10 +164,8 @@ TEST_F(InstanceHandoffTest, WithADialogOpenTheProjectOpensBehindItAndTheDialogCo
     bool sent = false;
     HWND about = nullptr, foreground = nullptr;
     std::thread second([&] {
-        for (int i = 0; i < 200 && !about; ++i) {
-            ::Sleep(20);
-            about = ::FindWindowW(ui::AboutWindowClassName, nullptr);
-        }
+        testshared::WaitUntil([&] { return (about = ::FindWindowW(ui::AboutWindowClassName, nullptr)) != nullptr; },
+                              std::chrono::milliseconds(4000));
         if (!about) return;
         WaitUntilHandled(about);  // the box is up and active
         sent = app::ActivateRunningInstance(window->hwnd(), {project});

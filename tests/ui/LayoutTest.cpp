@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
     }
     script.then(ui::ProcessingWindowClassName, [&](HWND shown) {
         HWND close = ::GetDlgItem(shown, ui::ProcessingIds::Close);
-        for (int i = 0; i < 200 && !::IsWindowEnabled(close); ++i) ::Sleep(20);
+        testshared::WaitUntil([&] { return ::IsWindowEnabled(close) != FALSE; }, std::chrono::milliseconds(4000));
         collect("run", shown);
         ::PostMessageW(close, BM_CLICK, 0, 0);
     });

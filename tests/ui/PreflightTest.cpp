@@ -62,7 +62,8 @@ protected:
         std::vector<std::wstring> lines;
         script.then(ui::ProcessingWindowClassName, [&](HWND shown) {
             HWND close = ::GetDlgItem(shown, ui::ProcessingIds::Close);
-            for (int i = 0; i < 500 && !::IsWindowEnabled(close); ++i) ::Sleep(20);
+            testshared::WaitUntil([&] { return ::IsWindowEnabled(close) != FALSE; },
+                                  std::chrono::milliseconds(10000));
             lines = testshared::SplitLogLines(DialogWatcher::textOf(::GetDlgItem(shown, ui::ProcessingIds::Output)));
             ::PostMessageW(close, BM_CLICK, 0, 0);
         });
@@ -177,12 +178,8 @@ TEST_F(PreflightDrivesTest, ATreeTooLargeForTheBoundStillLaunchesWithALowerBound
     thread.start({root, {L"Alpha", L"Gamma"}, folder.file(L"list.tmp")}, receiver, Ended, nullptr,
                  std::chrono::milliseconds(0));
     MSG msg{};
-    bool ended = false;
-    const DWORD until = ::GetTickCount() + 10000;
-    while (!ended && ::GetTickCount() < until) {
-        if (::PeekMessageW(&msg, receiver, Ended, Ended, PM_REMOVE)) ended = true;
-        else ::Sleep(5);
-    }
+    const bool ended = testshared::WaitUntil([&] { return ::PeekMessageW(&msg, receiver, Ended, Ended, PM_REMOVE) != FALSE; },
+                                             std::chrono::milliseconds(10000));
     const ui::CopyRunThread::Outcome outcome = thread.finish();
     ::DestroyWindow(receiver);
     ASSERT_TRUE(ended) << "the run never ended";

@@ -100,7 +100,7 @@ HWND waitForCaption(const std::wstring& caption, DWORD milliseconds = 3000) {
     return nullptr;
 }
 void waitClosed(HWND window) {
-    for (int i = 0; i < 150 && ::IsWindow(window); ++i) ::Sleep(20);
+    testshared::WaitUntil([&] { return !::IsWindow(window); }, std::chrono::milliseconds(3000));
 }
 
 class SettingsTest : public MainWindowTest {
@@ -264,7 +264,8 @@ TEST_F(SettingsTest, BrowsingFillsTheBoxAndOnlyOkStoresIt) {
             okLabel = DialogWatcher::textOf(::GetDlgItem(files, IDOK));
             // Relative to the folder it opens in: the system's Program Files.
             HWND edit = nullptr;
-            for (int i = 0; i < 100 && !(edit = DialogWatcher::firstVisibleEdit(files)); ++i) ::Sleep(20);
+            testshared::WaitUntil([&] { return (edit = DialogWatcher::firstVisibleEdit(files)) != nullptr; },
+                                  std::chrono::milliseconds(2000));
             ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"TeraCopy\\TeraCopy.exe"));
             DialogWatcher::click(files, IDOK);
             waitClosed(files);

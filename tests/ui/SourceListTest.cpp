@@ -148,10 +148,11 @@ TEST_F(SourceListTest, AddOpensInTheRootFolder) {
     // elsewhere, the name is refused and the dialog is cancelled.
     dialogs.then([](HWND dialog) {
         HWND edit = nullptr;
-        for (int i = 0; i < 100 && !(edit = DialogWatcher::firstVisibleEdit(dialog)); ++i) ::Sleep(20);
+        testshared::WaitUntil([&] { return (edit = DialogWatcher::firstVisibleEdit(dialog)) != nullptr; },
+                              std::chrono::milliseconds(2000));
         ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Inside"));
         DialogWatcher::click(dialog, IDOK);
-        for (int i = 0; i < 100 && ::IsWindow(dialog); ++i) ::Sleep(20);
+        testshared::WaitUntil([&] { return !::IsWindow(dialog); }, std::chrono::milliseconds(2000));
         if (!::IsWindow(dialog)) return;
         if (HWND nested = ::GetWindow(dialog, GW_ENABLEDPOPUP); nested && nested != dialog)
             ::SendMessageW(nested, WM_CLOSE, 0, 0);
@@ -446,9 +447,6 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     }
     open({projects.write(L"dimmed.vlpj", "[Root]\r\nRootDirectory=" + rootBytes +
                                              "\r\n[Source]\r\ns0=Here\r\ns1=Gone\r\ns2=Later\r\n")});
-    // Typing in the root box looks the folders up once it pauses; the answers
-    // come from the workers a moment later.
-    auto settle = [] { Pump(ui::MainIds::RootSettledDelay + 150); };
     HWND list = control(SourceList);
     // Dimmed: grey text and nothing darker; present: the window text colour.
     // Read without a selection, whose own colours would hide the text's.
@@ -495,12 +493,12 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     // Another root: every entry is looked up there; no root: nothing is missing.
     TempFolder other;
     other.folder(L"Later");
+    // Typing in the root box looks the folders up once it pauses; the answers
+    // come from the workers a moment later.
     setText(RootPath, other.path());
-    settle();
     EXPECT_EQ(dimmedOnceAnswered({true, true, false}), (Dimmed{true, true, false}));
     setText(RootPath, L"");
-    settle();
-    EXPECT_EQ(dimmedEntries(), (Dimmed{false, false, false}));
+    EXPECT_EQ(dimmedOnceAnswered({false, false, false}), (Dimmed{false, false, false}));
 }
 
 }  // namespace
