@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/WaitUntil.h"
+
 namespace uitest {
 
 class SmallDrive {
@@ -100,11 +102,7 @@ private:
 
     template <typename F>
     static bool waitFor(F done) {
-        for (int i = 0; i < 100; ++i) {
-            if (done()) return true;
-            ::Sleep(50);
-        }
-        return false;
+        return testshared::WaitUntil(done, std::chrono::milliseconds(5000), [] { ::Sleep(50); });
     }
 
     std::wstring folder_;
