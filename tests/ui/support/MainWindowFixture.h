@@ -41,10 +41,12 @@ inline void ResetGlobals() {
 // Set when Pump meets WM_QUIT: the window asked to end the event loop.
 inline bool QuitSeen = false;
 
-// Handles every message waiting now.
-inline void HandleWaiting() {
+// Handles every message waiting now; how many there were.
+inline int HandleWaiting() {
+    int handled = 0;
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ++handled;
         if (msg.message == WM_QUIT) {
             QuitSeen = true;
             continue;
@@ -52,6 +54,7 @@ inline void HandleWaiting() {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
+    return handled;
 }
 
 // Handles what has been posted, for about the given time.
@@ -63,11 +66,11 @@ inline void Pump(DWORD milliseconds = 50) {
     } while (::GetTickCount() < end);
 }
 
-// Handles messages as they come, for at most `milliseconds`.
-inline void HandleComing(DWORD milliseconds) {
-    HandleWaiting();
+// Handles messages as they come, for at most `milliseconds`; how many there were.
+inline int HandleComing(DWORD milliseconds) {
+    const int before = HandleWaiting();
     ::MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
-    HandleWaiting();
+    return before + HandleWaiting();
 }
 
 // Handles messages until `done` holds, for at most `limit` milliseconds;
@@ -83,9 +86,10 @@ bool PumpUntil(Done done, DWORD limit = 5000) {
 }
 
 // Handles everything posted to this thread before the call, then what that
-// work posted in turn; false when that did not happen within `limit`. The
-// markers go to a window of their own, so a modal loop that a handler runs
-// meanwhile delivers them too.
+// work posted in turn, until a round brings nothing new (a timer that keeps
+// firing ends it after a few rounds); false when that did not happen within
+// `limit`. The markers go to a window of their own, so a modal loop that a
+// handler runs meanwhile delivers them too.
 inline bool HandlePosted(DWORD limit = 5000) {
     static int taken = 0;
     static const HWND markers = [] {
@@ -105,15 +109,15 @@ inline bool HandlePosted(DWORD limit = 5000) {
     }();
     static int posted = 0;
     const DWORD end = ::GetTickCount() + limit;
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0, handled = 2; round < 8 && (round < 2 || handled > 1); ++round) {
         const int marker = ++posted;
         if (!::PostMessageW(markers, WM_APP, static_cast<WPARAM>(marker), 0)) return false;
-        while (taken != marker) {
+        for (handled = 0; taken != marker;) {
             if (static_cast<LONG>(::GetTickCount() - end) >= 0) {
                 ADD_FAILURE() << "what was posted to the test's thread was not handled in time";
                 return false;
             }
-            HandleComing(10);
+            handled += HandleComing(10);
         }
     }
     return true;
