@@ -79,8 +79,7 @@ HWND waitForCaption(const std::wstring& caption, DWORD milliseconds = 3000) {
         std::wstring caption;
         HWND found = nullptr;
     } search{caption};
-    const DWORD end = ::GetTickCount() + milliseconds;
-    do {
+    const auto found = [&] {
         ::EnumWindows(
             [](HWND window, LPARAM data) -> BOOL {
                 auto* s = reinterpret_cast<Search*>(data);
@@ -94,10 +93,10 @@ HWND waitForCaption(const std::wstring& caption, DWORD milliseconds = 3000) {
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&search));
-        if (search.found) return search.found;
-        ::Sleep(20);
-    } while (::GetTickCount() < end);
-    return nullptr;
+        return search.found != nullptr;
+    };
+    return testshared::WaitUntil(found, std::chrono::milliseconds(milliseconds), [] { ::Sleep(20); }) ? search.found
+                                                                                                  : nullptr;
 }
 void waitClosed(HWND window) {
     testshared::WaitUntil([&] { return !::IsWindow(window); }, std::chrono::milliseconds(3000));
