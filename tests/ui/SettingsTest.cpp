@@ -95,8 +95,8 @@ HWND waitForCaption(const std::wstring& caption, DWORD milliseconds = 3000) {
             reinterpret_cast<LPARAM>(&search));
         return search.found != nullptr;
     };
-    return testshared::WaitUntil(found, std::chrono::milliseconds(milliseconds), [] { ::Sleep(20); }) ? search.found
-                                                                                                  : nullptr;
+    const bool came = testshared::WaitUntil(found, std::chrono::milliseconds(milliseconds), [] { ::Sleep(20); });
+    return came ? search.found : nullptr;
 }
 void waitClosed(HWND window) {
     testshared::WaitUntil([&] { return !::IsWindow(window); }, std::chrono::milliseconds(3000));
