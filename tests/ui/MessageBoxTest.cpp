@@ -174,7 +174,6 @@ TEST_F(MainWindowTest, AnErrorWhilePaintingIsShownOnceThePaintHasReturned) {
     ::InvalidateRect(failing.hwnd(), nullptr, TRUE);
     ::UpdateWindow(failing.hwnd());  // the paint, sent and returned
     EXPECT_TRUE(dialogs.seen().empty()) << "the box opened from inside the paint";
-    const DWORD end = ::GetTickCount() + 3000;
     PumpUntil([&] { return !dialogs.seen().empty(); }, 3000);
     EXPECT_EQ(dialogs.seenTexts(), std::vector<std::wstring>{L"It failed to paint."});
     // The paint is not asked for again and again: one box for one failure.
