@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/FolderLookups.h"
+#include "shared/WaitUntil.h"
 
 namespace {
 
@@ -179,7 +180,8 @@ TEST(FolderLookups, WhileTheRootDoesNotAnswerNothingElseIsAskedAndAskingAgainDoe
     // its first look-up still hangs, is not looked up a second time.
     asker.lookups().restart(L"S:\\share");
     for (const wchar_t* name : {L"A", L"B"}) asker.lookups().ask(name);
-    std::this_thread::sleep_for(100ms);  // time in which a wrong look-up would start
+    EXPECT_TRUE(testshared::NothingHappensWithin(100ms, [&] { return disk->asked().size() != 1; }))
+        << "a wrong look-up started";
     EXPECT_EQ(disk->asked(), (std::vector<std::wstring>{L"S:\\share"}));
     EXPECT_TRUE(asker.lookups().takeAnswers().empty());
     // When it answers, only what is asked now is looked up.
@@ -196,7 +198,7 @@ TEST(FolderLookups, RunsAtMostTheGivenNumberOfLookupsAtOnce) {
     asker.lookups().restart(L"S:\\r");
     for (int i = 0; i < 10; ++i) asker.lookups().ask(std::to_wstring(i));
     ASSERT_TRUE(disk->waitRunning(3));
-    std::this_thread::sleep_for(100ms);  // time in which a fourth would start
+    EXPECT_TRUE(testshared::NothingHappensWithin(100ms, [&] { return disk->mostAtOnce() > 3; })) << "a fourth started";
     EXPECT_EQ(disk->mostAtOnce(), 3);
     disk->release();
     EXPECT_EQ(asker.waitForAnswers(10).size(), 10u);
@@ -219,7 +221,8 @@ TEST(FolderLookups, GivingUpReturnsAtOnceWhileALookupHangsAndAnnouncesNothingAft
     // The stuck look-up returns later: its worker ends without a word.
     disk->release();
     ASSERT_TRUE(disk->waitReturned(static_cast<int>(disk->asked().size())));
-    std::this_thread::sleep_for(50ms);  // time in which a wrong announcement would come
+    EXPECT_TRUE(testshared::NothingHappensWithin(50ms, [&] { return asker.readyCalls() != announced; }))
+        << "a wrong announcement came";
     EXPECT_EQ(asker.readyCalls(), announced);
 }
 

@@ -3,6 +3,7 @@
 // sent across processes under Wine; tests/ui covers them.
 #include <windows.h>
 
+#include "shared/RemovalCases.h"
 #include "support/Scenario.h"
 #include "ui/mainForm.h"
 
@@ -68,16 +69,7 @@ TEST_F(SourceList, TypingARootEnablesAddAndTheFolderDialogAddsNamesOnce) {
 }
 
 TEST_F(SourceList, RemoveSelectsTheEntryNowAtThePlaceOfTheRemovedOne) {
-    struct Case {
-        int selected;
-        Names left;
-        int selectedAfter;
-    } cases[] = {
-        {0, {L"b", L"c"}, 0},
-        {1, {L"a", L"c"}, 1},
-        {2, {L"a", L"b"}, 1},
-    };
-    for (const Case& c : cases) {
+    for (const testshared::RemovalCase& c : testshared::RemovalCases) {
         SCOPED_TRACE(c.selected);
         auto app = startWith("s0=c\r\ns1=a\r\ns2=b\r\n");
         HWND list = control(app.mainWindow(), ids::SourceList);

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/WaitUntil.h"
+
 namespace testshared {
 
 class BrowserLog {
@@ -31,12 +33,13 @@ public:
 
     // As lines(), once `count` have come or the time is up.
     std::vector<std::string> waitFor(std::size_t count, DWORD milliseconds = 10000) const {
-        const DWORD end = ::GetTickCount() + milliseconds;
-        std::vector<std::string> seen = lines();
-        while (seen.size() < count && ::GetTickCount() < end) {
-            ::Sleep(50);
-            seen = lines();
-        }
+        std::vector<std::string> seen;
+        WaitUntil(
+            [&] {
+                seen = lines();
+                return seen.size() >= count;
+            },
+            std::chrono::milliseconds(milliseconds), [] { ::Sleep(50); });
         return seen;
     }
 

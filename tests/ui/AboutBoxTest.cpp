@@ -27,21 +27,24 @@ protected:
     bool withAboutBox(const std::function<void(HWND)>& inside) {
         HWND about = nullptr;
         std::thread watcher([&] {
-            for (int i = 0; i < 250 && !about; ++i) {
-                ::Sleep(20);
-                HWND found = ::FindWindowW(ui::AboutWindowClassName, nullptr);
-                if (found && ::IsWindowVisible(found)) about = found;
-            }
+            testshared::WaitUntil(
+                [&] {
+                    HWND found = ::FindWindowW(ui::AboutWindowClassName, nullptr);
+                    if (found && ::IsWindowVisible(found)) about = found;
+                    return about != nullptr;
+                },
+                std::chrono::milliseconds(5000));
             if (!about) return;
             // Activation has run once the version line is filled in.
             HWND version = ::GetDlgItem(about, ui::AboutIds::Version);
-            for (int i = 0; i < 250 && ::GetWindowTextLengthW(version) == 0; ++i) ::Sleep(20);
+            testshared::WaitUntil([&] { return ::GetWindowTextLengthW(version) != 0; },
+                                  std::chrono::milliseconds(5000));
             inside(about);
         });
         ::PostMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(ui::MainIds::MenuAbout, 0), 0);
-        Pump(100);
+        HandlePosted();
         watcher.join();
-        for (int i = 0; i < 100 && about && ::IsWindow(about); ++i) Pump(20);
+        PumpUntil([&] { return !about || !::IsWindow(about); });
         return about != nullptr;
     }
 

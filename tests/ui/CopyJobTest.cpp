@@ -78,11 +78,7 @@ bool checked(HWND dialog, int id) { return ::SendMessageW(::GetDlgItem(dialog, i
 // From the script's thread: until no message box of this process shows any
 // more, for at most five seconds; whether it came to that.
 bool noMessageBoxShowing() {
-    for (int i = 0; i < 500; ++i) {
-        if (!WindowScript::find(L"#32770")) return true;
-        ::Sleep(10);
-    }
-    return false;
+    return testshared::WaitUntil([] { return !WindowScript::find(L"#32770"); });
 }
 
 void typeInto(HWND dialog, int id, const std::wstring& text) {
@@ -336,7 +332,7 @@ protected:
         const int steps = script.done() + 1;
         script.then(ui::ProcessingWindowClassName, [&](HWND shown) {
             HWND close = ::GetDlgItem(shown, ui::ProcessingIds::Close);
-            for (int i = 0; i < 100 && !::IsWindowEnabled(close); ++i) ::Sleep(20);
+            testshared::WaitUntil([&] { return ::IsWindowEnabled(close) != FALSE; }, std::chrono::milliseconds(2000));
             view.lines = memoLines(shown);
             view.caption = DialogWatcher::textOf(shown);
             view.closeEnabled = ::IsWindowEnabled(close) != FALSE;
@@ -491,7 +487,7 @@ TEST_F(CopyRunWindowTest, AnswersAndShowsTheLinesSoFarWhileTheRunGoesOnButCannot
         mid.reached = system.waitUntilReached();
         mid.answered = answers(memo, WM_GETTEXTLENGTH);
         if (mid.answered) {
-            for (int i = 0; i < 100 && memoLines(shown).size() < 6; ++i) ::Sleep(10);
+            testshared::WaitUntil([&] { return memoLines(shown).size() >= 6; }, std::chrono::milliseconds(1000));
             mid.lines = memoLines(shown);
             // Every way to close, and typing into the log: none may take effect.
             answers(shown, WM_CLOSE);
@@ -504,7 +500,7 @@ TEST_F(CopyRunWindowTest, AnswersAndShowsTheLinesSoFarWhileTheRunGoesOnButCannot
             mid.linesAfterClosingAttempts = memoLines(shown);
         }
         system.release();
-        for (int i = 0; i < 200 && !::IsWindowEnabled(close); ++i) ::Sleep(10);
+        testshared::WaitUntil([&] { return ::IsWindowEnabled(close) != FALSE; }, std::chrono::milliseconds(2000));
         finalLines = memoLines(shown);
         // An ordinary text box again once the run has ended.
         ::SendMessageW(memo, WM_CHAR, L'x', 0);
@@ -599,7 +595,7 @@ TEST_F(StartCopyTest, OfferToSaveThenOptionsThenTheRunWhichStartsTheTool) {
     });
     script.then(ui::ProcessingWindowClassName, [&](HWND run) {
         HWND close = ::GetDlgItem(run, ui::ProcessingIds::Close);
-        for (int i = 0; i < 100 && !::IsWindowEnabled(close); ++i) ::Sleep(20);
+        testshared::WaitUntil([&] { return ::IsWindowEnabled(close) != FALSE; }, std::chrono::milliseconds(2000));
         openDuringRun = globals::CopyDialogOpen;
         lines = memoLines(run);
         ::PostMessageW(close, BM_CLICK, 0, 0);
@@ -621,7 +617,8 @@ TEST_F(StartCopyTest, OfferToSaveThenOptionsThenTheRunWhichStartsTheTool) {
               asciiBytes(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n"));
 
     const std::wstring result = records + L"\\0001-result.txt";
-    for (int i = 0; i < 300 && readBytes(result).find("done") == std::string::npos; ++i) ::Sleep(20);
+    testshared::WaitUntil([&] { return readBytes(result).find("done") != std::string::npos; },
+                          std::chrono::milliseconds(6000));
     EXPECT_EQ(readBytes(records + L"\\0001-command.txt"), core::EncodeUtf8(parameters));
     EXPECT_EQ(readBytes(records + L"\\0001-list.bin"), readBytes(globals::TemporaryFileName));
     EXPECT_EQ(readBytes(L"E:\\Alpha\\a.txt"), "alpha") << readBytes(result);

@@ -6,6 +6,7 @@
 #include "app/AppSingleInstance.h"
 #include "core/CommandLinePayload.h"
 #include "support/MainWindowFixture.h"
+#include "support/WindowIdle.h"
 #include "ui/aboutForm.h"
 
 using namespace uitest;
@@ -26,7 +27,7 @@ protected:
     LRESULT sendRaw(ULONG_PTR word, const void* data, DWORD bytes) {
         COPYDATASTRUCT copy{word, bytes, const_cast<void*>(data)};
         const LRESULT result = ::SendMessageW(window->hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&copy));
-        Pump(100);
+        HandlePosted();
         return result;
     }
     TempFolder folder;
@@ -36,7 +37,7 @@ TEST_F(InstanceHandoffTest, TheFirstArgumentOpensWithoutASaveQuestion) {
     openEdited();
     const std::wstring second = folder.write(L"second project.vlpj", Project);
     EXPECT_TRUE(app::SendCommandLine(window->hwnd(), {second, L"C:\\ignored.vlpj", L"-x"}));
-    Pump(100);
+    HandlePosted();
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_EQ(globals::ProjectFileName, second);
     EXPECT_EQ(text(ui::MainIds::RootPath), L"C:\\Handed");
@@ -64,7 +65,7 @@ TEST_F(InstanceHandoffTest, WhatTheFirstStringNames) {
         const std::wstring before = globals::ProjectFileName;
         globals::CopyDialogOpen = c.copyDialogOpen;
         EXPECT_TRUE(app::SendCommandLine(window->hwnd(), c.arguments));  // accepted all the same
-        Pump(100);
+        HandlePosted();
         EXPECT_EQ(dialogs.seenTexts(), c.messages);
         EXPECT_EQ(globals::ProjectFileName, before);
         EXPECT_EQ(text(ui::MainIds::RootPath), L"unsaved");
@@ -126,7 +127,7 @@ TEST_F(InstanceHandoffTest, AFailureWhileOpeningIsShownAndTheHandoffStaysAccepte
     HANDLE lock = ::CreateFileW(project.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(lock, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(app::SendCommandLine(window->hwnd(), {project}));
-    Pump(100);
+    HandlePosted();
     ::CloseHandle(lock);
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].caption, L"Veltrane");
@@ -137,9 +138,9 @@ TEST_F(InstanceHandoffTest, ComingForwardRestoresAndShows) {
         SCOPED_TRACE(state);
         open();
         ::ShowWindow(window->hwnd(), state);
-        Pump(50);
+        HandlePosted();
         EXPECT_TRUE(app::ActivateRunningInstance(window->hwnd(), {}));  // no arguments: no payload
-        Pump(100);
+        HandlePosted();
         EXPECT_FALSE(::IsIconic(window->hwnd()));
         EXPECT_TRUE(::IsWindowVisible(window->hwnd()));
         EXPECT_EQ(::GetForegroundWindow(), window->hwnd());
@@ -163,20 +164,17 @@ TEST_F(InstanceHandoffTest, WithADialogOpenTheProjectOpensBehindItAndTheDialogCo
     bool sent = false;
     HWND about = nullptr, foreground = nullptr;
     std::thread second([&] {
-        for (int i = 0; i < 200 && !about; ++i) {
-            ::Sleep(20);
-            about = ::FindWindowW(ui::AboutWindowClassName, nullptr);
-        }
+        testshared::WaitUntil([&] { return (about = ::FindWindowW(ui::AboutWindowClassName, nullptr)) != nullptr; },
+                              std::chrono::milliseconds(4000));
         if (!about) return;
-        ::Sleep(100);
+        WaitUntilHandled(about);  // the box is up and active
         sent = app::ActivateRunningInstance(window->hwnd(), {project});
-        ::Sleep(100);
+        WaitUntilHandled(window->hwnd());  // what the hand-over posted has been handled
         foreground = ::GetForegroundWindow();
         ::PostMessageW(about, WM_CLOSE, 0, 0);
     });
     ::PostMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(ui::MainIds::MenuAbout, 0), 0);
-    Pump(200);
-    for (int i = 0; i < 100 && ::IsWindow(about); ++i) Pump(20);
+    PumpUntil([&] { return about && !::IsWindow(about); }, 10000);
     second.join();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(sent);
@@ -208,7 +206,7 @@ TEST_F(InstanceHandoffTest, AProjectHandedOverDuringTheSaveQuestionWaitsForTheCo
             DialogWatcher::click(question, IDYES);
         });
         command(c.id);
-        Pump(100);
+        HandlePosted();
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(folder.read(L"first.vlpj"), "[Root]\r\nRootDirectory=unsaved\r\n\r\n[Source]\r\nsource0=Over\r\n\r\n")
             << "the answer saved the project it was asked about";
@@ -232,7 +230,7 @@ TEST_F(InstanceHandoffTest, AWayOutStoppedByAFailedSaveTakesHandOversAgain) {
     dialogs.thenClick(IDYES);
     QuitSeen = false;
     command(ui::MainIds::MenuExit);
-    Pump(100);
+    HandlePosted();
     ::SetFileAttributesW(globals::ProjectFileName.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(QuitSeen);
     ASSERT_EQ(dialogs.seen().size(), 2u);

@@ -221,7 +221,7 @@ TEST_F(MainWindowTest, TabLeavesTheRunLogAndEscClosesTheRunWindowOnceItCan) {
     bool closedByEsc = false;
     script.then(ui::ProcessingWindowClassName, [&](HWND run) {
         HWND close = ::GetDlgItem(run, ui::ProcessingIds::Close);
-        for (int i = 0; i < 200 && !::IsWindowEnabled(close); ++i) ::Sleep(20);
+        testshared::WaitUntil([&] { return ::IsWindowEnabled(close) != FALSE; }, std::chrono::milliseconds(4000));
         ::PostMessageW(::GetDlgItem(run, ui::ProcessingIds::Output), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
         ::PostMessageW(::GetDlgItem(run, ui::ProcessingIds::Output), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
         WaitUntilHandled(run);

@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, EveryWindowsTextsFitTheirControlsAt96And144Dpi) {
     }
     script.then(ui::ProcessingWindowClassName, [&](HWND shown) {
         HWND close = ::GetDlgItem(shown, ui::ProcessingIds::Close);
-        for (int i = 0; i < 200 && !::IsWindowEnabled(close); ++i) ::Sleep(20);
+        testshared::WaitUntil([&] { return ::IsWindowEnabled(close) != FALSE; }, std::chrono::milliseconds(4000));
         collect("run", shown);
         ::PostMessageW(close, BM_CLICK, 0, 0);
     });
@@ -213,7 +213,7 @@ TEST_F(MainWindowTest, ALongerLabelGrowsAndMovesTheRootBoxOutOfItsWay) {
     ::GetWindowRect(window->hwnd(), &frame);
     ::SetWindowPos(window->hwnd(), nullptr, 0, 0, frame.right - frame.left + 1, frame.bottom - frame.top,
                    SWP_NOMOVE | SWP_NOZORDER);  // lays the window out again
-    Pump(20);
+    HandlePosted();
     const RECT labelAfter = placeOf(label), boxAfter = placeOf(box);
     EXPECT_EQ(textsThatDoNotFit(window->hwnd()), std::vector<std::string>{});
     EXPECT_EQ(labelAfter.left, labelBefore.left);

@@ -119,7 +119,7 @@ TEST_F(LockedSettingsTest, EveryWayOutEndsTheProgram) {
 
         QuitSeen = false;
         way.leave(window->hwnd());
-        Pump(150);
+        HandlePosted();
         EXPECT_EQ(QuitSeen, way.endsLoop);
         EXPECT_EQ(dialogs.seenTexts(), (std::vector<std::wstring>{L"Save changes to project \"p\"?",
                                                                   L"Failed to set data for 'RecentProjects'"}));
@@ -142,7 +142,7 @@ TEST_F(LockedSettingsTest, AnOpenOpensTheWholeProjectAndShowsTheRefusedWrite) {
     open({first});
     lock();
     EXPECT_TRUE(app::SendCommandLine(window->hwnd(), {handed}));
-    Pump(100);
+    HandlePosted();
     EXPECT_EQ(dialogs.seenTexts(), std::vector<std::wstring>{L"Failed to set data for 'ProjectPath'"});
     EXPECT_EQ(globals::ProjectFileName, handed);
     EXPECT_EQ(text(ui::MainIds::RootPath), L"C:\\Handed");
@@ -152,7 +152,7 @@ TEST_F(LockedSettingsTest, AnOpenOpensTheWholeProjectAndShowsTheRefusedWrite) {
     EXPECT_EQ(globals::RecentProjectList, (std::vector<std::wstring>{handed, first}));
 
     command(ui::MainIds::MenuSave);
-    Pump(50);
+    HandlePosted();
     EXPECT_EQ(folder.read(L"handed.vlpj"), Handed);
     EXPECT_EQ(folder.read(L"first.vlpj"), Opened);
 }

@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, EachWayOutAsksOnceCleansUpAndStoresPlacement) {
             }
             QuitSeen = false;
             way.trigger(window->hwnd());
-            Pump(150);
+            HandlePosted();
             EXPECT_TRUE(QuitSeen) << "the event loop must end";
             const auto seen = dialogs.seen();
             ASSERT_EQ(seen.size(), edited ? 1u : 0u);
@@ -218,9 +218,9 @@ TEST_F(MainWindowTest, PlacementRoundTripsIncludingMaximised) {
     open();
     ::SetWindowPos(window->hwnd(), nullptr, 50, 60, 700, 520, SWP_NOZORDER);
     ::ShowWindow(window->hwnd(), SW_MAXIMIZE);
-    Pump(100);
+    HandlePosted();
     ::SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
-    Pump(50);
+    HandlePosted();
     EXPECT_EQ(rawState(L"Maximized"), L"1");
     EXPECT_EQ(rawState(L"Left"), L"dword:50");
     EXPECT_EQ(rawState(L"Top"), L"dword:60");
@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, PlacementRoundTripsIncludingMaximised) {
     open();
     EXPECT_TRUE(::IsZoomed(window->hwnd()));
     ::ShowWindow(window->hwnd(), SW_RESTORE);
-    Pump(100);
+    HandlePosted();
     RECT rect{};
     ::GetWindowRect(window->hwnd(), &rect);
     EXPECT_EQ(rect.left, 50);
@@ -257,7 +257,7 @@ TEST_F(MainWindowTest, ARectangleOffEveryMonitorMovesToTheOriginWithItsSize) {
     EXPECT_FALSE(::IsZoomed(window->hwnd()));
 
     ::SendMessageW(window->hwnd(), WM_CLOSE, 0, 0);
-    Pump(50);
+    HandlePosted();
     EXPECT_EQ(rawState(L"Left"), L"0") << "a value stored as text stays text";
     EXPECT_EQ(rawState(L"Top"), L"dword:0");
 }
@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, ARectangleOffEveryMonitorMovesToTheOriginWithItsSize) {
 TEST_F(MainWindowTest, TheWindowCannotBeMadeSmallerThanItsMinimum) {
     open();
     ::SetWindowPos(window->hwnd(), nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOMOVE);
-    Pump(50);
+    HandlePosted();
     RECT rect{};
     ::GetWindowRect(window->hwnd(), &rect);
     const int dpi = win::DpiOf(window->hwnd());

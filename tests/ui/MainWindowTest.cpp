@@ -61,7 +61,7 @@ TEST_F(MainWindowTest, OpeningReadsTheFormatLeniently) {
         SCOPED_TRACE(c.content);
         dialogs.clear();
         window->OpenProject(folder.write(L"case" + std::to_wstring(++n) + L".vlpj", c.content));
-        Pump(100);
+        HandlePosted();
         EXPECT_EQ(text(RootPath), c.root);
         EXPECT_EQ(listItems(), c.items);
         EXPECT_EQ(dialogs.seenTexts(), c.messages);
@@ -76,7 +76,7 @@ TEST_F(MainWindowTest, OnlyTheExactExtensionOpens) {
         dialogs.clear();
         if (std::wstring(name).find(L'\\') != std::wstring::npos) folder.folder(L"dir.vlpj");
         window->OpenProject(folder.write(name, ExampleProject));
-        Pump(100);
+        HandlePosted();
         EXPECT_EQ(dialogs.seenTexts(),
                   (std::vector<std::wstring>{L"Invalid project file extension: \"" + std::wstring(shown) + L"\""}));
         EXPECT_EQ(caption(), L"Kestomar");
@@ -84,7 +84,7 @@ TEST_F(MainWindowTest, OnlyTheExactExtensionOpens) {
     dialogs.clear();
     window->OpenProject(folder.file(L"missing.vlpj"));  // silently nothing
     window->OpenProject(folder.folder(L"folder.vlpj"));
-    Pump(100);
+    HandlePosted();
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_TRUE(globals::ProjectFileName.empty());
 }
@@ -105,7 +105,7 @@ TEST_F(MainWindowTest, ModifiedFollowsEditsNewAndSave) {
 
     setText(RootPath, L"again");
     command(ui::MainIds::MenuNew);  // asks nothing
-    Pump(100);
+    HandlePosted();
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_FALSE(globals::ProjectModified);
     EXPECT_EQ(caption(), L"Kestomar");
@@ -118,7 +118,7 @@ TEST_F(MainWindowTest, SavingUntitledWithTheDialogCancelledChangesNothing) {
     setText(RootPath, L"C:\\Data");
     dialogs.thenClick(IDCANCEL);
     command(ui::MainIds::MenuSave);
-    Pump(100);
+    HandlePosted();
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].caption, L"Save Veltrane Project");
     EXPECT_TRUE(globals::ProjectModified);
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, SaveAsWritesTheNewFileAndKeepsOtherSections) {
     dialogs.thenChoose(target);
     dialogs.thenClick(IDYES);  // replace the existing file
     command(ui::MainIds::MenuSaveAs);
-    Pump(300);
+    HandlePosted();
     EXPECT_EQ(caption(), L"Kestomar: target");
     EXPECT_EQ(globals::ProjectFileName, target);
     EXPECT_EQ(folder.read(L"target.vlpj"),
@@ -152,7 +152,7 @@ TEST_F(MainWindowTest, TheSaveOfferNamesTheProjectAndSavesOnYes) {
     setText(RootPath, L"D:\\Elsewhere");
     dialogs.thenClick(IDYES);
     window->PromptSaveProject();
-    Pump(100);
+    HandlePosted();
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].caption, L"Confirmation");
     EXPECT_EQ(dialogs.seen()[0].text, L"Save changes to project \"holiday\"?");
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, TheSaveOfferNamesTheProjectAndSavesOnYes) {
     EXPECT_NE(folder.read(L"holiday.vlpj").find("D:\\Elsewhere"), std::string::npos);
 
     window->PromptSaveProject();  // nothing unsaved: no question
-    Pump(50);
+    EXPECT_TRUE(NothingHappensWithin(50, [&] { return dialogs.seen().size() != 1; })) << "asked again";
     EXPECT_EQ(dialogs.seen().size(), 1u);
 }
 
@@ -172,7 +172,7 @@ TEST_F(MainWindowTest, AWronglyTypedStoredValueShowsTheErrorAndTheWindowStillOpe
         ::RegSetKeyValueW(HKEY_CURRENT_USER, win::SettingsKey, name, REG_DWORD, &number, sizeof(number));
         dialogs.clear();
         open();
-        Pump(200);
+        HandlePosted();
         ASSERT_EQ(dialogs.seen().size(), 1u);
         EXPECT_EQ(dialogs.seen()[0].caption, L"Veltrane");
         // "'" lies below the full stop, so none is appended.
@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, MessageBoxesStayInsideTheWorkAreaOverTheMainWindow) {
         DialogWatcher::click(dialog, IDOK);
     });
     window->OpenProject(folder.write(L"wrong.txt", "x"));
-    Pump(100);
+    HandlePosted();
     dialogs.waitForAnswers();
     // An empty rectangle would pass the checks below: the box must have come.
     ASSERT_TRUE(boxShown) << "no message box for the wrong extension";
@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, MessageBoxesStayInsideTheWorkAreaOverTheMainWindow) {
     });
     ::SendMessageW(control(RootPath), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"x"));
     window->PromptSaveProject();
-    Pump(100);
+    HandlePosted();
     dialogs.waitForAnswers();
     ASSERT_TRUE(boxShown) << "no save question";
     const int centreX = (box.left + box.right) / 2;

@@ -64,7 +64,7 @@ TEST_F(MainWindowTest, TheQuestionAnswersYesOnlyForYes) {
             c.answer(box);
         });
         const bool answer = win::ConfirmYesNo(L"Confirmation", L"Save changes?");
-        Pump(20);
+        HandlePosted();
         dialogs.waitForAnswers();
         EXPECT_EQ(answer, c.result) << c.how;
         EXPECT_EQ(look.caption, L"Confirmation") << c.how;
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, TheErrorBoxComesOverTheWindowThatFailed) {
     };
     for (const Case& c : cases) {
         FailingWindow failing(c.x, c.y);
-        Pump(50);
+        HandlePosted();
         RECT box{};
         std::wstring caption;
         dialogs.then([&](HWND dialog) {
@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, TheErrorBoxComesOverTheWindowThatFailed) {
             DialogWatcher::click(dialog, IDOK);
         });
         ::SendMessageW(failing.hwnd(), FailingWindow::WM_FAIL, 0, 0);
-        Pump(50);
+        HandlePosted();
         dialogs.waitForAnswers();
         EXPECT_EQ(caption, L"Veltrane") << c.where;
         RECT over{};
@@ -174,12 +174,11 @@ TEST_F(MainWindowTest, AnErrorWhilePaintingIsShownOnceThePaintHasReturned) {
     ::InvalidateRect(failing.hwnd(), nullptr, TRUE);
     ::UpdateWindow(failing.hwnd());  // the paint, sent and returned
     EXPECT_TRUE(dialogs.seen().empty()) << "the box opened from inside the paint";
-    const DWORD end = ::GetTickCount() + 3000;
-    while (dialogs.seen().empty() && ::GetTickCount() < end) Pump(10);
+    PumpUntil([&] { return !dialogs.seen().empty(); }, 3000);
     EXPECT_EQ(dialogs.seenTexts(), std::vector<std::wstring>{L"It failed to paint."});
     // The paint is not asked for again and again: one box for one failure.
     ::UpdateWindow(failing.hwnd());
-    Pump(50);
+    EXPECT_TRUE(NothingHappensWithin(50, [&] { return dialogs.seen().size() != 1; })) << "a second box";
     EXPECT_EQ(dialogs.seen().size(), 1u);
 }
 

@@ -63,7 +63,8 @@ protected:
         std::vector<std::wstring> lines;
         script.then(ui::ProcessingWindowClassName, [&](HWND shown) {
             HWND close = ::GetDlgItem(shown, ui::ProcessingIds::Close);
-            for (int i = 0; i < 500 && !::IsWindowEnabled(close); ++i) ::Sleep(20);
+            testshared::WaitUntil([&] { return ::IsWindowEnabled(close) != FALSE; },
+                                  std::chrono::milliseconds(10000));
             lines = testshared::SplitLogLines(DialogWatcher::textOf(::GetDlgItem(shown, ui::ProcessingIds::Output)));
             ::PostMessageW(close, BM_CLICK, 0, 0);
         });
@@ -119,7 +120,8 @@ TEST_F(PreflightDrivesTest, ASmallDriveALargeFileAndADeepFolderAreWarnedOfAndThe
     ::GetVolumeInformationW(L"G:\\", nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1);
     std::printf("The tmpfs drive: %llu bytes free, file system \"%ls\"\n", free.QuadPart, fileSystem);
 
-    const std::wstring freeText = core::FormatSize(free.QuadPart);
+    ASSERT_EQ(free.QuadPart, 1048576u) << "the drive is the empty 1,024 KiB one";
+    const std::wstring freeText = L"1.0 MB";
     const std::wstring summary = L"Size to copy: 5.0 GB in 2 files; G:\\ has " + freeText + L" free" +
                                  (fileSystem[0] ? L" (" + std::wstring(fileSystem) + L")" : L"");
     const std::wstring deep = L"G:\\Deep\\" + std::wstring(100, L'a') + L"\\" + std::wstring(100, L'b') + L"\\" +
@@ -210,12 +212,8 @@ TEST_F(PreflightDrivesTest, ATreeTooLargeForTheBoundStillLaunchesWithALowerBound
     thread.start({root, {L"Alpha", L"Gamma"}, folder.file(L"list.tmp")}, receiver, Ended, nullptr,
                  std::chrono::milliseconds(0));
     MSG msg{};
-    bool ended = false;
-    const DWORD until = ::GetTickCount() + 10000;
-    while (!ended && ::GetTickCount() < until) {
-        if (::PeekMessageW(&msg, receiver, Ended, Ended, PM_REMOVE)) ended = true;
-        else ::Sleep(5);
-    }
+    const bool ended = testshared::WaitUntil([&] { return ::PeekMessageW(&msg, receiver, Ended, Ended, PM_REMOVE) != FALSE; },
+                                             std::chrono::milliseconds(10000));
     const ui::CopyRunThread::Outcome outcome = thread.finish();
     ::DestroyWindow(receiver);
     ASSERT_TRUE(ended) << "the run never ended";

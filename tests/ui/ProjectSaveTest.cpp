@@ -71,7 +71,7 @@ protected:
         dialogs.clear();
         dialogs.thenClick(IDNO);
         clickButton(ui::MainIds::Close);
-        Pump(100);
+        HandlePosted();
         ASSERT_EQ(dialogs.seen().size(), 1u);
         EXPECT_EQ(dialogs.seen()[0].caption, L"Confirmation");
         EXPECT_EQ(dialogs.seen()[0].text, L"Save changes to project \"p\"?");
@@ -92,7 +92,7 @@ TEST_F(ProjectSaveTest, ASaveOntoAFullDriveKeepsTheOldFileAndTheProjectUnsaved) 
     openAndDrop(path, 10, 500);
 
     command(ui::MainIds::MenuSave);
-    Pump(100);
+    HandlePosted();
     expectFailedSaveLostNothing(folder.file(L"stick"), files, oldBytes, path);
 }
 
@@ -106,7 +106,7 @@ TEST_F(ProjectSaveTest, ASaveWhileAnotherProgramKeepsTheFileOpenKeepsTheOldFileA
     testshared::FileHolder holder(path, 10000);
     ASSERT_TRUE(holder.held());
     command(ui::MainIds::MenuSave);
-    Pump(100);
+    HandlePosted();
     expectFailedSaveLostNothing(folder.path(), files, oldBytes, path);
 }
 
@@ -150,7 +150,7 @@ TEST_F(ProjectSaveTest, TheFileOpenedAgainAfterAFailedSaveShowsWhatItHolds) {
     dialogs.clear();
 
     EXPECT_TRUE(app::SendCommandLine(window->hwnd(), {path}));
-    Pump(50);
+    HandlePosted();
     EXPECT_EQ(win::WindowText(control(ui::MainIds::RootPath)), L"C:\\Data");
     EXPECT_EQ(listItems().size(), 10u);
     EXPECT_FALSE(globals::ProjectModified);
@@ -197,7 +197,7 @@ TEST_F(ProjectSaveTest, ASaveWaitsOutAProgramThatHoldsTheFileBriefly) {
         ASSERT_TRUE(holder.held());
 
         command(ui::MainIds::MenuSave);
-        Pump(50);
+        HandlePosted();
         EXPECT_TRUE(dialogs.seen().empty());
         EXPECT_TRUE(folder.read(L"p.vlpj") == projectBytes(1000)) << "the whole project, saved once";
         EXPECT_EQ(testshared::FilesIn(folder.path()), std::vector<std::wstring>{L"p.vlpj"});
@@ -220,7 +220,7 @@ TEST_F(ProjectSaveTest, TheSavedFileListsTheEntriesAsTheListShowsThem) {
     };
     const auto savedAsShown = [&] {
         command(ui::MainIds::MenuSave);
-        Pump(50);
+        HandlePosted();
         const std::vector<std::wstring> shown = listItems();
         EXPECT_TRUE(folder.read(L"p.vlpj") == projectBytes(shown)) << "after " << shown.size() << " entries";
     };

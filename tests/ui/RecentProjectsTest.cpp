@@ -1,7 +1,6 @@
 // The File > Recent... submenu, the stored list and clicks on its entries.
 #include <shlobj.h>
 
-#include "core/SplitDelimited.h"
 #include "support/MainWindowFixture.h"
 
 using namespace uitest;
@@ -35,7 +34,7 @@ protected:
     void clickRecent(int position) {
         const UINT id = ::GetMenuItemID(recentMenu(), position);
         ::SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        Pump(100);
+        HandlePosted();
     }
     static std::optional<std::wstring> stored() {
         wchar_t buffer[8192] = {};
@@ -48,7 +47,12 @@ protected:
     static void store(const std::wstring& value) {
         win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, L"RecentProjects", value);
     }
-    static std::wstring joined(const std::vector<std::wstring>& entries) { return core::JoinWithSemicolons(entries); }
+    // The stored spelling: the paths with a semicolon between them.
+    static std::wstring joined(const std::vector<std::wstring>& entries) {
+        std::wstring text;
+        for (std::size_t i = 0; i < entries.size(); ++i) text += (i == 0 ? L"" : L";") + entries[i];
+        return text;
+    }
 
     // The same file named with its folder in capitals (the extension must stay exact).
     static std::wstring otherCase(std::wstring path) {
@@ -90,7 +94,7 @@ TEST_F(RecentProjectsTest, TheMenuAndTheStoredValueFollowEveryOpen) {
         EXPECT_EQ(recentCaptions(), c.after);
         EXPECT_TRUE(recentEnabled());
         window.reset();
-        Pump(10);
+        HandlePosted();
     }
     EXPECT_TRUE(dialogs.seen().empty());
 }
@@ -102,7 +106,7 @@ TEST_F(RecentProjectsTest, OpeningTheFirstEntryAgainStoresNothing) {
     ::RegDeleteKeyValueW(HKEY_CURRENT_USER, win::SettingsKey, L"RecentProjects");
     window->OpenProject(a);
     window->OpenProject(otherCase(a));
-    Pump(50);
+    HandlePosted();
     EXPECT_EQ(globals::ProjectFileName, otherCase(a));
     EXPECT_EQ(stored(), std::nullopt);
     EXPECT_EQ(recentCaptions(), (std::vector<std::wstring>{a, b}));
@@ -223,11 +227,7 @@ protected:
     }
     // Handles the window's messages until the project's shortcut is there (at most a few seconds).
     static bool listed(const std::wstring& path) {
-        for (int i = 0; i < 60; ++i) {
-            if (!shortcutsFor(stemOf(path)).empty()) return true;
-            Pump(50);
-        }
-        return false;
+        return PumpUntil([&] { return !shortcutsFor(stemOf(path)).empty(); }, 3000);
     }
 
     TempFolder folder;
@@ -239,7 +239,7 @@ TEST_F(RecentDocumentsTest, OpenSaveAndSaveAsListTheProjectInTheShellsRecentItem
     // Opened while the program starts: listed once the window is up, not before.
     const std::wstring started = project(L"started");
     open({started}, false);
-    Pump(100);
+    EXPECT_TRUE(NothingHappensWithin(100, [&] { return !shortcutsFor(stemOf(started)).empty(); }));
     EXPECT_TRUE(shortcutsFor(stemOf(started)).empty()) << "listed during start-up";
     window->show(SW_SHOWNORMAL);
     EXPECT_TRUE(listed(started));
@@ -254,7 +254,7 @@ TEST_F(RecentDocumentsTest, OpenSaveAndSaveAsListTheProjectInTheShellsRecentItem
     dialogs.thenChoose(savedAs);
     dialogs.thenClick(IDYES);
     command(ui::MainIds::MenuSaveAs);
-    Pump(200);
+    HandlePosted();
     ASSERT_EQ(globals::ProjectFileName, savedAs);
     EXPECT_TRUE(listed(savedAs));
 

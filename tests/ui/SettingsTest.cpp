@@ -79,8 +79,7 @@ HWND waitForCaption(const std::wstring& caption, DWORD milliseconds = 3000) {
         std::wstring caption;
         HWND found = nullptr;
     } search{caption};
-    const DWORD end = ::GetTickCount() + milliseconds;
-    do {
+    const auto found = [&] {
         ::EnumWindows(
             [](HWND window, LPARAM data) -> BOOL {
                 auto* s = reinterpret_cast<Search*>(data);
@@ -94,20 +93,20 @@ HWND waitForCaption(const std::wstring& caption, DWORD milliseconds = 3000) {
                 return TRUE;
             },
             reinterpret_cast<LPARAM>(&search));
-        if (search.found) return search.found;
-        ::Sleep(20);
-    } while (::GetTickCount() < end);
-    return nullptr;
+        return search.found != nullptr;
+    };
+    const bool came = testshared::WaitUntil(found, std::chrono::milliseconds(milliseconds), [] { ::Sleep(20); });
+    return came ? search.found : nullptr;
 }
 void waitClosed(HWND window) {
-    for (int i = 0; i < 150 && ::IsWindow(window); ++i) ::Sleep(20);
+    testshared::WaitUntil([&] { return !::IsWindow(window); }, std::chrono::milliseconds(3000));
 }
 
 class SettingsTest : public MainWindowTest {
 protected:
     void openSettings() {
         command(ui::MainIds::MenuSettings);  // returns when the dialog has closed
-        Pump(50);
+        HandlePosted();
         dialogs.waitForAnswers();  // and its answer may still be on its way out
     }
     // The next settings dialog: once its activation has run (the watcher waits
@@ -130,7 +129,7 @@ TEST_F(SettingsTest, FirstStartWithTheToolInstalledStoresItsPathWithoutAsking) {
     tool.install();
     plantExecutablePath = false;
     open();
-    Pump(200);
+    EXPECT_TRUE(NothingHappensWithin(200, [&] { return !dialogs.seen().empty(); })) << "asked for the tool";
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_EQ(readStored(), storedText(DefaultPath));
 }
@@ -143,7 +142,7 @@ TEST_F(SettingsTest, FirstStartWithoutTheToolAsksOnceAndCancelStoresNothing) {
         DialogWatcher::click(dialog, IDCANCEL);
     });
     open();
-    Pump(300);
+    HandlePosted();
     dialogs.waitForAnswers();
     EXPECT_EQ(seenCaptions(), (std::vector<std::wstring>{L"Settings"}));
     EXPECT_EQ(shown, L"");
@@ -152,7 +151,7 @@ TEST_F(SettingsTest, FirstStartWithoutTheToolAsksOnceAndCancelStoresNothing) {
 
     // Coming back to the window does not check again.
     ::SendMessageW(window->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
-    Pump(300);
+    EXPECT_TRUE(NothingHappensWithin(300, [&] { return dialogs.seen().size() != 1; })) << "checked again";
     EXPECT_EQ(dialogs.seen().size(), 1u);
 }
 
@@ -186,7 +185,7 @@ TEST_F(SettingsTest, UnusableStoredPathsOpenTheDialogWithAnEmptyBox) {
                 DialogWatcher::click(dialog, IDCANCEL);
             });
         open();
-        Pump(300);
+        HandlePosted();
         dialogs.waitForAnswers();
         EXPECT_EQ(dialogs.seen().size(), c.asks ? 1u : 0u);
         if (c.asks) {
@@ -220,7 +219,7 @@ TEST_F(SettingsTest, TheDialogShowsAUsableStoredPathAndOkStoresTheTextAsTyped) {
     dialogs.clear();
     plantExecutablePath = false;
     open();
-    Pump(200);
+    EXPECT_TRUE(NothingHappensWithin(200, [&] { return !dialogs.seen().empty(); })) << "asked for the tool";
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_EQ(readStored(), storedText(DefaultPath));
 }
@@ -264,7 +263,8 @@ TEST_F(SettingsTest, BrowsingFillsTheBoxAndOnlyOkStoresIt) {
             okLabel = DialogWatcher::textOf(::GetDlgItem(files, IDOK));
             // Relative to the folder it opens in: the system's Program Files.
             HWND edit = nullptr;
-            for (int i = 0; i < 100 && !(edit = DialogWatcher::firstVisibleEdit(files)); ++i) ::Sleep(20);
+            testshared::WaitUntil([&] { return (edit = DialogWatcher::firstVisibleEdit(files)) != nullptr; },
+                                  std::chrono::milliseconds(2000));
             ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"TeraCopy\\TeraCopy.exe"));
             DialogWatcher::click(files, IDOK);
             waitClosed(files);
@@ -307,7 +307,7 @@ TEST_F(SettingsTest, AWronglyTypedValueIsReportedAndTheDialogStaysOpenWithAnEmpt
     DWORD number = 5;
     ::RegSetKeyValueW(HKEY_CURRENT_USER, win::SettingsKey, ValueName.c_str(), REG_DWORD, &number, sizeof(number));
     open();
-    Pump(300);
+    HandlePosted();
     EXPECT_EQ(dialogs.seenTexts(), (std::vector<std::wstring>{L"Invalid data type for 'ExecutablePath'"}));
     EXPECT_EQ(seenCaptions(), (std::vector<std::wstring>{L"Veltrane"}));  // the check stopped: no dialog
 

@@ -104,7 +104,7 @@ protected:
             local = trips.takeLongest();
         }
         window.reset();
-        Pump(10);
+        HandlePosted();
         const DWORD noise = idle->takeLongest();
         std::printf("start with a local root: longest round trip %lu ms (an idle window's %lu ms)\n", local, noise);
         return std::max(LongestRoundTrip, local * 3 / 2);
@@ -212,7 +212,7 @@ TEST_F(SlowShareTest, TheWindowAnswersThroughStartActivationScrollingAndTypingWh
     const int firstShown = visiblePositions().front();
     for (int page = 0; page < 3; ++page) {
         ::SendMessageW(list, WM_HSCROLL, SB_PAGERIGHT, 0);
-        Pump(50);
+        HandlePosted();
     }
     ASSERT_GT(visiblePositions().front(), firstShown) << "the list did not scroll";
     expectAnswering(trips, "scrolling");

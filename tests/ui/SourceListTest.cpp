@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "shared/DropBlock.h"
+#include "shared/RemovalCases.h"
 #include "support/MainWindowFixture.h"
 
 using namespace uitest;
@@ -45,7 +46,7 @@ protected:
             ::SendMessageW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
             ::SendMessageW(list, WM_LBUTTONUP, 0, at);
         }
-        Pump(20);
+        HandlePosted();
     }
 
     // Entering and leaving the list re-evaluates Remove from the selection.
@@ -59,7 +60,7 @@ protected:
     void drop(const Names& paths) {
         HDROP block = testshared::MakeDropBlock(paths);
         ::SendMessageW(window->hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0);
-        Pump(50);
+        HandlePosted();
     }
 
     // Makes the list exactly this wide (96-DPI pixels) by sizing the window.
@@ -70,7 +71,7 @@ protected:
         const int wanted = win::Scale(designWidth, win::DpiOf(window->hwnd()));
         ::SetWindowPos(window->hwnd(), nullptr, 0, 0, frame.right - frame.left + wanted - (list.right - list.left),
                        frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
-        Pump(20);
+        HandlePosted();
         RECT now{};
         ::GetWindowRect(control(SourceList), &now);
         ASSERT_EQ(now.right - now.left, wanted);
@@ -109,7 +110,7 @@ TEST_F(SourceListTest, AddKeepsTheFolderNameSortedAndRefusesCaseDuplicates) {
     for (const std::wstring& chosen : {root.folder(L"beta"), root.folder(L"Alpha"), elsewhere.folder(L"Gamma")}) {
         dialogs.thenChoose(chosen);
         clickButton(AddSource);
-        Pump(50);
+        HandlePosted();
     }
     EXPECT_EQ(listItems(), (Names{L"Alpha", L"beta", L"Gamma"}));
     EXPECT_EQ(text(SourceLabel), L"Source Folders (3)");
@@ -122,7 +123,7 @@ TEST_F(SourceListTest, AddKeepsTheFolderNameSortedAndRefusesCaseDuplicates) {
     dialogs.thenChoose(elsewhere.folder(L"ALPHA"));
     dialogs.thenClick(IDOK);
     clickButton(AddSource);
-    Pump(100);
+    HandlePosted();
     ASSERT_EQ(dialogs.seen().size(), 2u);
     EXPECT_EQ(dialogs.seen()[1].caption, L"Information");
     EXPECT_EQ(dialogs.seen()[1].text, L"Item already exists");
@@ -131,7 +132,7 @@ TEST_F(SourceListTest, AddKeepsTheFolderNameSortedAndRefusesCaseDuplicates) {
 
     dialogs.clear();  // cancelled: nothing changes
     clickButton(AddSource);
-    Pump(50);
+    HandlePosted();
     EXPECT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(listItems().size(), 3u);
     EXPECT_FALSE(globals::ProjectModified);
@@ -147,17 +148,18 @@ TEST_F(SourceListTest, AddOpensInTheRootFolder) {
     // elsewhere, the name is refused and the dialog is cancelled.
     dialogs.then([](HWND dialog) {
         HWND edit = nullptr;
-        for (int i = 0; i < 100 && !(edit = DialogWatcher::firstVisibleEdit(dialog)); ++i) ::Sleep(20);
+        testshared::WaitUntil([&] { return (edit = DialogWatcher::firstVisibleEdit(dialog)) != nullptr; },
+                              std::chrono::milliseconds(2000));
         ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Inside"));
         DialogWatcher::click(dialog, IDOK);
-        for (int i = 0; i < 100 && ::IsWindow(dialog); ++i) ::Sleep(20);
+        testshared::WaitUntil([&] { return !::IsWindow(dialog); }, std::chrono::milliseconds(2000));
         if (!::IsWindow(dialog)) return;
         if (HWND nested = ::GetWindow(dialog, GW_ENABLEDPOPUP); nested && nested != dialog)
             ::SendMessageW(nested, WM_CLOSE, 0, 0);
         DialogWatcher::click(dialog, IDCANCEL);
     });
     clickButton(AddSource);
-    Pump(50);
+    HandlePosted();
     EXPECT_EQ(listItems(), (Names{L"Inside"}));
 }
 
@@ -167,7 +169,7 @@ TEST_F(SourceListTest, BrowsingForTheRootSetsItAndLeavesTheList) {
     fill({L"kept"});
     dialogs.thenChoose(folder.folder(L"New Root"));
     clickButton(RootBrowse);
-    Pump(50);
+    HandlePosted();
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].caption, L"Select Root directory");
     EXPECT_EQ(text(RootPath), folder.file(L"New Root"));
@@ -177,7 +179,7 @@ TEST_F(SourceListTest, BrowsingForTheRootSetsItAndLeavesTheList) {
 
     globals::ProjectModified = false;
     clickButton(RootBrowse);  // cancelled
-    Pump(50);
+    HandlePosted();
     EXPECT_EQ(text(RootPath), folder.file(L"New Root"));
     EXPECT_FALSE(globals::ProjectModified);
 }
@@ -236,7 +238,7 @@ TEST_F(SourceListTest, RemovingTheOnlyEntryOrAfterClearKeepsRemoveEnabled) {
     clickItem(1);
     globals::ProjectModified = false;
     clickButton(ClearSources);  // asks nothing
-    Pump(50);
+    HandlePosted();
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_TRUE(listItems().empty());
     EXPECT_EQ(text(SourceLabel), L"Source Folders (0)");
@@ -277,7 +279,7 @@ TEST_F(SourceListTest, ADropStopsAtTheFirstFolderOutsideTheRoot) {
 
     dialogs.clear();
     window->PromptSaveProject();  // the drop alone leaves nothing to save
-    Pump(50);
+    HandlePosted();
     EXPECT_TRUE(dialogs.seen().empty());
 }
 
@@ -342,17 +344,8 @@ namespace {
 // Delete in the list is the keyboard's Remove: the same entries go, the same
 // entry is selected next, the project is marked modified.
 TEST_F(SourceListTest, DeleteInTheListDoesWhatRemoveDoes) {
-    struct Case {
-        int selected;
-        Names left;
-        int selectedAfter;
-    } cases[] = {
-        {0, {L"b", L"c"}, 0},
-        {1, {L"a", L"c"}, 1},
-        {2, {L"a", L"b"}, 1},
-    };
     open();
-    for (const Case& c : cases) {
+    for (const testshared::RemovalCase& c : testshared::RemovalCases) {
         for (bool byKey : {false, true}) {
             SCOPED_TRACE(std::to_string(c.selected) + (byKey ? " Delete" : " Remove"));
             clickButton(ClearSources);
@@ -362,7 +355,7 @@ TEST_F(SourceListTest, DeleteInTheListDoesWhatRemoveDoes) {
             globals::ProjectModified = false;
             if (byKey) {
                 ::PostMessageW(control(SourceList), WM_KEYDOWN, VK_DELETE, 1);
-                Pump(30);
+                HandlePosted();
             } else {
                 clickButton(RemoveSource);
             }
@@ -380,7 +373,7 @@ TEST_F(SourceListTest, DeleteInTheListDoesWhatRemoveDoes) {
     ASSERT_FALSE(enabled(RemoveSource));
     globals::ProjectModified = false;
     ::PostMessageW(control(SourceList), WM_KEYDOWN, VK_DELETE, 1);
-    Pump(30);
+    HandlePosted();
     EXPECT_EQ(listItems(), (Names{L"a", L"b"}));
     EXPECT_FALSE(globals::ProjectModified);
     // Elsewhere, Delete is the root box's own.
@@ -388,7 +381,7 @@ TEST_F(SourceListTest, DeleteInTheListDoesWhatRemoveDoes) {
     clickItem(0);
     ::SetFocus(control(RootPath));
     ::PostMessageW(control(RootPath), WM_KEYDOWN, VK_DELETE, 1);
-    Pump(30);
+    HandlePosted();
     EXPECT_EQ(listItems(), (Names{L"a", L"b"}));
 }
 
@@ -453,9 +446,6 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     }
     open({projects.write(L"dimmed.vlpj", "[Root]\r\nRootDirectory=" + rootBytes +
                                              "\r\n[Source]\r\ns0=Here\r\ns1=Gone\r\ns2=Later\r\n")});
-    // Typing in the root box looks the folders up once it pauses; the answers
-    // come from the workers a moment later.
-    auto settle = [] { Pump(ui::MainIds::RootSettledDelay + 150); };
     HWND list = control(SourceList);
     // Dimmed: grey text and nothing darker; present: the window text colour.
     // Read without a selection, whose own colours would hide the text's.
@@ -483,7 +473,8 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     // Made meanwhile on disk: seen when the window is next activated, not before.
     waitForLookupsToSettle();
     root.folder(L"Later");
-    Pump(100);
+    EXPECT_TRUE(NothingHappensWithin(100, [&] { return dimmedEntries() != Dimmed{true, false, true}; }))
+        << "seen before the window was activated";
     EXPECT_EQ(dimmedEntries(), (Dimmed{true, false, true}));
     ::SendMessageW(window->hwnd(), WM_ACTIVATE, WA_ACTIVE, 0);
     // Until the new answers come the old ones are drawn: nothing flashes.
@@ -501,12 +492,12 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     // Another root: every entry is looked up there; no root: nothing is missing.
     TempFolder other;
     other.folder(L"Later");
+    // Typing in the root box looks the folders up once it pauses; the answers
+    // come from the workers a moment later.
     setText(RootPath, other.path());
-    settle();
     EXPECT_EQ(dimmedOnceAnswered({true, true, false}), (Dimmed{true, true, false}));
     setText(RootPath, L"");
-    settle();
-    EXPECT_EQ(dimmedEntries(), (Dimmed{false, false, false}));
+    EXPECT_EQ(dimmedOnceAnswered({false, false, false}), (Dimmed{false, false, false}));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "shared/WaitUntil.h"
 #include "support/WindowIdle.h"
 
 namespace uitest {
@@ -46,7 +47,8 @@ void DialogWatcher::thenClick(int buttonId) {
 void DialogWatcher::thenChoose(const std::wstring& path) {
     then([path](HWND dialog) {
         HWND edit = nullptr;
-        for (int i = 0; i < 100 && !(edit = firstVisibleEdit(dialog)); ++i) ::Sleep(20);
+        testshared::WaitUntil([&] { return (edit = firstVisibleEdit(dialog)) != nullptr; },
+                              std::chrono::milliseconds(2000));
         ::SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
         click(dialog, IDOK);
     });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shared/RecentItems.h"
+#include "shared/WaitUntil.h"
 #include "ui/globals.h"
 #include "support/DialogWatcher.h"
 #include "ui/mainForm.h"
@@ -40,21 +41,36 @@ inline void ResetGlobals() {
 // Set when Pump meets WM_QUIT: the window asked to end the event loop.
 inline bool QuitSeen = false;
 
+// Handles every message waiting now; how many there were.
+inline int HandleWaiting() {
+    int handled = 0;
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ++handled;
+        if (msg.message == WM_QUIT) {
+            QuitSeen = true;
+            continue;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    return handled;
+}
+
 // Handles what has been posted, for about the given time.
 inline void Pump(DWORD milliseconds = 50) {
     const DWORD end = ::GetTickCount() + milliseconds;
-    MSG msg;
     do {
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                QuitSeen = true;
-                continue;
-            }
-            ::TranslateMessage(&msg);
-            ::DispatchMessageW(&msg);
-        }
+        HandleWaiting();
         ::Sleep(5);
     } while (::GetTickCount() < end);
+}
+
+// Handles messages as they come, for at most `milliseconds`; how many there were.
+inline int HandleComing(DWORD milliseconds) {
+    const int before = HandleWaiting();
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds, QS_ALLINPUT);
+    return before + HandleWaiting();
 }
 
 // Handles messages until `done` holds, for at most `limit` milliseconds;
@@ -64,9 +80,54 @@ bool PumpUntil(Done done, DWORD limit = 5000) {
     const DWORD end = ::GetTickCount() + limit;
     while (!done()) {
         if (::GetTickCount() >= end) return false;
-        Pump(10);
+        HandleComing(10);
     }
     return true;
+}
+
+// Handles everything posted to this thread before the call, then what that
+// work posted in turn, until a round brings nothing new (a timer that keeps
+// firing ends it after a few rounds); false when that did not happen within
+// `limit`. The markers go to a window of their own, so a modal loop that a
+// handler runs meanwhile delivers them too.
+inline bool HandlePosted(DWORD limit = 5000) {
+    static int taken = 0;
+    static const HWND markers = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = [](HWND window, UINT message, WPARAM w, LPARAM l) -> LRESULT {
+            if (message == WM_APP) {
+                taken = static_cast<int>(w);
+                return 0;
+            }
+            return ::DefWindowProcW(window, message, w, l);
+        };
+        windowClass.hInstance = ::GetModuleHandleW(nullptr);
+        windowClass.lpszClassName = L"KestomarTestPostedMarkers";
+        ::RegisterClassW(&windowClass);
+        return ::CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 windowClass.hInstance, nullptr);
+    }();
+    static int posted = 0;
+    const DWORD end = ::GetTickCount() + limit;
+    for (int round = 0, handled = 2; round < 8 && (round < 2 || handled > 1); ++round) {
+        const int marker = ++posted;
+        if (!::PostMessageW(markers, WM_APP, static_cast<WPARAM>(marker), 0)) return false;
+        for (handled = 0; taken != marker;) {
+            if (static_cast<LONG>(::GetTickCount() - end) >= 0) {
+                ADD_FAILURE() << "what was posted to the test's thread was not handled in time";
+                return false;
+            }
+            handled += HandleComing(10);
+        }
+    }
+    return true;
+}
+
+// For a test that something does NOT happen: handles messages for the whole
+// span, in which the fault would show; true when `happened` never held.
+template <typename Happened>
+bool NothingHappensWithin(DWORD span, Happened happened) {
+    return testshared::NothingHappensWithin(std::chrono::milliseconds(span), happened, [] { HandleComing(5); });
 }
 
 // A folder of its own for each test, under the temporary folder.
@@ -115,10 +176,10 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        Pump(10);
+        HandlePosted();
         // The shortcuts for the shell's Recent items are written on threads
         // of their own: all of them are there before they are cleaned up.
-        for (int i = 0; i < 200 && win::RecentDocumentsBeingAdded(); ++i) ::Sleep(25);
+        testshared::WaitUntil([] { return !win::RecentDocumentsBeingAdded(); });
         if (!globals::TemporaryFileName.empty()) ::DeleteFileW(globals::TemporaryFileName.c_str());
         std::error_code ignored;
         std::filesystem::remove_all(plantedToolFolder(), ignored);
@@ -135,7 +196,7 @@ protected:
         window = std::make_unique<ui::TfrmMain>(std::move(arguments), folderExists);
         if (show) {
             window->show(SW_SHOWNORMAL);
-            Pump(100);
+            HandlePosted();
         }
         return *window;
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/WaitUntil.h"
+
 namespace uitest {
 
 class SmallDrive {
@@ -104,11 +106,7 @@ private:
     // answers at once.
     template <typename F>
     static bool waitFor(F done) {
-        for (int i = 0; i < 600; ++i) {
-            if (done()) return true;
-            ::Sleep(50);
-        }
-        return false;
+        return testshared::WaitUntil(done, std::chrono::seconds(30), [] { ::Sleep(50); });
     }
 
     std::wstring folder_;
