@@ -109,8 +109,8 @@ public:
 // What a start of the copy tool gave.
 struct LaunchOutcome {
     bool started = false;
-    std::wstring failure;          // the system's reason when not started
-    std::uint32_t processId = 0;   // the started process, 0 when unknown (the shell may start none)
+    std::wstring failure;         // the system's reason when not started
+    std::uint32_t processId = 0;  // the started process, 0 when unknown (the shell may start none)
 };
 
 // Starts a program with parameters and returns without waiting for it.
@@ -139,8 +139,8 @@ struct CopyRunResult {
     int written = 0;
     int skipped = 0;
     bool unicodeList = false;  // the list file is UTF-16
-    bool launched = false;      // the start was asked for
-    LaunchOutcome launch;       // what the launcher said of it
+    bool launched = false;     // the start was asked for
+    LaunchOutcome launch;      // what the launcher said of it
 };
 
 // Performs one run. An invalid path or a failure of the list file ends the

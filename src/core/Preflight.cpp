@@ -258,8 +258,10 @@ TreeMeasure MeasureFolders(const std::vector<std::wstring>& folders, std::wstrin
                            TreeMeasuring& measuring, const Clock& clock, std::chrono::milliseconds bound) {
     const std::vector<DistinctFolder> distinct = DistinctFolders(folders);
     Measurement measurement(std::wstring(driveRoot), clock, clock.now() + bound);
-    Walk(distinct, [&measuring](const std::wstring& folder, TreeVisitor& visitor) { measuring.walk(folder, visitor); },
-         measurement);
+    const auto walkOne = [&measuring](const std::wstring& folder, TreeVisitor& visitor) {
+        measuring.walk(folder, visitor);
+    };
+    Walk(distinct, walkOne, measurement);
     TreeMeasure measure = measurement.result();
     measure.sameTargetFolder = SameTargetFolder(distinct);
     return measure;

@@ -60,8 +60,8 @@ public:
 };
 
 struct VolumeSpace {
-    std::optional<std::uint64_t> freeBytes;  // what this user may still write; none when unknown
-    std::wstring fileSystem;                 // "NTFS", "FAT32", ...; empty when unknown
+    std::optional<std::uint64_t> freeBytes;     // what this user may still write; none when unknown
+    std::wstring fileSystem;                    // "NTFS", "FAT32", ...; empty when unknown
     std::optional<std::uint64_t> clusterBytes;  // the unit files are stored in; none when unknown
 };
 
@@ -124,9 +124,9 @@ struct TreeMeasure {
     bool complete = true;          // false: stopped at the bound, the figures are a lower bound
     // The files' sizes each rounded up to a whole cluster, for each cluster size.
     ClusterRoundedSizes clusterRounded{};
-    NamedPaths largeFiles;          // source paths of files of FatFileSizeLimit or more
-    NamedPaths longTargetPaths;     // target file paths of ClassicPathLimit characters or more
-    NamedPaths longTargetFolders;   // target folder paths of ClassicFolderPathLimit characters or more
+    NamedPaths largeFiles;         // source paths of files of FatFileSizeLimit or more
+    NamedPaths longTargetPaths;    // target file paths of ClassicPathLimit characters or more
+    NamedPaths longTargetFolders;  // target folder paths of ClassicFolderPathLimit characters or more
     RepeatedFolders repeated;
     // Different listed folders with the same last name, which the copy tool
     // puts into one folder on the target; each group in list order.

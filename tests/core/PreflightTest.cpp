@@ -18,9 +18,7 @@ using Entry = FakeTree::Entry;
 
 TEST(MeasureFolders, CountsEveryFileOfEveryListedFolder) {
     FakeTree tree;
-    tree.trees[L"C:\\Data\\Photos"] = {{L"", L"a.jpg", 1000}, {L"", L"2024", 0, Entry::Folder},
-                                       {L"2024", L"b.jpg", 2000}, {L"2024", L"locked", 0, Entry::Folder},
-                                       {L"2024\\locked", L"", 0, Entry::Unreadable}};
+    tree.trees[L"C:\\Data\\Photos"] = {{L"", L"a.jpg", 1000}, {L"", L"2024", 0, Entry::Folder}, {L"2024", L"b.jpg", 2000}, {L"2024", L"locked", 0, Entry::Folder}, {L"2024\\locked", L"", 0, Entry::Unreadable}};
     tree.trees[L"D:\\Music"] = {{L"", L"song.mp3", 5}};
     const SteppingClock clock(std::chrono::milliseconds(1));
     const TreeMeasure measure =
@@ -65,9 +63,7 @@ TEST(MeasureFolders, ABoundOfNothingStillMeasuresTheFirstFolderItself) {
 TEST(MeasureFolders, NamesTheFirstThreeLargeFilesByTheirSourcePathAndCountsAll) {
     FakeTree tree;
     const std::uint64_t limit = FatFileSizeLimit;
-    tree.trees[L"C:\\Videos\\"] = {{L"", L"small.mkv", limit - 1}, {L"", L"a.mkv", limit},
-                                   {L"", L"sub", 0, Entry::Folder}, {L"sub", L"b.mkv", 5 * limit},
-                                   {L"sub", L"c.mkv", limit + 1}, {L"sub", L"d.mkv", limit}};
+    tree.trees[L"C:\\Videos\\"] = {{L"", L"small.mkv", limit - 1}, {L"", L"a.mkv", limit}, {L"", L"sub", 0, Entry::Folder}, {L"sub", L"b.mkv", 5 * limit}, {L"sub", L"c.mkv", limit + 1}, {L"sub", L"d.mkv", limit}};
     const SteppingClock clock(std::chrono::milliseconds(0));
     const TreeMeasure measure = MeasureFolders({L"C:\\Videos\\"}, L"E:\\", tree, clock, std::chrono::seconds(5));
     EXPECT_EQ(measure.largeFiles.count, 4u);
@@ -117,10 +113,7 @@ TEST(MeasureFolders, CountsTargetFoldersFrom248AndFilePathsFrom260) {
     FakeTree tree;
     const std::wstring atLimit(243, L'd');     // "E:\\A\\" + 243 = 248
     const std::wstring belowLimit(242, L'b');  // 247
-    tree.trees[L"C:\\A"] = {{L"", atLimit, 0, Entry::Folder},   {L"", belowLimit, 0, Entry::Folder},
-                            {atLimit, L"1.txt", 1},              {atLimit, L"2.txt", 1},
-                            {atLimit, L"eleven.text", 1},        {belowLimit, L"sub", 0, Entry::Folder},
-                            {L"", L"fine.txt", 1}};
+    tree.trees[L"C:\\A"] = {{L"", atLimit, 0, Entry::Folder}, {L"", belowLimit, 0, Entry::Folder}, {atLimit, L"1.txt", 1}, {atLimit, L"2.txt", 1}, {atLimit, L"eleven.text", 1}, {belowLimit, L"sub", 0, Entry::Folder}, {L"", L"fine.txt", 1}};
     const SteppingClock clock(std::chrono::milliseconds(0));
     const TreeMeasure measure = MeasureFolders({L"C:\\A"}, L"E:\\", tree, clock, std::chrono::seconds(5));
     EXPECT_EQ(measure.longTargetFolders.first,
@@ -157,11 +150,11 @@ TEST(MeasureFolders, RoundsEachFileUpToWholeClustersOfEverySize) {
         std::uint64_t onDrive;
     };
     const Case cases[] = {
-        {std::nullopt, 8492},          // unknown: the bytes
-        {256, 8492},                   // below any real cluster: the bytes
+        {std::nullopt, 8492},  // unknown: the bytes
+        {256, 8492},           // below any real cluster: the bytes
         {512, 300 * 512 + 8192},
         {4096, 300 * 4096 + 8192},
-        {6000, 300 * 4096 + 8192},     // no power of two: the size below it
+        {6000, 300 * 4096 + 8192},  // no power of two: the size below it
         {65536, 301 * 65536},
         {std::uint64_t{32} << 20, 301 * (std::uint64_t{32} << 20)},
         {std::uint64_t{1} << 30, 301 * (std::uint64_t{32} << 20)},  // beyond the largest known

@@ -134,11 +134,14 @@ TEST_F(PreflightDrivesTest, ASmallDriveALargeFileAndADeepFolderAreWarnedOfAndThe
         {L"Copy",
          {summary,
           L"Warning: The folders to copy (5.0 GB, taking 5.0 GB in clusters of 4.0 KB) are larger than the free "
-          L"space on G:\\ (" + freeText + L"); files already on G:\\ that /OverwriteOlder skips may make it fit",
+          L"space on G:\\ (" +
+              freeText + L"); files already on G:\\ that /OverwriteOlder skips may make it fit",
           L"Warning: 1 target folder has 248 characters or more, too many for programs that are not long-path "
-          L"aware to create: \"" + deep + L"\"",
+          L"aware to create: \"" +
+              deep + L"\"",
           L"Warning: 1 target path has 260 characters or more, too many for programs that are not long-path "
-          L"aware: \"" + deep + L"\\x.txt\""}},
+          L"aware: \"" +
+              deep + L"\\x.txt\""}},
         {L"Test", {summary}},
     };
     for (const Case& c : cases) {
@@ -184,9 +187,10 @@ TEST_F(PreflightDrivesTest, ManySmallFilesAreWarnedOfByTheClustersTheyTakeAndAFo
     ASSERT_GE(lines.size(), 10u) << ::testing::PrintToString(lines);
     const std::wstring summary = lines[8].substr(0, lines[8].find(L" free"));
     EXPECT_EQ(summary, L"Size to copy: 300 bytes in 300 files; G:\\ has 1.0 MB");
-    EXPECT_EQ(lines[9], L"Warning: The folders to copy (300 bytes, taking 1.1 MB in clusters of 4.0 KB) are larger "
-                        L"than the free space on G:\\ (1.0 MB); files already on G:\\ that /OverwriteOlder skips "
-                        L"may make it fit");
+    EXPECT_EQ(lines[9],
+              L"Warning: The folders to copy (300 bytes, taking 1.1 MB in clusters of 4.0 KB) are larger "
+              L"than the free space on G:\\ (1.0 MB); files already on G:\\ that /OverwriteOlder skips "
+              L"may make it fit");
     EXPECT_EQ(lines[10], L"Launching TeraCopy");
 }
 
