@@ -82,6 +82,10 @@ std::wstring BuildCopyToolParameters(std::wstring_view operation, std::wstring_v
 std::wstring FormatErrorLine(std::wstring_view msg) { return L"Error: " + std::wstring(msg); }
 std::wstring FormatWarningLine(std::wstring_view msg) { return L"Warning: " + std::wstring(msg); }
 
+std::wstring LaunchFailureMessage(std::wstring_view reason) {
+    return L"TeraCopy could not be started: " + std::wstring(reason);
+}
+
 CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& settings, CopyRunSystem& system,
                              ProgramLauncher& launcher, CopyRunLog& log, const Preflight* preflight) {
     CopyRunResult result;
@@ -183,8 +187,9 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
     }
     log.Output(L"Launching TeraCopy");
     log.Output(L"TeraCopy command line parameters: " + parameters);
-    launcher.launch(executable, parameters);
+    result.launch = launcher.launch(executable, parameters);
     result.launched = true;
+    if (!result.launch.started) log.ErrorOutput(LaunchFailureMessage(result.launch.failure));
     return result;
 }
 

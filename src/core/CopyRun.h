@@ -63,6 +63,9 @@ std::wstring BuildCopyToolParameters(std::wstring_view operation, std::wstring_v
                                      bool closeWhenDone);
 
 std::wstring FormatErrorLine(std::wstring_view msg);
+// The error a failed start of the copy tool is logged with, after the
+// system's reason.
+std::wstring LaunchFailureMessage(std::wstring_view reason);
 std::wstring FormatWarningLine(std::wstring_view msg);
 
 // Where the run reads its settings; each is read at the moment it is needed.
@@ -103,11 +106,18 @@ public:
     virtual std::unique_ptr<ListFileWriter> createListFile(const std::wstring& path) = 0;
 };
 
+// What a start of the copy tool gave.
+struct LaunchOutcome {
+    bool started = false;
+    std::wstring failure;          // the system's reason when not started
+    std::uint32_t processId = 0;   // the started process, 0 when unknown (the shell may start none)
+};
+
 // Starts a program with parameters and returns without waiting for it.
 class ProgramLauncher {
 public:
     virtual ~ProgramLauncher() = default;
-    virtual void launch(const std::wstring& executable, const std::wstring& parameters) = 0;
+    virtual LaunchOutcome launch(const std::wstring& executable, const std::wstring& parameters) = 0;
 };
 
 class CopyRunLog {
@@ -129,14 +139,16 @@ struct CopyRunResult {
     int written = 0;
     int skipped = 0;
     bool unicodeList = false;  // the list file is UTF-16
-    bool launched = false;
+    bool launched = false;      // the start was asked for
+    LaunchOutcome launch;       // what the launcher said of it
 };
 
 // Performs one run. An invalid path or a failure of the list file ends the
 // run with the error (the list file closed, nothing started); every other
 // problem is a line of the log. With a pre-flight, the folders in the list
 // are measured after they are counted, and the summary and warnings come
-// right before the launch; the pre-flight never stops a run.
+// right before the launch; the pre-flight never stops a run. A start the
+// launcher reports as failed is an error line with its reason.
 CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& settings, CopyRunSystem& system,
                              ProgramLauncher& launcher, CopyRunLog& log, const Preflight* preflight = nullptr);
 

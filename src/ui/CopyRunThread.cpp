@@ -21,8 +21,10 @@ private:
 class RecordedLaunch final : public core::ProgramLauncher {
 public:
     explicit RecordedLaunch(std::optional<CopyRunThread::Launch>& request) : request_(request) {}
-    void launch(const std::wstring& executable, const std::wstring& parameters) override {
+    // The start itself is the window's, which reports how it went.
+    core::LaunchOutcome launch(const std::wstring& executable, const std::wstring& parameters) override {
         request_ = CopyRunThread::Launch{executable, parameters};
+        return {true, {}, 0};
     }
 
 private:

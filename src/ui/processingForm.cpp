@@ -103,9 +103,10 @@ void TfrmProcessing::RunEnded() {
 
     showQueuedLines();
     if (outcome.launch) {
-        win::ShellLauncher ownLauncher;
-        core::ProgramLauncher& launcher = RzLauncher ? *RzLauncher : ownLauncher;
-        launcher.launch(outcome.launch->executable, outcome.launch->parameters);
+        core::ProgramLauncher& launcher = RzLauncher ? *RzLauncher : ownLauncher_;
+        launchOutcome_ = launcher.launch(outcome.launch->executable, outcome.launch->parameters);
+        if (!launchOutcome_->started)
+            append(core::FormatErrorLine(core::LaunchFailureMessage(launchOutcome_->failure)) + L"\r\n");
     }
     if (outcome.failure) std::rethrow_exception(outcome.failure);
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "ui/ControlIds.h"
 #include "ui/CopyRunThread.h"
 #include "win/Dialog.h"
+#include "win/Launcher.h"
 #include "win/UniqueHandle.h"
 
 namespace ui {
@@ -30,6 +32,10 @@ public:
     // Where the run looks at folders and writes the list file; the machine's
     // own when null. Not owned; tests hand in one they can hold up.
     core::CopyRunSystem* RunSystem = nullptr;
+
+    // How the copy tool's start went, once the run has ended and asked for
+    // it; nothing while the run goes on or when it ended without a start.
+    const std::optional<core::LaunchOutcome>& launchOutcome() const noexcept { return launchOutcome_; }
 
 protected:
     win::DialogFrame frame() const override;
@@ -54,6 +60,9 @@ private:
     HWND memoOutput_ = nullptr;
     HWND btnClose_ = nullptr;
     bool running_ = false;
+    // Holds the started tool's process for as long as the window lives.
+    win::ShellLauncher ownLauncher_;
+    std::optional<core::LaunchOutcome> launchOutcome_;
     CopyRunThread run_;  // last: its thread is joined before the rest goes
 };
 

@@ -3,14 +3,32 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "win/Shell.h"
+#include "win/ErrorBox.h"
 
 namespace win {
 
-void ShellLauncher::launch(const std::wstring& executable, const std::wstring& parameters) {
+core::LaunchOutcome ShellLauncher::launch(const std::wstring& executable, const std::wstring& parameters) {
+    lastProcess_.reset();
     // With the mask 0x540 (SEE_MASK_FLAG_NO_UI added): the process handle, and
     // a wait for the shell's DDE conversation to end before the call returns.
-    ShellOpen(executable, parameters.c_str(), SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_DDEWAIT);
+    SHELLEXECUTEINFOW request{sizeof(request)};
+    request.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_DDEWAIT;
+    request.lpVerb = L"Open";
+    request.lpFile = executable.c_str();
+    request.lpParameters = parameters.c_str();
+    request.nShow = SW_SHOWNORMAL;
+    const BOOL started = ::ShellExecuteExW(&request);
+    const DWORD error = ::GetLastError();
+    // Owned at once, whatever the outcome, so that it is never left open.
+    lastProcess_.reset(request.hProcess);
+    core::LaunchOutcome outcome;
+    if (!started) {
+        outcome.failure = SystemMessage(error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE);
+        return outcome;
+    }
+    outcome.started = true;
+    if (lastProcess_) outcome.processId = ::GetProcessId(lastProcess_.get());
+    return outcome;
 }
 
 }  // namespace win

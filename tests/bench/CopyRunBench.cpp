@@ -22,7 +22,10 @@ namespace {
 
 struct CountingLauncher : core::ProgramLauncher {
     int launches = 0;
-    void launch(const std::wstring&, const std::wstring&) override { ++launches; }
+    core::LaunchOutcome launch(const std::wstring&, const std::wstring&) override {
+        ++launches;
+        return {true, {}, 0};
+    }
 };
 
 // The run window enables Close on its own thread at the run's end; a hook on

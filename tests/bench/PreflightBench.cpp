@@ -81,7 +81,10 @@ struct CountingLog final : core::CopyRunLog {
 
 struct CountingLauncher final : core::ProgramLauncher {
     int launches = 0;
-    void launch(const std::wstring&, const std::wstring&) override { ++launches; }
+    core::LaunchOutcome launch(const std::wstring&, const std::wstring&) override {
+        ++launches;
+        return {true, {}, 0};
+    }
 };
 
 }  // namespace

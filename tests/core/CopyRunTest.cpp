@@ -210,9 +210,11 @@ public:
     std::unique_ptr<ListFileWriter> createListFile(const std::wstring& path) override {
         return std::make_unique<Writer>(*this, path);
     }
-    void launch(const std::wstring& executable, const std::wstring& parameters) override {
+    LaunchOutcome launchOutcome{true, {}, 4242};  // what every start gives
+    LaunchOutcome launch(const std::wstring& executable, const std::wstring& parameters) override {
         launches.emplace_back(executable, parameters);
         closedBeforeLaunch = closeCalls == 1 && released;
+        return launchOutcome;
     }
 };
 
@@ -271,9 +273,23 @@ TEST_F(CopyRunTest, WritesExistingFoldersInListOrderAndLaunchesTheTool) {
     EXPECT_EQ(result.written, 3);
     EXPECT_EQ(result.skipped, 1);
     EXPECT_TRUE(result.launched);
+    EXPECT_TRUE(result.launch.started);
+    EXPECT_EQ(result.launch.processId, 4242u);
     // Operation, switch and close flag are read only once the list is written.
     EXPECT_EQ(settings.reads, (std::vector<std::wstring>{L"TargetDrive", L"ExecutablePath", L"OperationStr",
                                                          L"ProcessingStr", L"CloseTeraCopy"}));
+}
+
+TEST_F(CopyRunTest, AFailedStartEndsTheLogWithTheSystemsReason) {
+    system.launchOutcome = {false, L"Bad EXE format for C:\\Program Files\\TeraCopy\\TeraCopy.exe", 0};
+    const auto result = run(L"C:\\Data", {L"Alpha"});
+    ASSERT_GE(log.lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::wstring>(log.lines.end() - 2, log.lines.end()),
+              (std::vector<std::wstring>{
+                  L"TeraCopy command line parameters: Copy *\"C:\\Temp\\knt1.tmp\" \"E:\\\" /OverwriteOlder /NoClose",
+                  L"Error: TeraCopy could not be started: Bad EXE format for C:\\Program Files\\TeraCopy\\TeraCopy.exe"}));
+    EXPECT_TRUE(result.launched);
+    EXPECT_FALSE(result.launch.started);
 }
 
 TEST_F(CopyRunTest, EveryFailedCheckIsReportedAndNothingIsWritten) {

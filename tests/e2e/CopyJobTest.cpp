@@ -267,6 +267,22 @@ TEST_F(CopyJob, AllSourcesMissingLeaveAnEmptyListAndStartNothing) {
     EXPECT_EQ(records.count(), 0);
 }
 
+// A copy tool path naming a file the system cannot start: the log's last
+// line is an error with the system's reason, after the line that launched.
+TEST_F(CopyJob, AToolTheSystemCannotStartIsReportedWithItsReason) {
+    const std::wstring notAProgram = temp.writeFile(L"tool\\TeraCopy.exe", "just some text\r\n").wstring();
+    writeString(SettingsKey, L"ExecutablePath", notAProgram);
+    auto app = startWith({L"Alpha"});
+    const auto log = runToTheEnd(openOptions(app.mainWindow()));
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[log.size() - 3], L"Launching TeraCopy");
+    const std::wstring prefix = L"Error: TeraCopy could not be started: ";
+    const std::wstring last = log.back();
+    EXPECT_TRUE(last.starts_with(prefix)) << narrow(last);
+    EXPECT_GT(last.size(), prefix.size() + 3) << "the system's reason is missing: " << narrow(last);
+    expectNoMessageBox(app);
+}
+
 // The options come from the settings before the dialog can take a click: a
 // confirmation that arrives at once keeps the stored choices instead of
 // storing the layout's defaults over them.

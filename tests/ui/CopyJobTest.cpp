@@ -303,8 +303,9 @@ TEST_F(CopyOptionsTest, DrivesComingAndGoingSwitchCopyOnAndOffWithoutAMessage) {
 class RecordingLauncher : public core::ProgramLauncher {
 public:
     std::vector<std::pair<std::wstring, std::wstring>> launches;
-    void launch(const std::wstring& executable, const std::wstring& parameters) override {
+    core::LaunchOutcome launch(const std::wstring& executable, const std::wstring& parameters) override {
         launches.emplace_back(executable, parameters);
+        return {true, {}, 0};
     }
 };
 
