@@ -111,6 +111,8 @@ struct Preflight {
     const Clock& clock;
     std::chrono::milliseconds bound = DefaultPreflightBound;
     std::chrono::milliseconds volumeGrace = DefaultVolumeGrace;
+    // Warnings about the target drive itself (given its root), when set.
+    std::function<std::vector<std::wstring>(const std::wstring&)> driveWarnings;
 };
 
 struct PreflightFigures {

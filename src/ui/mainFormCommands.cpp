@@ -4,6 +4,7 @@
 // copy job, the copy tool's setting, the about box and the links.
 
 #include "BuildInfo.h"
+#include "ui/CopyFollower.h"
 #include "ui/ExecutableSettingCheck.h"
 #include "ui/aboutForm.h"
 #include "ui/globals.h"
@@ -31,6 +32,17 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
     run.SourceSubdirectoryList = listSourceDirectories_.items();
     run.TemporaryFilePath = globals::TemporaryFileName;
     run.RzLauncher = &RzLauncher_;
+    run.DriveWarnings = [project = globals::ProjectFileName](const std::wstring& driveRoot) {
+        return OtherDriveWarnings(project, driveRoot);
+    };
+    run.ToolStarted = [this](const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) {
+        followCopyTool(launch, outcome);
+    };
+    activeRun_ = &run;
+    struct ForgetRun {
+        TfrmProcessing*& run;
+        ~ForgetRun() { run = nullptr; }
+    } forgetRun{activeRun_};
     run.showModal(hwnd());
 }
 

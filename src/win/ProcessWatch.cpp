@@ -49,9 +49,13 @@ std::vector<UniqueKernelHandle> ProcessesOf(const std::wstring& executable) {
 
 }  // namespace
 
-ProgramEnd WaitForProgramToEnd(std::uint32_t processId, const std::wstring& executable) {
+UniqueKernelHandle OpenForWatching(std::uint32_t processId) {
+    return UniqueKernelHandle(processId ? ::OpenProcess(WatchAccess, FALSE, processId) : nullptr);
+}
+
+ProgramEnd WaitForProgramToEnd(UniqueKernelHandle started, const std::wstring& executable) {
     ProgramEnd end;
-    if (UniqueKernelHandle started{::OpenProcess(WatchAccess, FALSE, processId)}) {
+    if (started) {
         ::WaitForSingleObject(started.get(), INFINITE);
         DWORD code = 0;
         if (::GetExitCodeProcess(started.get(), &code)) end.exitCode = code;

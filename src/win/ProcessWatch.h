@@ -8,15 +8,20 @@
 #include <optional>
 #include <string>
 
+#include "win/UniqueHandle.h"
+
 namespace win {
 
 struct ProgramEnd {
     std::optional<std::uint32_t> exitCode;  // of the started process; none when it could not be read
 };
 
-// Waits for the process `processId` (which must still be open somewhere in
-// this process, so that its ID is not reused) and then, until none is left,
-// for every process whose image is `executable` (letter case ignored).
-ProgramEnd WaitForProgramToEnd(std::uint32_t processId, const std::wstring& executable);
+// The started process, opened for watching while its ID still names it (the
+// launcher holds it open until its next start); empty when it cannot be.
+UniqueKernelHandle OpenForWatching(std::uint32_t processId);
+
+// Waits for the started process (when there is one) and then, until none is
+// left, for every process whose image is `executable` (letter case ignored).
+ProgramEnd WaitForProgramToEnd(UniqueKernelHandle started, const std::wstring& executable);
 
 }  // namespace win

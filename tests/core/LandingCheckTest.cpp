@@ -16,7 +16,9 @@ public:
     std::map<std::wstring, std::vector<std::pair<std::wstring, std::uint64_t>>> files;
     std::set<std::wstring> folders;
 
-    void walk(const std::wstring& folder, core::TreeVisitor& visitor) override {
+    void walk(const std::wstring& walkedFolder, core::TreeVisitor& visitor) override {
+        std::wstring folder = walkedFolder;
+        if (folder.ends_with(L'\\')) folder.pop_back();  // as the machine's walk takes it
         walked.push_back(folder);
         for (const auto& [place, size] : files[folder]) {
             const std::size_t slash = place.rfind(L'\\');
