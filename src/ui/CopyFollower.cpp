@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/TextCase.h"
 #include "win/CopyRecords.h"
 #include "win/Drives.h"
 #include "win/LandingTree.h"

@@ -49,7 +49,7 @@ inline constexpr UINT WM_RECENT_DOCUMENT_AT_IDLE = WM_APP + 40;
 
 // A followed copy has ended and been checked, or a check asked for by hand is
 // done (LPARAM: ui::TakeFollowedCopy).
-inline constexpr UINT WM_APP_COPY_FOLLOWED = WM_APP + 41;
+inline constexpr UINT WM_APP_COPY_FOLLOWED = WM_APP + 45;
 
 class TfrmProcessing;
 

@@ -26,6 +26,7 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
         ~ClearCopyDialogOpen() { globals::CopyDialogOpen = false; }
     } clearAtEnd;
     TfrmStart options;
+    options.ProjectPath = globals::ProjectFileName;
     if (options.showModal(hwnd()) != IDOK) return;
     TfrmProcessing run;
     run.RootPath = rootText();
