@@ -1,6 +1,6 @@
 // A copy followed to its end from the outside: the stand-in copy tool copies
-// onto E:, leaves some files, ends with a given code or hands its work to a
-// copy of itself already running; the run log's end line, the check of what
+// onto F: (a drive that tells its label), leaves some files, ends with a
+// given code or hands its work to a copy of itself already running; the run log's end line, the check of what
 // landed, the project's record in the registry and the main window's line
 // about the last copy follow each.
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include <map>
 
 #include "support/CopyTool.h"
+#include "ui/support/Drives.h"
 #include "support/Scenario.h"
 #include "ui/mainForm.h"
 #include "ui/processingForm.h"
@@ -76,28 +77,34 @@ protected:
         Scenario::SetUp();
         installCopyTool();
         writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
-        writeString(SettingsKey, L"TargetDrive", L"E");
+        writeString(SettingsKey, L"TargetDrive", L"F");
         writeDword(SettingsKey, L"CloseTeraCopy", 1);
         root = temp.makeFolder(L"root").wstring();
         temp.writeFile(L"root\\Alpha\\a.txt", "alpha");
         temp.writeFile(L"root\\Gamma\\deep\\g.txt", "gamma");
         clearDrive();
-        nameDrive(L"E:\\", "BACKUP-A", "1234abcd");
+        nameDrive(L"F:\\", "BACKUP-A", "1234abcd");
     }
     void TearDown() override {
         endCopyTools();
         clearDrive();
         std::error_code ignored;
-        for (const wchar_t* file : {L"E:\\.windows-label", L"E:\\.windows-serial"}) std::filesystem::remove(file, ignored);
+        for (const wchar_t* file : {L"F:\\.windows-label", L"F:\\.windows-serial"}) std::filesystem::remove(file, ignored);
+        redefine(L'F');
         Scenario::TearDown();
     }
     static void clearDrive() {
         std::error_code ignored;
-        for (const wchar_t* name : {L"E:\\Alpha", L"E:\\Gamma"}) std::filesystem::remove_all(name, ignored);
+        for (const wchar_t* name : {L"F:\\Alpha", L"F:\\Gamma"}) std::filesystem::remove_all(name, ignored);
     }
+    // Wine reads a drive's label and serial number when the drive is defined.
     static void nameDrive(const std::wstring& root, const std::string& label, const std::string& serial) {
         std::ofstream(std::filesystem::path(root + L".windows-label"), std::ios::binary) << label;
         std::ofstream(std::filesystem::path(root + L".windows-serial"), std::ios::binary) << serial;
+        redefine(root.front());
+    }
+    static void redefine(wchar_t letter) {
+        ASSERT_TRUE(uitest::mountmgr::Define(letter, DRIVE_REMOTE, uitest::mountmgr::PrefixDriveFolder(letter)));
     }
 
     AppProcess startProject() {
@@ -213,11 +220,7 @@ TEST_F(LastCopy, WorkHandedToARunningCopyIsFollowedUntilThatCopyEnds) {
     ASSERT_TRUE(::CreateProcessW(CopyToolPath, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                                  &startup, &serving));
     ::CloseHandle(serving.hThread);
-    require([] {
-        HANDLE event = ::OpenEventW(SYNCHRONIZE, FALSE, L"Local\\KestomarCopyToolServe");
-        if (event) ::CloseHandle(event);
-        return event != nullptr;
-    }, L"the serving copy to wait for work");
+    require([&] { return std::filesystem::exists(temp / L"records\\serving"); }, L"the serving copy to wait for work");
     const Environment handOff(L"KESTOMAR_COPYTOOL_HANDOFF", L"1");
     auto app = startProject();
     HWND main = app.mainWindow();

@@ -236,30 +236,31 @@ std::wstring lastComponent(std::wstring path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-// Where a job handed over waits for the copy that serves it.
-constexpr const wchar_t* ServeEventName = L"Local\\KestomarCopyToolServe";
+// A copy serving others marks itself with this file in the record folder
+// and takes a job from the hand-off file there.
+std::wstring servingMark() { return recordFolder() + L"\\serving"; }
 std::wstring handOffFile() { return recordFolder() + L"\\handoff.bin"; }
 
 // The parameters (UTF-16, ended by a null) followed by the list file's bytes.
 bool handOver(const std::wstring& parameters, const std::string& listBytes) {
-    HANDLE serving = ::OpenEventW(EVENT_MODIFY_STATE, FALSE, ServeEventName);
-    if (!serving) return false;
+    if (!attributesOf(servingMark()).exists) return false;
     std::string bytes(reinterpret_cast<const char*>(parameters.c_str()), (parameters.size() + 1) * sizeof(wchar_t));
     bytes += listBytes;
-    ::CreateDirectoryW(recordFolder().c_str(), nullptr);
-    const bool written = writeFile(handOffFile(), bytes, CREATE_ALWAYS);
-    if (written) ::SetEvent(serving);
-    ::CloseHandle(serving);
-    return written;
+    const std::wstring partial = handOffFile() + L".part";
+    return writeFile(partial, bytes, CREATE_ALWAYS) && ::MoveFileExW(partial.c_str(), handOffFile().c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 bool takeHandedOver(std::wstring& parameters, std::string& listBytes) {
-    HANDLE serving = ::CreateEventW(nullptr, FALSE, FALSE, ServeEventName);
-    if (!serving) return false;
-    const bool handed = ::WaitForSingleObject(serving, 60000) == WAIT_OBJECT_0;
-    ::CloseHandle(serving);
+    ::CreateDirectoryW(recordFolder().c_str(), nullptr);
+    if (!writeFile(servingMark(), "serving", CREATE_ALWAYS)) return false;
     std::string bytes;
-    if (!handed || !readFile(handOffFile(), bytes)) return false;
+    bool handed = false;
+    for (int waited = 0; waited < 60000 && !handed; waited += 20) {
+        handed = readFile(handOffFile(), bytes);
+        if (!handed) ::Sleep(20);
+    }
+    ::DeleteFileW(servingMark().c_str());
+    if (!handed) return false;
     ::DeleteFileW(handOffFile().c_str());
     const std::size_t end = std::wstring_view(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2).find(L'\0');
     if (end == std::wstring_view::npos) return false;
