@@ -205,7 +205,7 @@ std::wstring ToolEndedLine(std::int64_t seconds, std::uint32_t exitCode) {
 
 std::wstring DriveName(const DriveIdentity& drive) {
     if (!drive.label.empty()) return drive.label;
-    return drive.letter.empty() ? L"the drive" : drive.letter.substr(0, 1) + L":";
+    return drive.letter.empty() ? L"the drive" : L"drive " + drive.letter.substr(0, 1);
 }
 
 std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t now, bool watching) {

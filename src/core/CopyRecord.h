@@ -67,7 +67,7 @@ std::optional<std::int64_t> ParseUtcTimestamp(std::wstring_view text);
 std::wstring ElapsedText(std::int64_t seconds);
 // The run log's line once the copy tool's processes have all ended.
 std::wstring ToolEndedLine(std::int64_t seconds, std::uint32_t exitCode);
-// How a drive is named to the user: its label, else its letter ("E:").
+// How a drive is named to the user: its label, else "drive E".
 std::wstring DriveName(const DriveIdentity& drive);
 // The main window's line for the open project's last copy at `now`; a copy
 // not seen to end is "Copying..." while this program still watches it.

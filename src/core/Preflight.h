@@ -5,6 +5,7 @@
 // and file system are asked for. The walking and the drive queries are the
 // machine's (TreeMeasuring); the counting and the bound are here.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,9 @@ namespace core {
 
 // How long the pre-flight may measure before it reports what it has so far.
 inline constexpr std::chrono::milliseconds DefaultPreflightBound{5000};
+// How long the run waits past its bound for a walk stuck inside one call of
+// the file system before it goes on without it (the walk is left behind).
+inline constexpr std::chrono::milliseconds DefaultWalkGrace{250};
 // How long the target drive may still take to answer once the folders are
 // measured, however long that took. A drive that answers at all answers in
 // milliseconds; one that has not answered by then (a network drive whose
@@ -29,6 +33,13 @@ inline constexpr std::uint64_t FatFileSizeLimit = std::uint64_t{4} << 30;
 // A path of this many characters or more is out of reach of programs that
 // are not long-path aware (MAX_PATH counts the terminating null).
 inline constexpr std::size_t ClassicPathLimit = 260;
+// A folder path of this many characters or more cannot be created by those
+// programs (room is kept for an 8.3 file name below it).
+inline constexpr std::size_t ClassicFolderPathLimit = 248;
+// Cluster sizes a drive may have: SmallestCluster << step, up to 32 MB.
+inline constexpr std::uint64_t SmallestCluster = 512;
+inline constexpr std::size_t ClusterSizeSteps = 17;
+using ClusterRoundedSizes = std::array<std::uint64_t, ClusterSizeSteps>;
 // Offending paths named in a warning; the rest are counted.
 inline constexpr std::size_t NamedPathsPerWarning = 3;
 
@@ -51,12 +62,17 @@ public:
 struct VolumeSpace {
     std::optional<std::uint64_t> freeBytes;  // what this user may still write; none when unknown
     std::wstring fileSystem;                 // "NTFS", "FAT32", ...; empty when unknown
+    std::optional<std::uint64_t> clusterBytes;  // the unit files are stored in; none when unknown
 };
 
 // Asks a drive for its room and file system. It runs on a thread of its own
 // that the pre-flight stops waiting for at its bound, so it may outlive the
 // run and the TreeMeasuring that made it: it owns whatever it uses.
 using VolumeQuery = std::function<VolumeSpace()>;
+// Walks one folder's tree as TreeMeasuring::walk does. The pre-flight runs it
+// on a thread of its own and leaves it behind at its bound, so it too owns
+// whatever it uses.
+using TreeWalk = std::function<void(const std::wstring& folder, TreeVisitor& visitor)>;
 
 // The machine's side: walking a folder's tree and asking a drive for its room.
 class TreeMeasuring {
@@ -67,6 +83,8 @@ public:
     // folders but not entered: they may lead back up into a loop, or to
     // another drive.
     virtual void walk(const std::wstring& folder, TreeVisitor& visitor) = 0;
+    // The same walk, free of this object.
+    virtual TreeWalk treeWalk() = 0;
     virtual VolumeQuery volumeQuery(const std::wstring& driveRoot) = 0;
 };
 
@@ -88,20 +106,45 @@ struct NamedPaths {
     void add(std::wstring path);
 };
 
+// Folders listed more than once (the same path, letter case ignored) are
+// measured once: the copy tool copies them onto themselves, except with a
+// switch that renames, where each listing is copied again. What they would
+// add then is kept apart.
+struct RepeatedFolders {
+    std::uint64_t listings = 0;  // listings beyond the first of each folder
+    std::uint64_t bytes = 0;
+    std::uint64_t files = 0;
+    ClusterRoundedSizes clusterRounded{};
+};
+
 struct TreeMeasure {
     std::uint64_t bytes = 0;
     std::uint64_t files = 0;
     std::uint64_t unreadable = 0;  // folders whose content could not be listed
     bool complete = true;          // false: stopped at the bound, the figures are a lower bound
-    NamedPaths largeFiles;         // source paths of files of FatFileSizeLimit or more
-    NamedPaths longTargetPaths;    // target paths of ClassicPathLimit characters or more
+    // The files' sizes each rounded up to a whole cluster, for each cluster size.
+    ClusterRoundedSizes clusterRounded{};
+    NamedPaths largeFiles;          // source paths of files of FatFileSizeLimit or more
+    NamedPaths longTargetPaths;     // target file paths of ClassicPathLimit characters or more
+    NamedPaths longTargetFolders;   // target folder paths of ClassicFolderPathLimit characters or more
+    RepeatedFolders repeated;
+    // Different listed folders with the same last name, which the copy tool
+    // puts into one folder on the target; each group in list order.
+    std::vector<std::vector<std::wstring>> sameTargetFolder;
 };
+
+// What files take on a drive storing them in clusters of `clusterBytes`:
+// their rounded sizes for the largest known cluster size not above it, or
+// the plain `bytes` when the cluster size is unknown or below the smallest.
+std::uint64_t SizeOnDrive(const ClusterRoundedSizes& rounded, std::uint64_t bytes,
+                          std::optional<std::uint64_t> clusterBytes) noexcept;
 
 // The folder a listed path is copied into on the target: its last component.
 std::wstring_view TargetFolderName(std::wstring_view sourcePath) noexcept;
 
 // Measures the folders written to the list file, as the copy tool will copy
-// each into `driveRoot`, until `bound` has passed.
+// each into `driveRoot`, until `bound` has passed; a folder listed again is
+// walked only the first time.
 TreeMeasure MeasureFolders(const std::vector<std::wstring>& folders, std::wstring_view driveRoot,
                            TreeMeasuring& measuring, const Clock& clock, std::chrono::milliseconds bound);
 
@@ -111,6 +154,7 @@ struct Preflight {
     const Clock& clock;
     std::chrono::milliseconds bound = DefaultPreflightBound;
     std::chrono::milliseconds volumeGrace = DefaultVolumeGrace;
+    std::chrono::milliseconds walkGrace = DefaultWalkGrace;
     // Warnings about the target drive itself (given its root), when set.
     std::function<std::vector<std::wstring>(const std::wstring&)> driveWarnings;
 };
@@ -123,7 +167,9 @@ struct PreflightFigures {
 // Measures the folders while the target drive is asked on a thread of its
 // own, so that the drive has the whole bound to answer, and a drive that
 // never answers holds the run up no longer than the bound (or the grace
-// after the measuring, where that ends later).
+// after the measuring, where that ends later). The folders are walked on a
+// thread of their own too: a walk stuck in one call of the file system is
+// left behind after the bound and its grace, with what it had measured.
 PreflightFigures MeasurePreflight(const std::vector<std::wstring>& folders, std::wstring_view driveRoot,
                                   const Preflight& preflight);
 

@@ -25,6 +25,12 @@ std::wstring Named(const NamedPaths& paths) {
     return text;
 }
 
+// Both renaming switches keep what is there and write every file beside it,
+// a folder listed twice included.
+bool Renames(std::wstring_view processing) {
+    return EqualsIgnoreCase(processing, L"/RenameCopied") || EqualsIgnoreCase(processing, L"/RenameDestination");
+}
+
 // What the existing-file switch may leave out of the copy, for the free-space warning.
 std::wstring SpaceHint(std::wstring_view driveRoot, std::wstring_view processing) {
     for (const wchar_t* skipping : {L"/SkipAll", L"/OverwriteOlder", L"/OverwriteDiffSize"})
@@ -32,9 +38,7 @@ std::wstring SpaceHint(std::wstring_view driveRoot, std::wstring_view processing
             return L"; files already on " + std::wstring(driveRoot) + L" that " + skipping + L" skips may make it fit";
     if (EqualsIgnoreCase(processing, L"/OverwriteAll"))
         return L"; files already on " + std::wstring(driveRoot) + L" that /OverwriteAll replaces may make it fit";
-    // Both renaming switches keep what is there and write every file beside it.
-    if (EqualsIgnoreCase(processing, L"/RenameCopied") || EqualsIgnoreCase(processing, L"/RenameDestination"))
-        return {};
+    if (Renames(processing)) return {};
     return L"; files already on " + std::wstring(driveRoot) + L" that the copy tool skips may make it fit";
 }
 
@@ -93,9 +97,16 @@ std::vector<std::wstring> PreflightWarnings(const TreeMeasure& measure, const Vo
                                             std::wstring_view driveRoot, std::wstring_view processing) {
     std::vector<std::wstring> warnings;
     const std::wstring drive(driveRoot);
-    if (volume.freeBytes && measure.bytes > *volume.freeBytes) {
-        warnings.push_back(L"The folders to copy (" + std::wstring(measure.complete ? L"" : L"at least ") +
-                           FormatSize(measure.bytes) + L") are larger than the free space on " + drive + L" (" +
+    const bool copiedAgain = Renames(processing);
+    const std::uint64_t bytes = measure.bytes + (copiedAgain ? measure.repeated.bytes : 0);
+    const std::uint64_t onDrive =
+        SizeOnDrive(measure.clusterRounded, measure.bytes, volume.clusterBytes) +
+        (copiedAgain ? SizeOnDrive(measure.repeated.clusterRounded, measure.repeated.bytes, volume.clusterBytes) : 0);
+    if (volume.freeBytes && onDrive > *volume.freeBytes) {
+        std::wstring size = (measure.complete ? L"" : L"at least ") + FormatSize(bytes);
+        if (onDrive != bytes)
+            size += L", taking " + FormatSize(onDrive) + L" in clusters of " + FormatSize(*volume.clusterBytes);
+        warnings.push_back(L"The folders to copy (" + size + L") are larger than the free space on " + drive + L" (" +
                            FormatSize(*volume.freeBytes) + L")" + SpaceHint(driveRoot, processing));
     }
     if (LimitsFilesBelow4GiB(volume.fileSystem) && measure.largeFiles.count != 0) {
@@ -104,12 +115,26 @@ std::vector<std::wstring> PreflightWarnings(const TreeMeasure& measure, const Vo
                            Counted(count, L"file", L"files", !measure.complete) + (count == 1 ? L" is" : L" are") +
                            L" that large: " + Named(measure.largeFiles));
     }
+    if (measure.longTargetFolders.count != 0) {
+        const std::uint64_t count = measure.longTargetFolders.count;
+        warnings.push_back(Counted(count, L"target folder", L"target folders", !measure.complete) +
+                           (count == 1 ? L" has " : L" have ") + std::to_wstring(ClassicFolderPathLimit) +
+                           L" characters or more, too many for programs that are not long-path aware to create: " +
+                           Named(measure.longTargetFolders));
+    }
     if (measure.longTargetPaths.count != 0) {
         const std::uint64_t count = measure.longTargetPaths.count;
         warnings.push_back(Counted(count, L"target path", L"target paths", !measure.complete) +
                            (count == 1 ? L" has " : L" have ") + std::to_wstring(ClassicPathLimit) +
                            L" characters or more, too many for programs that are not long-path aware: " +
                            Named(measure.longTargetPaths));
+    }
+    for (const std::vector<std::wstring>& group : measure.sameTargetFolder) {
+        NamedPaths folders;
+        for (const std::wstring& folder : group) folders.add(folder);
+        warnings.push_back(Counted(group.size(), L"listed folder", L"listed folders") +
+                           L" have the same name and are merged in one folder, \"" + drive +
+                           std::wstring(TargetFolderName(group.front())) + L"\": " + Named(folders));
     }
     return warnings;
 }

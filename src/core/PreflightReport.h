@@ -36,8 +36,10 @@ std::wstring PreflightSummary(const TreeMeasure& measure, const VolumeSpace& vol
 
 // The warnings for a run that writes to the target (messages without the
 // "Warning: " the log adds): the set larger than the free space, files too
-// large for a FAT target, target paths too long. `processing` is the
-// existing-file switch the tool is given.
+// large for a FAT target, target folders and paths too long, listed folders
+// that land in one folder. The size is what the files take in the drive's
+// clusters, with the folders listed again when `processing`, the
+// existing-file switch the tool is given, renames.
 std::vector<std::wstring> PreflightWarnings(const TreeMeasure& measure, const VolumeSpace& volume,
                                             std::wstring_view driveRoot, std::wstring_view processing);
 

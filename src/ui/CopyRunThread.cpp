@@ -48,7 +48,8 @@ void CopyRunThread::run(core::CopyRunInput input, HWND window, UINT ended, core:
         RecordedLaunch launcher(outcome_.launch);
         win::WindowsTreeMeasuring measuring;
         const core::SteadyClock clock;
-        const core::Preflight preflight{measuring, clock, preflightBound, core::DefaultVolumeGrace, driveWarnings};
+        const core::Preflight preflight{measuring, clock, preflightBound, core::DefaultVolumeGrace, core::DefaultWalkGrace,
+                                        driveWarnings};
         outcome_.run = core::PerformCopyRun(input, settings, system ? *system : ownSystem, launcher, log, &preflight);
         if (outcome_.launch) outcome_.drive = win::QueryDriveIdentity(outcome_.run.driveRoot);
     } catch (...) {

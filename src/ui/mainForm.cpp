@@ -268,6 +268,7 @@ void TfrmMain::RzDialogButtonsMainClickCancel() { leaveByCommand(); }
 void TfrmMain::btnCloseClick() { leaveByCommand(); }
 
 void TfrmMain::leaveByCommand() {
+    if (runWayOut_.deferred(WayOut::Command)) return;
     PromptSaveProject();
     leaveNothingBehind();
     endEventLoop();
@@ -374,6 +375,12 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // answers 0, and Windows asks the user whether to end the session all
     // the same).
     case WM_QUERYENDSESSION: {
+        // A run under way is let end and start the copy tool first: the
+        // session waits for it, naming why, and the program then leaves.
+        if (runWayOut_.deferred(WayOut::SessionEnd)) {
+            if (!runBlocksSessionEnd_) runBlocksSessionEnd_.emplace(hwnd(), L"Starting the copy tool");
+            return FALSE;
+        }
         // Windows covers the question with its session-end screen, which
         // names the programs that hold the session up: while the question
         // waits, it also says which project, and no longer once answered.
@@ -385,8 +392,11 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ENDSESSION:
         if (wParam) leaveNothingBehind();
         return 0;
+    case WM_APP_RUN_WAY_OUT:
+        carryOutWayOut(static_cast<WayOut>(wParam));
+        return 0;
     case WM_CLOSE:
-        if (!ending_) {
+        if (!ending_ && !runWayOut_.deferred(WayOut::Close)) {
             StoreWindowPlacement(hwnd());
             FormClose();
             endEventLoop();

@@ -24,6 +24,7 @@
 #include "ui/LastCopyLine.h"
 #include "ui/MainMenu.h"
 #include "ui/RecentProjectsMenu.h"
+#include "ui/RunWayOut.h"
 #include "ui/SourceFolderPresence.h"
 #include "ui/SourceListBox.h"
 #include "ui/StatusBarPanes.h"
@@ -31,6 +32,7 @@
 #include "win/DialogActivation.h"
 #include "win/FileSystem.h"
 #include "win/Launcher.h"
+#include "win/ShutdownBlockReason.h"
 #include "win/Layout.h"
 #include "win/UniqueHandle.h"
 #include "win/Window.h"
@@ -99,6 +101,7 @@ private:
     void endEventLoop();
     void leaveByCommand();
     void leaveNothingBehind();
+    void carryOutWayOut(WayOut wayOut);
     void placeStatusPanes();
 
     // Commands and controls.
@@ -196,6 +199,9 @@ private:
     win::AnsiCodePage codePage_;
     core::IniProjectStore RzIniProject_{projectFiles_, codePage_};
     win::ShellLauncher RzLauncher_;  // starts the copy tool for every run
+    RunWayOut runWayOut_;            // a way out asked for during a run waits for its end
+    // Shown on the session-end screen while a session end waits for the run.
+    std::optional<win::ShutdownBlockReason> runBlocksSessionEnd_;
 };
 
 }  // namespace ui

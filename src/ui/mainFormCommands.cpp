@@ -6,11 +6,13 @@
 #include "BuildInfo.h"
 #include "ui/CopyFollower.h"
 #include "ui/ExecutableSettingCheck.h"
+#include "ui/WindowPlacementStore.h"
 #include "ui/aboutForm.h"
 #include "ui/globals.h"
 #include "ui/processingForm.h"
 #include "ui/settingsForm.h"
 #include "ui/startForm.h"
+#include "win/ScopeExit.h"
 #include "win/Shell.h"
 
 namespace ui {
@@ -44,7 +46,29 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
         TfrmProcessing*& run;
         ~ForgetRun() { run = nullptr; }
     } forgetRun{activeRun_};
+    // A way out that waited for the run is carried out from the main loop,
+    // once the run window has started the tool; also when the window failed.
+    const auto wayOutAtRunEnd = [this] {
+        if (const auto wayOut = runWayOut_.runEnded())
+            ::PostMessageW(hwnd(), WM_APP_RUN_WAY_OUT, static_cast<WPARAM>(*wayOut), 0);
+    };
+    run.OnRunEnded = wayOutAtRunEnd;
+    runWayOut_.runStarted();
+    auto endedAnyway = win::ScopeExit(wayOutAtRunEnd);
     run.showModal(hwnd());
+}
+
+// The ways out as they would have gone had no run been under way.
+void TfrmMain::carryOutWayOut(WayOut wayOut) {
+    runBlocksSessionEnd_.reset();
+    if (ending_) return;
+    if (wayOut == WayOut::Close) {
+        StoreWindowPlacement(hwnd());
+        FormClose();
+        endEventLoop();
+    } else {
+        leaveByCommand();
+    }
 }
 
 // ---------------------------------------------------------------------------

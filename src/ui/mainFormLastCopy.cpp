@@ -14,7 +14,7 @@
 
 namespace ui {
 
-void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) {
+void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) try {
     CopyJob job;
     core::CopyRecord& record = job.record;
     record.project = globals::ProjectFileName;  // empty, and not recorded, while untitled
@@ -37,6 +37,8 @@ void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunTh
     showLastCopy();
     const std::wstring executable = outcome.launch ? outcome.launch->executable : std::wstring();
     FollowCopyTool(std::move(job), win::OpenForWatching(launch.processId), executable, hwnd(), WM_APP_COPY_FOLLOWED);
+} catch (const std::exception&) {
+    // The tool has started all the same; only its end goes unseen.
 }
 
 void TfrmMain::copyFollowed(LPARAM lParam) {

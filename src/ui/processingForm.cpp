@@ -105,6 +105,7 @@ void TfrmProcessing::RunEnded() {
         ~EnableCloseAtEnd() {
             window.setRunning(false);
             ::EnableWindow(window.btnClose_, TRUE);
+            if (window.OnRunEnded) window.OnRunEnded();
         }
     } enableClose{*this};
 

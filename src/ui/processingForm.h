@@ -44,6 +44,9 @@ public:
     std::function<std::vector<std::wstring>(const std::wstring& driveRoot)> DriveWarnings;
     // Adds lines at the end of the log.
     void appendLines(const std::vector<std::wstring>& lines);
+    // Called once the run has ended and the copy tool was started (or the
+    // run ended without it), also when it ended on an error.
+    std::function<void()> OnRunEnded;
 
 protected:
     win::DialogFrame frame() const override;

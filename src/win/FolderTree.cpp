@@ -95,6 +95,11 @@ void WindowsTreeMeasuring::walk(const std::wstring& folder, core::TreeVisitor& v
     }
 }
 
+// The walk keeps nothing between calls: any object walks alike.
+core::TreeWalk WindowsTreeMeasuring::treeWalk() {
+    return [](const std::wstring& folder, core::TreeVisitor& visitor) { WindowsTreeMeasuring().walk(folder, visitor); };
+}
+
 core::VolumeQuery WindowsTreeMeasuring::volumeQuery(const std::wstring& driveRoot) {
     return [driveRoot] { return QueryVolume(driveRoot); };
 }
@@ -110,6 +115,13 @@ core::VolumeSpace QueryVolume(const std::wstring& driveRoot) {
     core::VolumeSpace space;
     ULARGE_INTEGER available{};
     if (::GetDiskFreeSpaceExW(driveRoot.c_str(), &available, nullptr, nullptr)) space.freeBytes = available.QuadPart;
+    DWORD sectorsPerCluster = 0;
+    DWORD bytesPerSector = 0;
+    DWORD freeClusters = 0;
+    DWORD clusters = 0;
+    if (::GetDiskFreeSpaceW(driveRoot.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters) &&
+        sectorsPerCluster != 0 && bytesPerSector != 0)
+        space.clusterBytes = std::uint64_t{sectorsPerCluster} * bytesPerSector;
     wchar_t fileSystem[MAX_PATH + 1] = {};
     if (::GetVolumeInformationW(driveRoot.c_str(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1))
         space.fileSystem = fileSystem;

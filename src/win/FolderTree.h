@@ -11,11 +11,12 @@ namespace win {
 class WindowsTreeMeasuring final : public core::TreeMeasuring {
 public:
     void walk(const std::wstring& folder, core::TreeVisitor& visitor) override;
+    core::TreeWalk treeWalk() override;
     core::VolumeQuery volumeQuery(const std::wstring& driveRoot) override;
 };
 
-// A drive's free space for this user and its file system; each unknown where
-// the drive does not say. Waits as long as the drive takes.
+// A drive's free space for this user, its file system and its cluster size;
+// each unknown where the drive does not say. Waits as long as the drive takes.
 core::VolumeSpace QueryVolume(const std::wstring& driveRoot);
 
 // The folder in the "\\?\" form that reaches past MAX_PATH (a tree may hold

@@ -67,7 +67,7 @@ TEST(CopyRecordText, SaysWhenWhereAndWhetherEverythingLanded) {
         {"missing", missing, false, L"Last copy 2 hours ago to BACKUP-A: 2 files missing"},
         {"one missing, one differs", oneMissing, false, L"Last copy 2 hours ago to BACKUP-A: 1 file missing, 1 differs in size"},
         {"kept at another size", kept, false, L"Last copied 5 minutes ago to BACKUP-A: all 3,210 files there, 4 kept at another size"},
-        {"no label", noLabel, false, L"Last copied 1 day ago to F:: all 3,210 files there"},
+        {"no label", noLabel, false, L"Last copied 1 day ago to drive F: all 3,210 files there"},
         {"exit code", failedExit, false, L"Last copied just now to BACKUP-A: all 3,210 files there (exit code 1)"},
         {"running", running, true, L"Copying to BACKUP-A..."},
         {"end not seen", running, false, L"Copy started 3 hours ago to BACKUP-A, its end was not seen"},

@@ -149,6 +149,50 @@ TEST(PreflightWarnings, LargeFilesOnlyForAFatTargetAndLongPathsAlways) {
             << c.fileSystem;
 }
 
+// 300 one-byte files are 300 bytes of data and 1.2 MB on a drive of 4 KB
+// clusters: too much for 1 MB free, which the bytes alone would pass.
+TEST(PreflightWarnings, TheRoomIsComparedWithWhatTheFilesTakeInTheDrivesClusters) {
+    TreeMeasure measure = Measured(300, 300);
+    for (std::size_t step = 0; step < ClusterSizeSteps; ++step) measure.clusterRounded[step] = 300 * (512u << step);
+    EXPECT_EQ(PreflightWarnings(measure, {MiB, L"NTFS", 4 * KiB}, L"G:\\", L"/RenameCopied"),
+              (std::vector<std::wstring>{L"The folders to copy (300 bytes, taking 1.1 MB in clusters of 4.0 KB) are "
+                                         L"larger than the free space on G:\\ (1.0 MB)"}));
+    EXPECT_TRUE(PreflightWarnings(measure, {MiB, L"NTFS", 512}, L"G:\\", L"/RenameCopied").empty())
+        << "150 KB in clusters of 512 bytes fit";
+    EXPECT_TRUE(PreflightWarnings(measure, {MiB, L"NTFS", std::nullopt}, L"G:\\", L"/RenameCopied").empty())
+        << "an unknown cluster size leaves the bytes";
+}
+
+// A folder listed twice is copied twice only by a switch that renames.
+TEST(PreflightWarnings, FoldersListedAgainCountOnlyForARenamingSwitch) {
+    TreeMeasure measure = Measured(6 * GiB, 10);
+    measure.repeated = {1, 6 * GiB, 10, {}};
+    const VolumeSpace volume{10 * GiB, L"NTFS"};
+    EXPECT_TRUE(PreflightWarnings(measure, volume, L"E:\\", L"/OverwriteOlder").empty());
+    EXPECT_TRUE(PreflightWarnings(measure, volume, L"E:\\", L"/SkipAll").empty());
+    for (const wchar_t* renaming : {L"/RenameCopied", L"/renamedestination"})
+        EXPECT_EQ(PreflightWarnings(measure, volume, L"E:\\", renaming),
+                  (std::vector<std::wstring>{
+                      L"The folders to copy (12.0 GB) are larger than the free space on E:\\ (10.0 GB)"}))
+            << renaming;
+}
+
+TEST(PreflightWarnings, LongTargetFoldersAndFoldersMergedByNameAreNamed) {
+    TreeMeasure measure = Measured(GiB, 7);
+    measure.longTargetFolders.add(L"E:\\v\\deep");
+    measure.longTargetFolders.add(L"E:\\v\\deeper");
+    measure.sameTargetFolder = {{L"C:\\2023\\Family", L"D:\\Old\\Family"},
+                                {L"C:\\a\\Music", L"C:\\b\\music", L"C:\\c\\Music", L"C:\\d\\Music"}};
+    EXPECT_EQ(PreflightWarnings(measure, {TiB, L"NTFS"}, L"E:\\", L"/OverwriteOlder"),
+              (std::vector<std::wstring>{
+                  L"2 target folders have 248 characters or more, too many for programs that are not long-path "
+                  L"aware to create: \"E:\\v\\deep\", \"E:\\v\\deeper\"",
+                  L"2 listed folders have the same name and are merged in one folder, \"E:\\Family\": "
+                  L"\"C:\\2023\\Family\", \"D:\\Old\\Family\"",
+                  L"4 listed folders have the same name and are merged in one folder, \"E:\\Music\": "
+                  L"\"C:\\a\\Music\", \"C:\\b\\music\", \"C:\\c\\Music\" and 1 more"}));
+}
+
 TEST(PreflightWarnings, AStoppedMeasureGivesLowerBounds) {
     TreeMeasure measure = Measured(9 * GiB, 2);
     measure.complete = false;

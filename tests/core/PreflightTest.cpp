@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
+
 #include "PreflightTestDoubles.h"
 
 namespace core {
@@ -105,17 +110,130 @@ TEST(MeasureFolders, CountsTargetPathsOfTheClassicLimitOrMore) {
     }
 }
 
-TEST(MeasureFolders, CountsLongFolderPathsAndEverythingBelowThem) {
+// Folders are out of reach from 248 characters on, files from 260: a folder
+// is named among the folders, and the files below it among the paths only
+// where they reach 260 themselves.
+TEST(MeasureFolders, CountsTargetFoldersFrom248AndFilePathsFrom260) {
     FakeTree tree;
-    const std::wstring deep(255, L'd');  // "E:\A\" + 255 = 260
-    tree.trees[L"C:\\A"] = {{L"", deep, 0, Entry::Folder}, {deep, L"1.txt", 1}, {deep, L"2.txt", 1},
-                            {deep, L"3.txt", 1}, {L"", L"fine.txt", 1}};
+    const std::wstring atLimit(243, L'd');     // "E:\\A\\" + 243 = 248
+    const std::wstring belowLimit(242, L'b');  // 247
+    tree.trees[L"C:\\A"] = {{L"", atLimit, 0, Entry::Folder},   {L"", belowLimit, 0, Entry::Folder},
+                            {atLimit, L"1.txt", 1},              {atLimit, L"2.txt", 1},
+                            {atLimit, L"eleven.text", 1},        {belowLimit, L"sub", 0, Entry::Folder},
+                            {L"", L"fine.txt", 1}};
     const SteppingClock clock(std::chrono::milliseconds(0));
     const TreeMeasure measure = MeasureFolders({L"C:\\A"}, L"E:\\", tree, clock, std::chrono::seconds(5));
-    EXPECT_EQ(measure.longTargetPaths.count, 4u);
-    EXPECT_EQ(measure.longTargetPaths.first,
-              (std::vector<std::wstring>{L"E:\\A\\" + deep, L"E:\\A\\" + deep + L"\\1.txt",
-                                         L"E:\\A\\" + deep + L"\\2.txt"}));
+    EXPECT_EQ(measure.longTargetFolders.first,
+              (std::vector<std::wstring>{L"E:\\A\\" + atLimit, L"E:\\A\\" + belowLimit + L"\\sub"}));
+    EXPECT_EQ(measure.longTargetFolders.count, 2u);
+    EXPECT_EQ(measure.longTargetPaths.first, (std::vector<std::wstring>{L"E:\\A\\" + atLimit + L"\\eleven.text"}));
+    EXPECT_EQ(measure.longTargetPaths.count, 1u);
+}
+
+TEST(MeasureFolders, AListedFolderOfThe248LimitIsCounted) {
+    FakeTree tree;
+    const std::wstring name(245, L'n');  // "E:\" + 245 = 248
+    tree.trees[L"C:\\" + name] = {{L"", L"x", 1}};
+    tree.trees[L"C:\\" + name.substr(1)] = {{L"", L"y", 1}};
+    const SteppingClock clock(std::chrono::milliseconds(0));
+    const TreeMeasure measure =
+        MeasureFolders({L"C:\\" + name, L"C:\\" + name.substr(1)}, L"E:\\", tree, clock, std::chrono::seconds(5));
+    EXPECT_EQ(measure.longTargetFolders.first, (std::vector<std::wstring>{L"E:\\" + name}));
+}
+
+// Each file takes whole clusters: the sums for every cluster size are kept,
+// and the drive's own size picks one.
+TEST(MeasureFolders, RoundsEachFileUpToWholeClustersOfEverySize) {
+    FakeTree tree;
+    auto& entries = tree.trees[L"C:\\Small"];
+    for (int i = 0; i < 300; ++i) entries.push_back({L"", L"f" + std::to_wstring(i), 1});
+    entries.push_back({L"", L"empty", 0});
+    entries.push_back({L"", L"exact", 8192});
+    const SteppingClock clock(std::chrono::milliseconds(0));
+    const TreeMeasure measure = MeasureFolders({L"C:\\Small"}, L"E:\\", tree, clock, std::chrono::seconds(5));
+    EXPECT_EQ(measure.bytes, 8492u);
+    struct Case {
+        std::optional<std::uint64_t> cluster;
+        std::uint64_t onDrive;
+    };
+    const Case cases[] = {
+        {std::nullopt, 8492},          // unknown: the bytes
+        {256, 8492},                   // below any real cluster: the bytes
+        {512, 300 * 512 + 8192},
+        {4096, 300 * 4096 + 8192},
+        {6000, 300 * 4096 + 8192},     // no power of two: the size below it
+        {65536, 301 * 65536},
+        {std::uint64_t{32} << 20, 301 * (std::uint64_t{32} << 20)},
+        {std::uint64_t{1} << 30, 301 * (std::uint64_t{32} << 20)},  // beyond the largest known
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SizeOnDrive(measure.clusterRounded, measure.bytes, c.cluster), c.onDrive)
+            << (c.cluster ? *c.cluster : 0);
+}
+
+// "Photos", "photos" and "Photos\" are one folder: walked once, and what a
+// renaming switch would copy again is kept apart.
+TEST(MeasureFolders, AFolderListedAgainIsWalkedOnceAndItsRepeatsKeptApart) {
+    FakeTree tree;
+    std::vector<std::wstring> events;
+    tree.events = &events;
+    tree.trees[L"C:\\Data\\Photos"] = {{L"", L"a.jpg", 1000}, {L"", L"b.jpg", 24}};
+    tree.trees[L"C:\\Data\\Music"] = {{L"", L"s.mp3", 5}};
+    const SteppingClock clock(std::chrono::milliseconds(0));
+    const TreeMeasure measure =
+        MeasureFolders({L"C:\\Data\\Photos", L"C:\\Data\\Music", L"c:\\data\\photos", L"C:/Data/Photos\\"},
+                       L"E:\\", tree, clock, std::chrono::seconds(5));
+    EXPECT_EQ(events, (std::vector<std::wstring>{L"walk C:\\Data\\Photos", L"walk C:\\Data\\Music"}));
+    EXPECT_EQ(measure.bytes, 1029u);
+    EXPECT_EQ(measure.files, 3u);
+    EXPECT_EQ(measure.repeated.listings, 2u);
+    EXPECT_EQ(measure.repeated.bytes, 2048u);
+    EXPECT_EQ(measure.repeated.files, 4u);
+    EXPECT_EQ(SizeOnDrive(measure.repeated.clusterRounded, measure.repeated.bytes, 4096), 4u * 4096);
+    EXPECT_TRUE(measure.sameTargetFolder.empty()) << "one folder listed again is no merge";
+}
+
+TEST(MeasureFolders, GroupsDifferentFoldersWithTheSameLastName) {
+    FakeTree tree;
+    const SteppingClock clock(std::chrono::milliseconds(0));
+    const TreeMeasure measure = MeasureFolders(
+        {L"C:\\2023\\Family", L"D:\\Old\\Music", L"D:\\Old\\family", L"C:\\2023\\Family", L"C:\\Music\\",
+         L"C:\\Photos", L"E:\\Family"},
+        L"F:\\", tree, clock, std::chrono::seconds(5));
+    EXPECT_EQ(measure.sameTargetFolder,
+              (std::vector<std::vector<std::wstring>>{{L"C:\\2023\\Family", L"D:\\Old\\family", L"E:\\Family"},
+                                                      {L"D:\\Old\\Music", L"C:\\Music\\"}}));
+}
+
+// One call that never returns (a share that stopped answering) holds the run
+// no longer than the bound and its grace; what came before it is reported.
+TEST(MeasurePreflight, AWalkStuckInOneCallIsLeftBehindAtTheBound) {
+    using namespace std::chrono_literals;
+    FakeTree tree;
+    tree.trees[L"C:\\First"] = {{L"", L"a", 7}};
+    tree.trees[L"S:\\Stuck"] = {{L"", L"never", 100}};
+    tree.trees[L"C:\\Last"] = {{L"", L"b", 9}};
+    std::promise<void> answer;
+    tree.hangIn = L"S:\\Stuck";
+    tree.hangUntil = answer.get_future().share();
+    // Released after a while in any case, so that a run that waits for the
+    // walk fails here instead of hanging.
+    std::jthread release([&answer](std::stop_token stop) {
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        std::condition_variable_any().wait_for(lock, stop, std::chrono::seconds(3), [] { return false; });
+        answer.set_value();
+    });
+    const SteadyClock clock;
+    const Preflight preflight{tree, clock, 300ms, 0ms, 100ms};
+    const auto started = std::chrono::steady_clock::now();
+    const PreflightFigures figures = MeasurePreflight({L"C:\\First", L"S:\\Stuck", L"C:\\Last"}, L"E:\\", preflight);
+    const auto took = std::chrono::steady_clock::now() - started;
+    release.request_stop();  // the walk left behind ends on its own
+    EXPECT_FALSE(figures.measure.complete);
+    EXPECT_EQ(figures.measure.bytes, 7u);
+    EXPECT_GE(took, 300ms);
+    EXPECT_LT(took, 2s) << "the run waited for the stuck call";
 }
 
 TEST(TargetFolderName, IsTheLastComponentAsTheCopyToolNamesIt) {

@@ -27,9 +27,14 @@ public:
     // server is slow or gone does.
     std::shared_future<void> answerWhen;
     std::vector<std::wstring>* events = nullptr;  // "walk <folder>" and "volume <root>" (when asked) when set
+    // When valid, the walk of `hangIn` stops inside one call until it is
+    // ready, as one call on a share that stops answering does.
+    std::wstring hangIn;
+    std::shared_future<void> hangUntil;
 
     void walk(const std::wstring& folder, TreeVisitor& visitor) override {
         if (events) events->push_back(L"walk " + folder);
+        if (folder == hangIn && hangUntil.valid()) hangUntil.wait();
         bool first = true;
         for (const Entry& entry : trees[folder]) {
             // As the machine's walk does it: asked before each listing but the first.
@@ -39,6 +44,9 @@ public:
             if (entry.kind == Entry::Folder) visitor.folder(entry.folder, entry.name);
             if (entry.kind == Entry::Unreadable) visitor.unreadable(entry.folder);
         }
+    }
+    TreeWalk treeWalk() override {
+        return [tree = *this](const std::wstring& folder, TreeVisitor& visitor) mutable { tree.walk(folder, visitor); };
     }
     VolumeQuery volumeQuery(const std::wstring& driveRoot) override {
         if (events) events->push_back(L"volume " + driveRoot);

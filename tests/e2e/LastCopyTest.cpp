@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <tuple>
 
 #include "support/CopyTool.h"
 #include "ui/support/Drives.h"
@@ -234,6 +235,100 @@ TEST_F(LastCopy, WorkHandedToARunningCopyIsFollowedUntilThatCopyEnds) {
     EXPECT_NE(records.waitFor(1).result.find("handed over"), std::string::npos);
     EXPECT_EQ(recordOf(project)[L"Check"], L"all there");
     EXPECT_EQ(text(control(main, ids::LastCopy)), L"Last copied just now to BACKUP-A: all 2 files there");
+}
+
+}  // namespace
+
+namespace {
+
+// Where Wine keeps a folder on the host.
+std::string unixPathOf(const std::wstring& windowsPath) {
+    using ToUnix = char*(CDECL*)(const WCHAR*);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (toUnix == nullptr) return {};
+    char* path = toUnix(windowsPath.c_str());
+    if (path == nullptr) return {};
+    std::string result = path;
+    ::HeapFree(::GetProcessHeap(), 0, path);
+    return result;
+}
+
+// Two backup drives that differ only in label and serial number, given the
+// letters G: and H: and swapped between them as a test asks.
+class TwoBackupDrives {
+public:
+    explicit TwoBackupDrives(const std::filesystem::path& under) {
+        for (const auto& [name, label, serial] : {std::tuple{L"driveA", "BACKUP-A", "1111aaaa"},
+                                                 std::tuple{L"driveB", "BACKUP-B", "2222bbbb"}}) {
+            const auto folder = under / name;
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / L".windows-label", std::ios::binary) << label;
+            std::ofstream(folder / L".windows-serial", std::ios::binary) << serial;
+            folders_.push_back(unixPathOf(folder.wstring()));
+        }
+    }
+    ~TwoBackupDrives() {
+        for (wchar_t letter : {L'G', L'H'}) uitest::mountmgr::Define(letter, DRIVE_NO_ROOT_DIR, "");
+    }
+    // BACKUP-A on `a`, BACKUP-B on the other of G: and H:.
+    bool place(wchar_t a) const {
+        const wchar_t b = a == L'G' ? L'H' : L'G';
+        return !folders_[0].empty() && uitest::mountmgr::Define(a, DRIVE_REMOTE, folders_[0]) &&
+               uitest::mountmgr::Define(b, DRIVE_REMOTE, folders_[1]);
+    }
+
+private:
+    std::vector<std::string> folders_;
+};
+
+wchar_t selectedDrive(HWND combo) {
+    const LRESULT index = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    return index < 0 ? L'-' : static_cast<wchar_t>(::SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
+
+int indexOfDrive(HWND combo, wchar_t letter) {
+    for (int i = 0, n = comboCount(combo); i < n; ++i)
+        if (static_cast<wchar_t>(::SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)) == letter) return i;
+    return -1;
+}
+
+// The drive the project was copied to is found by its label and serial number
+// under the letter it has now; a run onto the other drive is warned about.
+TEST_F(LastCopy, TheProjectsDriveIsSelectedUnderItsNewLetterAndAnotherDriveIsWarnedAbout) {
+    const TwoBackupDrives drives(temp.path());
+    ASSERT_TRUE(drives.place(L'G'));
+    writeString(SettingsKey, L"TargetDrive", L"G");
+    {
+        auto app = startProject();
+        const auto log = copyToTheEnd(app.mainWindow());
+        EXPECT_EQ(log.back(), L"Checked on the drive: all 2 files there");
+        EXPECT_EQ(text(control(app.mainWindow(), ids::LastCopy)), L"Last copied just now to BACKUP-A: all 2 files there");
+        closeWindow(app.mainWindow());
+        app.waitForExit();
+    }
+    EXPECT_EQ(recordOf(project)[L"DriveLabel"], L"BACKUP-A");
+    EXPECT_EQ(readValue(SettingsKey, L"TargetDriveLabel")->string(), L"BACKUP-A");
+    EXPECT_EQ(readValue(SettingsKey, L"TargetDriveSerial")->string(), L"1111AAAA");
+
+    ASSERT_TRUE(drives.place(L'H'));  // the two drives swap their letters
+    auto app = startProject();
+    HWND main = app.mainWindow();
+    click(control(main, ids::StartCopy));
+    HWND options = waitForClass(ui::StartWindowClassName);
+    HWND drive = control(options, ui::StartIds::TargetDrive);
+    EXPECT_EQ(selectedDrive(drive), L'H');
+    EXPECT_EQ(readValue(SettingsKey, L"TargetDrive")->string(), L"G");
+
+    selectComboItem(drive, indexOfDrive(drive, L'G'));  // BACKUP-B, where BACKUP-A was
+    click(control(options, ui::StartIds::Copy));
+    HWND run = waitForClass(ui::ProcessingWindowClassName);
+    HWND output = control(run, ui::ProcessingIds::Output);
+    require([&] { return text(output).find(L"Launching TeraCopy") != std::wstring::npos; }, L"the launch");
+    const auto log = lines(text(output));
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        L"Warning: This project was last copied to BACKUP-A (now H:), not to the target drive"),
+              log.end());
 }
 
 }  // namespace

@@ -14,8 +14,11 @@
 #include <thread>
 
 #include "shared/RoundTrips.h"
+#include "support/CopyTool.h"
 #include "support/Scenario.h"
 #include "ui/mainForm.h"
+#include "ui/processingForm.h"
+#include "ui/startForm.h"
 
 using namespace e2e;
 namespace ids = ui::MainIds;
@@ -132,6 +135,52 @@ TEST_F(SlowShare, TheWindowAnswersWithinATenthOfASecondFromTheStartToTheWayOut) 
     const auto out = Clock::now() - answered;
     std::printf("the way out took %lld ms\n", ms(out));
     EXPECT_LT(out, 2s) << "the way out waited for the share";
+}
+
+HWND waitForWindowOfClass(DWORD pid, const wchar_t* className) {
+    HWND found = nullptr;
+    require(
+        [&] {
+            const auto windows = topLevelWindows(pid, className);
+            found = windows.empty() ? nullptr : windows.front();
+            return found != nullptr;
+        },
+        std::wstring(L"a window of class ") + className);
+    return found;
+}
+
+// A close sent to the main window while the run is held up looking at the
+// share's folders: the run goes on to its end and starts the copy tool once,
+// then the program ends; the window answers all the while.
+TEST_F(SlowShare, ACloseDuringARunIsCarriedOutOnceTheToolIsStarted) {
+    installCopyTool();
+    writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
+    CopyToolRecords records{temp / L"records"};
+    struct RemoveCopied {
+        ~RemoveCopied() {
+            std::error_code ignored;
+            std::filesystem::remove_all(L"E:\\Here", ignored);
+        }
+    } removeCopied;
+    const auto project =
+        temp.writeFile(L"slow.vlpj", "[Root]\r\nRootDirectory=S:\\root\r\n[Source]\r\ns0=Here\r\ns1=Gone\r\ns2=Also\r\n");
+    auto app = AppProcess::start({project.wstring()}, temp.path());
+    HWND window = app.mainWindow();
+    click(control(window, ids::StartCopy));
+    HWND options = waitForWindowOfClass(app.pid(), ui::StartWindowClassName);
+    idle.takeLongest();
+    testing_support::RoundTrips trips(window);
+    click(control(options, ui::StartIds::Copy));
+    HWND run = waitForWindowOfClass(app.pid(), ui::ProcessingWindowClassName);
+    HWND runClose = control(run, ui::ProcessingIds::Close);
+
+    closeWindow(window);
+    EXPECT_FALSE(isEnabled(runClose)) << "the run had ended before the close came: it shows nothing";
+    const CopyToolRecord started = records.waitFor(1, 60s);
+    EXPECT_EQ(app.waitForExit(60s), 0u);
+    EXPECT_EQ(records.count(), 1);
+    EXPECT_NE(started.parameters.find("/NoClose"), std::string::npos) << started.parameters;
+    expectAnswering(trips, "a close during the run");
 }
 
 }  // namespace
