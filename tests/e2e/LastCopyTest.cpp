@@ -235,6 +235,16 @@ TEST_F(LastCopy, WorkHandedToARunningCopyIsFollowedUntilThatCopyEnds) {
     EXPECT_NE(records.waitFor(1).result.find("handed over"), std::string::npos);
     EXPECT_EQ(recordOf(project)[L"Check"], L"all there");
     EXPECT_EQ(text(control(main, ids::LastCopy)), L"Last copied just now to BACKUP-A: all 2 files there");
+
+    // A file gone from the drive since: the check asked for by hand finds it missing.
+    std::filesystem::remove(L"F:\\Gamma\\deep\\g.txt");
+    command(main, ids::MenuCheckLastCopy);
+    const MessageBoxInfo box = waitForMessageBox(app);
+    EXPECT_EQ(box.text, L"Last copy just now to BACKUP-A: 1 file missing\nChecked on the drive: 1 file there\n1 file missing on the drive: " +
+                            root + L"\\Gamma\\deep\\g.txt");
+    answer(box, IDOK);
+    EXPECT_EQ(text(control(main, ids::LastCopy)), L"Last copy just now to BACKUP-A: 1 file missing");
+    EXPECT_EQ(recordOf(project)[L"Missing"], L"1");
 }
 
 }  // namespace
