@@ -119,7 +119,7 @@ void TfrmMain::createControls() {
     btnStartCopy_ = CreateControl(self, WC_BUTTONW, L"Start Copy", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON | WS_DISABLED,
                                   MainIds::StartCopy);
     btnClose_ = CreateControl(self, WC_BUTTONW, L"Close", WS_TABSTOP, MainIds::Close);
-    lastCopy_.attach(CreateControl(self, WC_STATICW, L"", SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, MainIds::LastCopy));
+    lastCopy_.attach(CreateControl(self, WC_STATICW, L"", WS_GROUP | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, MainIds::LastCopy));
     StatusBar_.attach(CreateControl(self, STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP | WS_GROUP, MainIds::StatusBar));
 
     constexpr int barTop = DesignClientHeight - StatusBarDesignHeight - ButtonBarHeight;
