@@ -375,12 +375,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     // answers 0, and Windows asks the user whether to end the session all
     // the same).
     case WM_QUERYENDSESSION: {
-        // A run under way is let end and start the copy tool first: the
-        // session waits for it, naming why, and the program then leaves.
-        if (runWayOut_.deferred(WayOut::SessionEnd)) {
-            if (!runBlocksSessionEnd_) runBlocksSessionEnd_.emplace(hwnd(), L"Starting the copy tool");
-            return FALSE;
-        }
+        if (sessionEndWaitsForRun()) return FALSE;
         // Windows covers the question with its session-end screen, which
         // names the programs that hold the session up: while the question
         // waits, it also says which project, and no longer once answered.

@@ -102,6 +102,7 @@ private:
     void leaveByCommand();
     void leaveNothingBehind();
     void carryOutWayOut(WayOut wayOut);
+    bool sessionEndWaitsForRun();
     void placeStatusPanes();
 
     // Commands and controls.

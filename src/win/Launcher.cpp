@@ -24,6 +24,9 @@ core::LaunchOutcome ShellLauncher::launch(const std::wstring& executable, const 
     core::LaunchOutcome outcome;
     if (!started) {
         outcome.failure = SystemMessage(error != ERROR_SUCCESS ? error : ERROR_GEN_FAILURE);
+        // Some of the system's texts name the file as an insert ("Bad EXE format for %1").
+        for (std::size_t at; (at = outcome.failure.find(L"%1")) != std::wstring::npos;)
+            outcome.failure.replace(at, 2, executable);
         return outcome;
     }
     outcome.started = true;

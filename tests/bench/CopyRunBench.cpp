@@ -1,6 +1,8 @@
 // A copy run over many source folders in the real run window, from showing it
 // until its Close button is enabled, against a bare loop of the same
-// file-system calls plus one write of the list file. Once with every folder
+// file-system calls plus one write of the list file, a bare walk of each
+// folder written to it and the target drive's questions: the work the
+// pre-flight cannot avoid, so that the ratio shows the run's own overhead. Once with every folder
 // present, once with every folder missing (one warning line each). The copy
 // tool is replaced by a launcher that only counts.
 #include <windows.h>
@@ -60,8 +62,22 @@ double KestomarRun(const std::wstring& root, const std::vector<std::wstring>& na
     return bench::Milliseconds(runEnded - started);
 }
 
+// Every entry below the folder, with the cheapest listing the system has.
+void BareWalk(const std::wstring& folder) {
+    WIN32_FIND_DATAW found;
+    win::UniqueFindHandle listing(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
+                                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!listing) return;
+    do {
+        const wchar_t* name = found.cFileName;
+        if (name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'))) continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) BareWalk(folder + L"\\" + name);
+    } while (::FindNextFileW(listing.get(), &found));
+}
+
 // What any run has to do: the drive, tool and root checks, one existence
-// test per folder, and the paths of those present written in one go.
+// test per folder, the paths of those present written in one go, each of
+// them walked, and the drive's room, cluster size and file system asked.
 void BaselineRun(const std::wstring& root, const std::vector<std::wstring>& names, const std::wstring& tool,
                  const std::wstring& listFile) {
     volatile DWORD drives = ::GetLogicalDrives();
@@ -69,10 +85,12 @@ void BaselineRun(const std::wstring& root, const std::vector<std::wstring>& name
     ::GetFileAttributesW(tool.c_str());
     ::GetFileAttributesW(root.c_str());
     std::string list;
+    std::vector<std::wstring> present;
     for (const std::wstring& name : names) {
         const std::wstring path = root + L"\\" + name;
         const DWORD attributes = ::GetFileAttributesW(path.c_str());
         if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        present.push_back(path);
         const int bytes = ::WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0,
                                                 nullptr, nullptr);
         const std::size_t at = list.size();
@@ -85,6 +103,15 @@ void BaselineRun(const std::wstring& root, const std::vector<std::wstring>& name
                                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
     ::WriteFile(file.get(), list.data(), static_cast<DWORD>(list.size()), &written, nullptr);
+    file.reset();
+    if (list.empty()) return;
+    for (const std::wstring& path : present) BareWalk(path);
+    ULARGE_INTEGER available{};
+    ::GetDiskFreeSpaceExW(L"E:\\", &available, nullptr, nullptr);
+    DWORD sectors = 0, bytes = 0, freeClusters = 0, clusters = 0;
+    ::GetDiskFreeSpaceW(L"E:\\", &sectors, &bytes, &freeClusters, &clusters);
+    wchar_t fileSystem[MAX_PATH + 1] = {};
+    ::GetVolumeInformationW(L"E:\\", nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1);
 }
 
 }  // namespace

@@ -280,6 +280,7 @@ TEST_F(CopyJob, AToolTheSystemCannotStartIsReportedWithItsReason) {
     const std::wstring last = log.back();
     EXPECT_TRUE(last.starts_with(prefix)) << narrow(last);
     EXPECT_GT(last.size(), prefix.size() + 3) << "the system's reason is missing: " << narrow(last);
+    EXPECT_EQ(last.find(L"%1"), std::wstring::npos) << "an insert left in the reason: " << narrow(last);
     expectNoMessageBox(app);
 }
 

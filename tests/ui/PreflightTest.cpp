@@ -131,10 +131,12 @@ TEST_F(PreflightDrivesTest, ASmallDriveALargeFileAndADeepFolderAreWarnedOfAndThe
     const Case cases[] = {
         {L"Copy",
          {summary,
-          L"Warning: The folders to copy (5.0 GB) are larger than the free space on G:\\ (" + freeText +
-              L"); files already on G:\\ that /OverwriteOlder skips may make it fit",
-          L"Warning: 2 target paths have 260 characters or more, too many for programs that are not long-path "
-          L"aware: \"" + deep + L"\", \"" + deep + L"\\x.txt\""}},
+          L"Warning: The folders to copy (5.0 GB, taking 5.0 GB in clusters of 4.0 KB) are larger than the free "
+          L"space on G:\\ (" + freeText + L"); files already on G:\\ that /OverwriteOlder skips may make it fit",
+          L"Warning: 1 target folder has 248 characters or more, too many for programs that are not long-path "
+          L"aware to create: \"" + deep + L"\"",
+          L"Warning: 1 target path has 260 characters or more, too many for programs that are not long-path "
+          L"aware: \"" + deep + L"\\x.txt\""}},
         {L"Test", {summary}},
     };
     for (const Case& c : cases) {
@@ -153,6 +155,37 @@ TEST_F(PreflightDrivesTest, ASmallDriveALargeFileAndADeepFolderAreWarnedOfAndThe
         ASSERT_EQ(launcher.launches.size(), 1u);
         EXPECT_EQ(launcher.launches[0].second, parameters);
     }
+}
+
+// 300 files of one byte are 300 bytes of data but take 1.2 MB in the drive's
+// clusters of 4 KB: more than its 1 MB. The folder is listed twice (in
+// another letter case) and measured once.
+TEST_F(PreflightDrivesTest, ManySmallFilesAreWarnedOfByTheClustersTheyTakeAndAFolderListedTwiceIsMeasuredOnce) {
+    SmallDrive drive(folder.folder(L"stick"), 1024);
+    if (!drive.ready()) GTEST_SKIP() << "No small drive for the pre-flight: " << drive.whyNotReady();
+    if (::GetLogicalDrives() & (1u << (SmallDriveLetter - L'A'))) GTEST_SKIP() << "Drive G: is taken in this prefix";
+    ASSERT_TRUE(mountmgr::Define(SmallDriveLetter, DRIVE_REMOVABLE, drive.unixFolder()));
+    struct DropDrive {
+        ~DropDrive() { mountmgr::Define(SmallDriveLetter, DRIVE_NO_ROOT_DIR, ""); }
+    } dropDrive;
+    win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::TargetDrive, L"G");
+    folder.folder(L"root\\Small");
+    for (int i = 0; i < 300; ++i) folder.write(L"root\\Small\\f" + std::to_wstring(i) + L".txt", "x");
+    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+    ASSERT_TRUE(::GetDiskFreeSpaceW(L"G:\\", &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters));
+    ASSERT_EQ(sectorsPerCluster * bytesPerSector, 4096u) << "the expected texts are for clusters of 4 KB";
+    ULARGE_INTEGER free{};
+    ASSERT_TRUE(::GetDiskFreeSpaceExW(L"G:\\", &free, nullptr, nullptr));
+    ASSERT_EQ(free.QuadPart, 1024u * 1024u);
+
+    const std::vector<std::wstring> lines = run({L"Small", L"small"});
+    ASSERT_GE(lines.size(), 10u) << ::testing::PrintToString(lines);
+    const std::wstring summary = lines[8].substr(0, lines[8].find(L" free"));
+    EXPECT_EQ(summary, L"Size to copy: 300 bytes in 300 files; G:\\ has 1.0 MB");
+    EXPECT_EQ(lines[9], L"Warning: The folders to copy (300 bytes, taking 1.1 MB in clusters of 4.0 KB) are larger "
+                        L"than the free space on G:\\ (1.0 MB); files already on G:\\ that /OverwriteOlder skips "
+                        L"may make it fit");
+    EXPECT_EQ(lines[10], L"Launching TeraCopy");
 }
 
 // The run's thread with a bound already passed: the first folder's own files
