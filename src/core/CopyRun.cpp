@@ -184,9 +184,16 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
             for (const std::wstring& warning :
                  PreflightWarnings(figures->measure, figures->volume, driveRoot, processing))
                 log.WarnOutput(warning);
+        if (preflight->driveWarnings)
+            for (const std::wstring& warning : preflight->driveWarnings(driveRoot)) log.WarnOutput(warning);
     }
     log.Output(L"Launching TeraCopy");
     log.Output(L"TeraCopy command line parameters: " + parameters);
+    result.folders = lines.paths();
+    result.driveRoot = driveRoot;
+    result.operation = operation;
+    result.processing = processing;
+    result.figures = std::move(figures);
     result.launch = launcher.launch(executable, parameters);
     result.launched = true;
     if (!result.launch.started) log.ErrorOutput(LaunchFailureMessage(result.launch.failure));

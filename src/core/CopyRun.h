@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,6 +142,10 @@ struct CopyRunResult {
     bool unicodeList = false;  // the list file is UTF-16
     bool launched = false;     // the start was asked for
     LaunchOutcome launch;      // what the launcher said of it
+    // What the copy tool was asked to do, for following it to its end.
+    std::vector<std::wstring> folders;  // as written to the list file
+    std::wstring driveRoot, operation, processing;
+    std::optional<PreflightFigures> figures;
 };
 
 // Performs one run. An invalid path or a failure of the list file ends the

@@ -155,6 +155,8 @@ struct Preflight {
     std::chrono::milliseconds bound = DefaultPreflightBound;
     std::chrono::milliseconds volumeGrace = DefaultVolumeGrace;
     std::chrono::milliseconds walkGrace = DefaultWalkGrace;
+    // Warnings about the target drive itself (given its root), when set.
+    std::function<std::vector<std::wstring>(const std::wstring&)> driveWarnings;
 };
 
 struct PreflightFigures {

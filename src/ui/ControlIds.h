@@ -19,6 +19,7 @@ inline constexpr int AddSource = 1006;
 inline constexpr int RemoveSource = 1007;
 inline constexpr int ClearSources = 1008;
 inline constexpr int StatusBar = 1010;
+inline constexpr int LastCopy = 1011;  // the line about the project's last copy
 // Fires once typing in the root box has paused: the source folders are looked up again.
 inline constexpr UINT_PTR RootSettledTimer = 1;
 inline constexpr UINT RootSettledDelay = 300;  // milliseconds
@@ -31,6 +32,7 @@ inline constexpr int MenuSettings = 105;
 inline constexpr int MenuExit = 106;
 inline constexpr int MenuAbout = 107;
 inline constexpr int MenuDocumentation = 108;
+inline constexpr int MenuCheckLastCopy = 109;
 inline constexpr int MenuRecentFirst = 200;  // one command per recent project
 inline constexpr int MenuRecentLast = 299;
 }  // namespace MainIds

@@ -1,6 +1,7 @@
 #include "ui/CopyRunThread.h"
 
 #include "win/CopyRunSystem.h"
+#include "win/Drives.h"
 #include "win/FolderTree.h"
 #include "win/Settings.h"
 
@@ -47,8 +48,10 @@ void CopyRunThread::run(const core::CopyRunInput& input, HWND window, UINT ended
         RecordedLaunch launcher(outcome_.launch);
         win::WindowsTreeMeasuring measuring;
         const core::SteadyClock clock;
-        const core::Preflight preflight{measuring, clock, preflightBound};
-        core::PerformCopyRun(input, settings, system ? *system : ownSystem, launcher, log, &preflight);
+        const core::Preflight preflight{measuring, clock, preflightBound, core::DefaultVolumeGrace, core::DefaultWalkGrace,
+                                        driveWarnings};
+        outcome_.run = core::PerformCopyRun(input, settings, system ? *system : ownSystem, launcher, log, &preflight);
+        if (outcome_.launch) outcome_.drive = win::QueryDriveIdentity(outcome_.run.driveRoot);
     } catch (...) {
         outcome_.failure = std::current_exception();
     }

@@ -10,10 +10,12 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
 
+#include "core/CopyRecord.h"
 #include "core/CopyRun.h"
 #include "core/LineQueue.h"
 
@@ -28,6 +30,8 @@ public:
     };
     struct Outcome {
         std::optional<Launch> launch;
+        core::CopyRunResult run;     // what the run found and asked for
+        core::DriveIdentity drive;   // the target drive's, when a start was asked for
         std::exception_ptr failure;  // what ended the run early, if anything
     };
 
@@ -40,6 +44,8 @@ public:
     // The pre-flight measures the folders for at most `preflightBound`.
     void start(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system = nullptr,
                std::chrono::milliseconds preflightBound = core::DefaultPreflightBound);
+    // Asked on the run's thread for warnings about the target drive, when set before start.
+    std::function<std::vector<std::wstring>(const std::wstring& driveRoot)> driveWarnings;
     // The lines logged since the last call, each ended by CR LF.
     std::wstring takeLines() { return lines_.takeText(); }
     // Waits for the thread (it has ended when `ended` arrives) and hands over

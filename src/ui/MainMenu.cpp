@@ -25,6 +25,7 @@ MainMenu CreateMainMenu() {
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSave, L"&Save\tCtrl+S");
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSaveAs, L"Save As");
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
+    ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuCheckLastCopy, L"&Check Last Copy\tCtrl+K");
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSettings, L"Se&ttings");
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuExit, L"E&xit\tCtrl+F4");
@@ -38,6 +39,7 @@ MainMenu CreateMainMenu() {
         {FCONTROL | FVIRTKEY, 'N', MainIds::MenuNew},
         {FCONTROL | FVIRTKEY, 'O', MainIds::MenuOpen},
         {FCONTROL | FVIRTKEY, 'S', MainIds::MenuSave},
+        {FCONTROL | FVIRTKEY, 'K', MainIds::MenuCheckLastCopy},
         {FCONTROL | FVIRTKEY, VK_F4, MainIds::MenuExit},
         {FVIRTKEY, VK_F1, MainIds::MenuDocumentation},
     };

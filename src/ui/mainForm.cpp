@@ -119,6 +119,7 @@ void TfrmMain::createControls() {
     btnStartCopy_ = CreateControl(self, WC_BUTTONW, L"Start Copy", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON | WS_DISABLED,
                                   MainIds::StartCopy);
     btnClose_ = CreateControl(self, WC_BUTTONW, L"Close", WS_TABSTOP, MainIds::Close);
+    lastCopy_.attach(CreateControl(self, WC_STATICW, L"", WS_GROUP | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, MainIds::LastCopy));
     StatusBar_.attach(CreateControl(self, STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP | WS_GROUP, MainIds::StatusBar));
 
     constexpr int barTop = DesignClientHeight - StatusBarDesignHeight - ButtonBarHeight;
@@ -134,6 +135,7 @@ void TfrmMain::createControls() {
     layout_.add(btnClearSourceDirectories_, {533, 36 + 110, 75, 25}, AnchorTop | AnchorRight);
     layout_.add(btnStartCopy_, {closeLeft - 8 - 100, buttonTop, 100, 25}, AnchorRight | AnchorBottom);
     layout_.add(btnClose_, {closeLeft, buttonTop, 75, 25}, AnchorRight | AnchorBottom);
+    layout_.add(lastCopy_.handle(), {10, buttonTop + 5, closeLeft - 8 - 100 - 18, 17}, AnchorLeft | AnchorRight | AnchorBottom);
 }
 
 void TfrmMain::applyDpi(int dpi) {
@@ -367,6 +369,9 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_APP_HANDED_OVER_RELEASED:
         openHeldHandOver();
         return 0;
+    case WM_APP_COPY_FOLLOWED:
+        copyFollowed(lParam);
+        return 0;
     case WM_RECENT_DOCUMENT_AT_IDLE:
         if (recentDocumentAtIdle_) win::AddToRecentDocuments(*std::exchange(recentDocumentAtIdle_, std::nullopt));
         return 0;
@@ -416,6 +421,7 @@ void TfrmMain::onCommand(int id, int notification, HWND control) {
     case MainIds::MenuSave: menuSaveClick(); return;
     case MainIds::MenuSaveAs: menuSaveAsClick(); return;
     case MainIds::MenuSettings: menuSettingsClick(); return;
+    case MainIds::MenuCheckLastCopy: menuCheckLastCopyClick(); return;
     case MainIds::MenuExit: btnCloseClick(); return;
     case MainIds::MenuAbout: menuAboutClick(); return;
     case MainIds::MenuDocumentation: menuDocumentationClick(); return;

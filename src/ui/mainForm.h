@@ -18,8 +18,10 @@
 
 #include "core/IniProjectStore.h"
 #include "ui/ControlIds.h"
+#include "ui/CopyRunThread.h"
 #include "ui/DroppedFolders.h"
 #include "ui/HandOverHold.h"
+#include "ui/LastCopyLine.h"
 #include "ui/MainMenu.h"
 #include "ui/RecentProjectsMenu.h"
 #include "ui/RunWayOut.h"
@@ -47,6 +49,12 @@ inline constexpr UINT WM_RESTORE_INSTANCE = WM_USER + 1;
 // Hands the project opened during start-up to the shell's Recent items, once
 // the window is up (both parameters 0).
 inline constexpr UINT WM_RECENT_DOCUMENT_AT_IDLE = WM_APP + 40;
+
+// A followed copy has ended and been checked, or a check asked for by hand is
+// done (LPARAM: ui::TakeFollowedCopy).
+inline constexpr UINT WM_APP_COPY_FOLLOWED = WM_APP + 45;
+
+class TfrmProcessing;
 
 class TfrmMain : public win::Window {
 public:
@@ -137,6 +145,12 @@ private:
     LRESULT sourceListKey(int key);
     std::optional<std::wstring> selectFolder(const wchar_t* title, const std::wstring& startFolder);
 
+    // The last copy: followed to its end, checked, remembered and shown.
+    void followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome);
+    void copyFollowed(LPARAM followed);
+    void menuCheckLastCopyClick();
+    void showLastCopy();
+
     // The executable setting.
     void CheckOpenSettings();
     void OpenSettingsDialog();
@@ -185,6 +199,8 @@ private:
     HWND btnStartCopy_ = nullptr;
     HWND btnClose_ = nullptr;
     StatusBarPanes StatusBar_;
+    LastCopyLine lastCopy_;
+    TfrmProcessing* activeRun_ = nullptr;  // the run window while it is open
 
     std::wstring lastSelectedFolder_;  // where the shared folder dialog was last left
     DroppedFolders droppedFolders_;

@@ -4,6 +4,7 @@
 // copy job, the copy tool's setting, the about box and the links.
 
 #include "BuildInfo.h"
+#include "ui/CopyFollower.h"
 #include "ui/ExecutableSettingCheck.h"
 #include "ui/WindowPlacementStore.h"
 #include "ui/aboutForm.h"
@@ -27,12 +28,24 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
         ~ClearCopyDialogOpen() { globals::CopyDialogOpen = false; }
     } clearAtEnd;
     TfrmStart options;
+    options.ProjectPath = globals::ProjectFileName;
     if (options.showModal(hwnd()) != IDOK) return;
     TfrmProcessing run;
     run.RootPath = rootText();
     run.SourceSubdirectoryList = listSourceDirectories_.items();
     run.TemporaryFilePath = globals::TemporaryFileName;
     run.RzLauncher = &RzLauncher_;
+    run.DriveWarnings = [project = globals::ProjectFileName](const std::wstring& driveRoot) {
+        return OtherDriveWarnings(project, driveRoot);
+    };
+    run.ToolStarted = [this](const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) {
+        followCopyTool(launch, outcome);
+    };
+    activeRun_ = &run;
+    struct ForgetRun {
+        TfrmProcessing*& run;
+        ~ForgetRun() { run = nullptr; }
+    } forgetRun{activeRun_};
     // A way out that waited for the run is carried out from the main loop,
     // once the run window has started the tool; also when the window failed.
     const auto wayOutAtRunEnd = [this] {

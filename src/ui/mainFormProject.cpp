@@ -92,6 +92,7 @@ void TfrmMain::PromptSaveProject() {
 
 void TfrmMain::SetFormCaption() {
     ::SetWindowTextW(hwnd(), core::FormCaption(globals::ProjectFileName).c_str());
+    showLastCopy();
 }
 
 void TfrmMain::SetSourceFolderCaption() {

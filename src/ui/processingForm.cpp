@@ -66,6 +66,12 @@ void TfrmProcessing::append(const std::wstring& lines) {
     ::SendMessageW(memoOutput_, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(lines.c_str()));
 }
 
+void TfrmProcessing::appendLines(const std::vector<std::wstring>& lines) {
+    std::wstring text;
+    for (const std::wstring& line : lines) text += line + L"\r\n";
+    if (!text.empty()) append(text);
+}
+
 void TfrmProcessing::showQueuedLines() {
     const std::wstring lines = run_.takeLines();
     if (!lines.empty()) append(lines);
@@ -85,6 +91,7 @@ void TfrmProcessing::FormActivate() {
     // A run that could not start ends here, as one that ran would.
     auto endUnstartedRun = win::ScopeExit([this] { RunEnded(); });
     ::SetTimer(hwnd(), ShowLinesTimer, ShowLinesInterval, nullptr);
+    run_.driveWarnings = DriveWarnings;
     run_.start({RootPath, SourceSubdirectoryList, TemporaryFilePath}, hwnd(), WM_APP_RUN_ENDED, RunSystem);
     endUnstartedRun.release();
 }
@@ -108,6 +115,8 @@ void TfrmProcessing::RunEnded() {
         launchOutcome_ = launcher.launch(outcome.launch->executable, outcome.launch->parameters);
         if (!launchOutcome_->started)
             append(core::FormatErrorLine(core::LaunchFailureMessage(launchOutcome_->failure)) + L"\r\n");
+        else if (ToolStarted)
+            ToolStarted(*launchOutcome_, outcome);
     }
     if (outcome.failure) std::rethrow_exception(outcome.failure);
 }

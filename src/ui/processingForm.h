@@ -37,6 +37,13 @@ public:
     // How the copy tool's start went, once the run has ended and asked for
     // it; nothing while the run goes on or when it ended without a start.
     const std::optional<core::LaunchOutcome>& launchOutcome() const noexcept { return launchOutcome_; }
+    // Called once the copy tool has started, with what the run asked of it;
+    // set by the creator, who follows the tool from then on.
+    std::function<void(const core::LaunchOutcome&, const CopyRunThread::Outcome&)> ToolStarted;
+    // Warnings about the target drive, asked on the run's thread; set by the creator.
+    std::function<std::vector<std::wstring>(const std::wstring& driveRoot)> DriveWarnings;
+    // Adds lines at the end of the log.
+    void appendLines(const std::vector<std::wstring>& lines);
     // Called once the run has ended and the copy tool was started (or the
     // run ended without it), also when it ended on an error.
     std::function<void()> OnRunEnded;

@@ -9,6 +9,7 @@
 #include "core/CopyOptions.h"
 #include "core/CopyRun.h"
 #include "win/Controls.h"
+#include "win/CopyRecords.h"
 #include "win/Drives.h"
 #include "win/Layout.h"
 #include "win/MessageBoxes.h"
@@ -210,11 +211,27 @@ void TfrmStart::restoreChoices() {
     if (processing >= 0) ::SendMessageW(selectProcessing_, CB_SETCURSEL, static_cast<WPARAM>(processing), 0);
     if (TargetDrive_.count() > 0) {
         const std::wstring stored = win::settings::ReadTargetDrive(L"");
-        if (!stored.empty()) {
+        if (!selectRememberedDrive() && !stored.empty()) {
             const std::wstring root = std::wstring(1, stored.front()) + L":";
             if (core::DriveRootExists(root, win::LogicalDrives())) TargetDrive_.selectLetter(stored.front());
         }
         ::EnableWindow(btnCopy_, TRUE);
+    }
+}
+
+// The drive the project was last copied to, else the drive stored last,
+// wherever its letter is now; false when neither is known or present.
+bool TfrmStart::selectRememberedDrive() {
+    try {
+        core::DriveIdentity wanted = win::settings::ReadTargetDriveIdentity();
+        if (const auto record = win::ReadCopyRecord(ProjectPath))
+            if (record->drive.serial != 0 || !record->drive.label.empty()) wanted = record->drive;
+        const std::wstring letter = win::LocateDrive(wanted);
+        if (letter.empty()) return false;
+        TargetDrive_.selectLetter(letter.front());
+        return TargetDrive_.selectedLetter() == letter.front();
+    } catch (const std::exception&) {
+        return false;  // what cannot be read leaves the selection by letter
     }
 }
 
@@ -232,7 +249,10 @@ void TfrmStart::TargetDriveDriveChange() {
 void TfrmStart::SetDriveState() { ::EnableWindow(btnCopy_, TargetDrive_.count() > 0 ? TRUE : FALSE); }
 
 void TfrmStart::CopyDialogButtonsClickOk() {
-    if (const wchar_t letter = TargetDrive_.selectedLetter()) win::settings::WriteTargetDrive(std::wstring(1, letter));
+    if (const wchar_t letter = TargetDrive_.selectedLetter()) {
+        win::settings::WriteTargetDrive(std::wstring(1, letter));
+        win::settings::WriteTargetDriveIdentity(win::QueryDriveIdentity(std::wstring(1, letter) + L":\\"));
+    }
     win::settings::WriteOperation(core::EditableListValue(core::OperationEntries(), win::WindowText(selectOperation_)));
     win::settings::WriteOperationIndex(selectedIndex(selectOperation_));
     win::settings::WriteProcessing(core::EditableListValue(core::ProcessingEntries(), win::WindowText(selectProcessing_)));

@@ -55,6 +55,10 @@ class TfrmStart final : public win::Dialog {
 public:
     TfrmStart();
 
+    // The open project's file, whose last drive is selected first; empty
+    // while it is untitled. Set by the creator before showing.
+    std::wstring ProjectPath;
+
 protected:
     win::DialogFrame frame() const override;
     void createControls() override;
@@ -66,6 +70,7 @@ protected:
 
 private:
     void restoreChoices();
+    bool selectRememberedDrive();
     void TargetDriveDriveChange();
     void SetDriveState();
     void CopyDialogButtonsClickOk();

@@ -57,4 +57,36 @@ wchar_t CurrentFolderDriveLetter() {
     return 0;
 }
 
+core::DriveIdentity QueryDriveIdentity(const std::wstring& driveRoot) {
+    core::DriveIdentity identity;
+    if (!driveRoot.empty()) identity.letter = std::wstring(1, core::UpperDriveLetter(driveRoot[0]));
+    // A drive without its medium answers with an error, not with the
+    // system's "insert a disk" box.
+    DWORD oldMode = 0;
+    const bool modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode) != FALSE;
+    wchar_t label[MAX_PATH + 1] = {};
+    DWORD serial = 0;
+    if (::GetVolumeInformationW(driveRoot.c_str(), label, MAX_PATH + 1, &serial, nullptr, nullptr, nullptr, 0)) {
+        identity.label = label;
+        identity.serial = serial;
+    }
+    wchar_t volume[MAX_PATH + 1] = {};
+    if (::GetVolumeNameForVolumeMountPointW(driveRoot.c_str(), volume, MAX_PATH + 1)) identity.volumePath = volume;
+    if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
+    return identity;
+}
+
+std::wstring LocateDrive(const core::DriveIdentity& drive) {
+    if (drive.serial == 0 && drive.label.empty()) return {};
+    const std::uint32_t present = LogicalDrives();
+    for (int n = 0; n < 26; ++n) {
+        if (!(present & (1u << n))) continue;
+        const wchar_t root[] = {static_cast<wchar_t>(L'A' + n), L':', L'\\', L'\0'};
+        if (!isExternalDriveType(::GetDriveTypeW(root))) continue;
+        const core::DriveIdentity found = QueryDriveIdentity(root);
+        if (found.serial == drive.serial && found.label == drive.label) return found.letter;
+    }
+    return {};
+}
+
 }  // namespace win

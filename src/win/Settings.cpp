@@ -1,5 +1,7 @@
 #include "win/Settings.h"
 
+#include <cwchar>
+
 #include "win/Registry.h"
 
 namespace win {
@@ -93,6 +95,24 @@ void WriteMainWindowPlacement(const WindowPlacementValues& placement) {
     state.integer(PlacementName::Right, placement.right);
     state.integer(PlacementName::Bottom, placement.bottom);
     state.boolean(PlacementName::Saved, true);
+}
+
+core::DriveIdentity ReadTargetDriveIdentity() {
+    core::DriveIdentity drive;
+    drive.letter = ReadTargetDrive(L"").substr(0, 1);
+    drive.label = ReadRegString(HKEY_CURRENT_USER, SettingsKey, SettingName::TargetDriveLabel, L"");
+    const std::wstring serial = ReadRegString(HKEY_CURRENT_USER, SettingsKey, SettingName::TargetDriveSerial, L"");
+    drive.serial = static_cast<std::uint32_t>(std::wcstoul(serial.c_str(), nullptr, 16));
+    drive.volumePath = ReadRegString(HKEY_CURRENT_USER, SettingsKey, SettingName::TargetDriveVolume, L"");
+    return drive;
+}
+
+void WriteTargetDriveIdentity(const core::DriveIdentity& drive) {
+    wchar_t serial[9];
+    std::swprintf(serial, 9, L"%08X", static_cast<unsigned>(drive.serial));
+    WriteRegString(HKEY_CURRENT_USER, SettingsKey, SettingName::TargetDriveLabel, drive.label);
+    WriteRegString(HKEY_CURRENT_USER, SettingsKey, SettingName::TargetDriveSerial, serial);
+    WriteRegString(HKEY_CURRENT_USER, SettingsKey, SettingName::TargetDriveVolume, drive.volumePath);
 }
 
 }  // namespace settings

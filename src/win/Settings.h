@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/CopyRecord.h"
 #include "core/CopyRun.h"
 
 namespace win {
@@ -28,6 +29,9 @@ inline constexpr const wchar_t* ProcessingIdx = L"ProcessingIdx";
 inline constexpr const wchar_t* CloseTeraCopy = L"CloseTeraCopy";
 inline constexpr const wchar_t* RecentProjects = L"RecentProjects";
 inline constexpr const wchar_t* ProjectPath = L"ProjectPath";
+inline constexpr const wchar_t* TargetDriveLabel = L"TargetDriveLabel";
+inline constexpr const wchar_t* TargetDriveSerial = L"TargetDriveSerial";
+inline constexpr const wchar_t* TargetDriveVolume = L"TargetDriveVolume";
 }  // namespace SettingName
 
 // The main window's placement lives in a subkey named after the window
@@ -68,6 +72,11 @@ std::wstring ReadRecentProjects(const std::wstring& defaultValue);
 void WriteRecentProjects(const std::wstring& joined);
 std::wstring ReadProjectPath(const std::wstring& defaultValue);
 void WriteProjectPath(const std::wstring& path);
+
+// The target drive's identity beside its letter: label, serial number (as
+// eight hexadecimal digits) and volume GUID path; empty and 0 when not stored.
+core::DriveIdentity ReadTargetDriveIdentity();
+void WriteTargetDriveIdentity(const core::DriveIdentity& drive);
 
 // The main window's placement: the normal rectangle and whether the window
 // was maximised.

@@ -8,6 +8,17 @@
 // read from it, UTF-8, one a line) and, once the work is done,
 // NNNN-result.txt (the summary, UTF-8, ending in "done"). The list file is
 // read as UTF-16LE when it starts with its byte-order mark, else as ANSI.
+//
+// Tests steer it through the environment (which passes from the test to
+// Kestomar and on to the tool):
+// - KESTOMAR_COPYTOOL_LEAVE: file names, separated by ";", that it does not
+//   copy or move (letter case ignored);
+// - KESTOMAR_COPYTOOL_EXIT: the exit code it ends with, in decimal;
+// - KESTOMAR_COPYTOOL_HANDOFF: when a copy of the tool started with the one
+//   parameter "/Serve" is waiting, the job is handed to it and this copy
+//   ends at once (its record's result says "handed over").
+// A copy started with "/Serve" waits (at most a minute) for one job handed
+// to it, waits a second more, does that job as above and ends.
 
 #include <windows.h>
 
@@ -108,9 +119,29 @@ std::wstring freeNumberedPath(const std::wstring& folder, const std::wstring& na
     }
 }
 
+std::wstring environment(const wchar_t* name) {
+    wchar_t value[4096] = {};
+    const DWORD length = ::GetEnvironmentVariableW(name, value, 4096);
+    return length > 0 && length < 4096 ? std::wstring(value, length) : std::wstring();
+}
+
+// The file names a test asked the tool to leave where they are.
+std::vector<std::wstring> namesToLeave() {
+    std::vector<std::wstring> names;
+    const std::wstring joined = environment(L"KESTOMAR_COPYTOOL_LEAVE");
+    std::size_t from = 0;
+    while (from <= joined.size()) {
+        std::size_t end = joined.find(L';', from);
+        if (end == std::wstring::npos) end = joined.size();
+        if (end > from) names.push_back(joined.substr(from, end - from));
+        from = end + 1;
+    }
+    return names;
+}
+
 class Job {
 public:
-    Job(std::wstring operation, Existing rule) : operation_(std::move(operation)), rule_(rule) {}
+    Job(std::wstring operation, Existing rule) : operation_(std::move(operation)), rule_(rule), leave_(namesToLeave()) {}
 
     void folder(const std::wstring& source, const std::wstring& target) {
         if (!test() && !::CreateDirectoryW(target.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -134,7 +165,7 @@ public:
     }
 
     std::vector<std::wstring> summary;
-    int files = 0, skipped = 0, differ = 0, errors = 0;
+    int files = 0, skipped = 0, differ = 0, errors = 0, left = 0;
 
 private:
     bool test() const { return _wcsicmp(operation_.c_str(), L"Test") == 0; }
@@ -145,6 +176,12 @@ private:
     }
 
     void file(const std::wstring& from, const std::wstring& to, const std::wstring& folder, const std::wstring& name) {
+        for (const std::wstring& left : leave_)
+            if (_wcsicmp(left.c_str(), name.c_str()) == 0) {
+                ++this->left;
+                summary.push_back(L"left: " + from);
+                return;
+            }
         const Attributes source = attributesOf(from), target = attributesOf(to);
         if (test()) {
             std::string a, b;
@@ -192,6 +229,7 @@ private:
 
     std::wstring operation_;
     Existing rule_;
+    std::vector<std::wstring> leave_;
 };
 
 std::vector<std::wstring> listLines(const std::string& bytes) {
@@ -204,13 +242,42 @@ std::wstring lastComponent(std::wstring path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-}  // namespace
+// A copy serving others marks itself with this file in the record folder
+// and takes a job from the hand-off file there.
+std::wstring servingMark() { return recordFolder() + L"\\serving"; }
+std::wstring handOffFile() { return recordFolder() + L"\\handoff.bin"; }
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-    const std::wstring parameters(copytool::ParametersOf(::GetCommandLineW()));
+// The parameters (UTF-16, ended by a null) followed by the list file's bytes.
+bool handOver(const std::wstring& parameters, const std::string& listBytes) {
+    if (!attributesOf(servingMark()).exists) return false;
+    std::string bytes(reinterpret_cast<const char*>(parameters.c_str()), (parameters.size() + 1) * sizeof(wchar_t));
+    bytes += listBytes;
+    const std::wstring partial = handOffFile() + L".part";
+    return writeFile(partial, bytes, CREATE_ALWAYS) && ::MoveFileExW(partial.c_str(), handOffFile().c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+bool takeHandedOver(std::wstring& parameters, std::string& listBytes) {
+    ::CreateDirectoryW(recordFolder().c_str(), nullptr);
+    if (!writeFile(servingMark(), "serving", CREATE_ALWAYS)) return false;
+    std::string bytes;
+    bool handed = false;
+    for (int waited = 0; waited < 60000 && !handed; waited += 20) {
+        handed = readFile(handOffFile(), bytes);
+        if (!handed) ::Sleep(20);
+    }
+    ::DeleteFileW(servingMark().c_str());
+    if (!handed) return false;
+    ::DeleteFileW(handOffFile().c_str());
+    const std::size_t end = std::wstring_view(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / 2).find(L'\0');
+    if (end == std::wstring_view::npos) return false;
+    parameters.assign(reinterpret_cast<const wchar_t*>(bytes.data()), end);
+    listBytes = bytes.substr((end + 1) * sizeof(wchar_t));
+    ::Sleep(1000);  // the copy that handed over is long gone when this one ends
+    return true;
+}
+
+int runJob(const std::wstring& parameters, const std::string& listBytes, bool listRead) {
     const copytool::Command command = copytool::ReadCommand(copytool::SplitParameters(parameters));
-    std::string listBytes;
-    const bool listRead = !command.listFile.empty() && readFile(command.listFile, listBytes);
 
     const std::wstring record = claimRecord(recordFolder(), utf8(parameters));
     const std::vector<std::wstring> listed = listLines(listBytes);
@@ -244,7 +311,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         summary.insert(summary.end(), job.summary.begin(), job.summary.end());
         summary.push_back(L"files: " + std::to_wstring(job.files) + L", skipped: " + std::to_wstring(job.skipped) +
                           L", different: " + std::to_wstring(job.differ) + L", errors: " +
-                          std::to_wstring(job.errors));
+                          std::to_wstring(job.errors) + L", left: " + std::to_wstring(job.left));
         errors += job.errors + job.differ;
     }
 
@@ -252,5 +319,26 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     for (const std::wstring& line : summary) text += line + L"\r\n";
     if (!record.empty()) writeFile(record + L"-result.txt", utf8(text + L"done\r\n"), CREATE_ALWAYS);
     if (!command.close) ::MessageBoxW(nullptr, text.c_str(), L"TeraCopy (stand-in)", MB_OK | MB_ICONINFORMATION);
+    const std::wstring exitCode = environment(L"KESTOMAR_COPYTOOL_EXIT");
+    if (!exitCode.empty()) return _wtoi(exitCode.c_str());
     return errors == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    std::wstring parameters(copytool::ParametersOf(::GetCommandLineW()));
+    std::string listBytes;
+    if (parameters == L"/Serve") {
+        if (!takeHandedOver(parameters, listBytes)) return 2;
+        return runJob(parameters, listBytes, true);
+    }
+    const copytool::Command command = copytool::ReadCommand(copytool::SplitParameters(parameters));
+    const bool listRead = !command.listFile.empty() && readFile(command.listFile, listBytes);
+    if (!environment(L"KESTOMAR_COPYTOOL_HANDOFF").empty() && listRead && handOver(parameters, listBytes)) {
+        const std::wstring record = claimRecord(recordFolder(), utf8(parameters));
+        if (!record.empty()) writeFile(record + L"-result.txt", "handed over\r\ndone\r\n", CREATE_ALWAYS);
+        return 0;
+    }
+    return runJob(parameters, listBytes, listRead);
 }

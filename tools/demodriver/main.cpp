@@ -4,6 +4,7 @@
 //   demodriver select-first  click the first source folder (the list takes the focus)
 //   demodriver start-copy    press "Start Copy", wait for the copy options
 //   demodriver confirm       press "&Copy", wait until the run window can be closed
+//   demodriver wait-landed   wait until the run log tells of the copy tool's end and the check
 //   demodriver close-run     close the run window
 //   demodriver open-settings / open-about   open File > Settings or Help > About
 //   demodriver ask-save      edit the root, press "Close": the offer to save comes
@@ -39,6 +40,7 @@ constexpr int MenuSettings = 105;  // the main window's command ids
 constexpr int MenuAbout = 107;
 constexpr int RootPath = 1002;
 constexpr int SourceList = 1005;
+constexpr int RunLog = 1101;  // the run window's log
 
 // The program's message box in front, if any.
 HWND messageBox() {
@@ -80,6 +82,19 @@ int wmain(int argc, wchar_t** argv) {
         if (!run) return 1;
         for (int waited = 0; waited < 15000; waited += 50) {
             if (::IsWindowEnabled(::GetDlgItem(run, IDCANCEL))) return 0;
+            ::Sleep(50);
+        }
+        return 1;
+    }
+    if (step == L"wait-landed") {
+        HWND run = waitFor(RunClass);
+        if (!run) return 1;
+        HWND log = ::GetDlgItem(run, RunLog);
+        for (int waited = 0; waited < 30000; waited += 50) {
+            const int length = static_cast<int>(::SendMessageW(log, WM_GETTEXTLENGTH, 0, 0));
+            std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+            ::SendMessageW(log, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+            if (text.find(L"Checked on the drive") != std::wstring::npos) return 0;
             ::Sleep(50);
         }
         return 1;
@@ -127,6 +142,6 @@ int wmain(int argc, wchar_t** argv) {
     }
     fwprintf(stderr,
              L"usage: demodriver wait-main | select-first | start-copy | confirm | close-run |"
-             L" open-settings | open-about | ask-save | cancel\n");
+             L" wait-landed | open-settings | open-about | ask-save | cancel\n");
     return 2;
 }

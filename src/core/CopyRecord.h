@@ -1,0 +1,80 @@
+#pragma once
+// What Kestomar remembers of a saved project's last copy, and the texts that
+// show it: the main window's line, the run log's line when the copy tool has
+// ended, the pre-flight's warning about another drive. The record is kept in
+// the settings store as named text values, one set per project.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/LandingCheck.h"
+
+namespace core {
+
+// At most this many projects are remembered; the ones whose copy started
+// longest ago are dropped first.
+inline constexpr std::size_t MaxCopyRecords = 300;
+
+// A drive as the system names it: its letter ("E"), label and serial number.
+struct DriveIdentity {
+    std::wstring letter;
+    std::wstring label;
+    std::uint32_t serial = 0;
+    std::wstring volumePath;  // the volume GUID path, where the system gives one
+};
+
+struct CopyRecord {
+    std::wstring project;        // the project file's full path
+    std::int64_t startedAt = 0;  // seconds since 1970-01-01 UTC
+    std::wstring operation;      // as passed to the copy tool
+    std::wstring processing;     // the existing-file switch
+    DriveIdentity drive;
+    std::uint64_t folders = 0, files = 0, bytes = 0;  // as the pre-flight measured them
+    bool ended = false;                               // the copy tool's processes were seen to end
+    std::int64_t endedAt = 0;
+    std::uint32_t exitCode = 0;  // of the process that was started
+    bool checked = false;        // the landing was checked
+    std::uint64_t there = 0, missing = 0, sizeDiffers = 0, leftBehind = 0;
+    bool mayDiffer = false;
+    bool allThere = false;
+
+    void takeCheck(const LandingResult& result);
+};
+
+// The record's values in the order they are stored, by name.
+std::vector<std::pair<std::wstring, std::wstring>> RecordValues(const CopyRecord& record);
+// Reads a record back through `value` (none for a value not stored); none
+// when the project or the start is missing or a value cannot be read.
+std::optional<CopyRecord> RecordFromValues(const std::function<std::optional<std::wstring>(const wchar_t*)>& value);
+// The name a project's record is stored under: the same for every spelling
+// of the path that differs only in letter case.
+std::wstring RecordKeyName(std::wstring_view projectPath);
+// Of records by name and start, the ones to drop so that `keep` remain, the
+// ones started longest ago first.
+std::vector<std::wstring> RecordsToDrop(std::vector<std::pair<std::wstring, std::int64_t>> records,
+                                        std::size_t keep);
+
+// "2026-12-17T22:40:00Z" and back; none for any other form.
+std::wstring UtcTimestamp(std::int64_t secondsSinceEpoch);
+std::optional<std::int64_t> ParseUtcTimestamp(std::wstring_view text);
+
+// "12 min 3 s", "45 s", "2 h 5 min".
+std::wstring ElapsedText(std::int64_t seconds);
+// The run log's line once the copy tool's processes have all ended.
+std::wstring ToolEndedLine(std::int64_t seconds, std::uint32_t exitCode);
+// How a drive is named to the user: its label, else "drive E".
+std::wstring DriveName(const DriveIdentity& drive);
+// The main window's line for the open project's last copy at `now`; a copy
+// not seen to end is "Copying..." while this program still watches it.
+std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t now, bool watching);
+// The pre-flight's warning when the target is not the drive the project was
+// last copied to; `nowAt` is the letter that drive has now, empty when it is
+// not connected.
+std::wstring OtherDriveWarning(const DriveIdentity& last, std::wstring_view nowAt);
+
+}  // namespace core

@@ -1,0 +1,77 @@
+#include "ui/mainForm.h"
+
+// The main window's part in knowing that a copy landed: the started copy
+// tool followed to its end, the landing checked (also by hand), the project's
+// record kept in the settings store and its line shown. A record that cannot
+// be read or written is let go: it never stops a run, an open or a way out.
+
+#include "ui/CopyFollower.h"
+#include "ui/globals.h"
+#include "ui/processingForm.h"
+#include "win/CopyRecords.h"
+#include "win/MessageBoxes.h"
+#include "win/ProcessWatch.h"
+
+namespace ui {
+
+void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) try {
+    CopyJob job;
+    core::CopyRecord& record = job.record;
+    record.project = globals::ProjectFileName;  // empty, and not recorded, while untitled
+    record.startedAt = SecondsNow();
+    record.operation = outcome.run.operation;
+    record.processing = outcome.run.processing;
+    record.drive = outcome.drive;
+    record.folders = outcome.run.folders.size();
+    if (outcome.run.figures) {
+        record.files = outcome.run.figures->measure.files;
+        record.bytes = outcome.run.figures->measure.bytes;
+    }
+    job.folders = outcome.run.folders;
+    job.driveRoot = outcome.run.driveRoot;
+    job.runWindow = activeRun_ ? activeRun_->hwnd() : nullptr;
+    if (!record.project.empty()) {
+        win::WriteCopyRecord(record);
+        lastCopy_.followed(record.project, true);
+    }
+    showLastCopy();
+    const std::wstring executable = outcome.launch ? outcome.launch->executable : std::wstring();
+    FollowCopyTool(std::move(job), win::OpenForWatching(launch.processId), executable, hwnd(), WM_APP_COPY_FOLLOWED);
+} catch (const std::exception&) {
+    // The tool has started all the same; only its end goes unseen.
+}
+
+void TfrmMain::copyFollowed(LPARAM lParam) {
+    const std::unique_ptr<FollowedCopy> followed = TakeFollowedCopy(lParam);
+    if (!followed) return;
+    const core::CopyRecord& record = followed->record;
+    if (!followed->byHand) lastCopy_.followed(record.project, false);
+    // A copy started since is the project's last one: it keeps its record.
+    const auto stored = win::ReadCopyRecord(record.project);
+    if (!record.project.empty() && (!stored || stored->startedAt <= record.startedAt)) win::WriteCopyRecord(record);
+    if (activeRun_ && followed->runWindow == activeRun_->hwnd()) activeRun_->appendLines(followed->reportLines);
+    showLastCopy();
+    if (followed->byHand) {
+        std::wstring text = core::LastCopyText(record, SecondsNow(), false);
+        for (const std::wstring& line : followed->reportLines) text += L"\n" + line;
+        win::ShowInformation(text);
+    }
+}
+
+void TfrmMain::menuCheckLastCopyClick() {
+    const auto record = win::ReadCopyRecord(globals::ProjectFileName);
+    if (!record || !record->ended) {
+        win::ShowInformation(record ? L"The last copy of this project has not ended yet" : L"This project has not been copied yet");
+        return;
+    }
+    CopyJob job;
+    job.record = *record;
+    job.driveRoot = record->drive.letter.substr(0, 1) + L":\\";
+    const std::wstring root = rootText();
+    for (const std::wstring& name : listSourceDirectories_.items()) job.folders.push_back(core::JoinSourcePath(root, name));
+    CheckLandingByHand(std::move(job), hwnd(), WM_APP_COPY_FOLLOWED);
+}
+
+void TfrmMain::showLastCopy() { lastCopy_.show(globals::ProjectFileName); }
+
+}  // namespace ui

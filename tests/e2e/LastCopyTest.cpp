@@ -1,0 +1,336 @@
+// A copy followed to its end from the outside: the stand-in copy tool copies
+// onto F: (a drive that tells its label), leaves some files, ends with a
+// given code or hands its work to a copy of itself already running; the run log's end line, the check of what
+// landed, the project's record in the registry and the main window's line
+// about the last copy follow each.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <tuple>
+
+#include "support/CopyTool.h"
+#include "ui/support/Drives.h"
+#include "support/Scenario.h"
+#include "ui/mainForm.h"
+#include "ui/processingForm.h"
+#include "ui/startForm.h"
+
+using namespace e2e;
+namespace ids = ui::MainIds;
+
+namespace {
+
+const std::wstring RecordsKey = std::wstring(SettingsKey) + L"\\Records";
+
+std::vector<std::wstring> lines(const std::wstring& text) {
+    std::vector<std::wstring> result;
+    std::size_t from = 0;
+    for (std::size_t end; (end = text.find(L"\r\n", from)) != std::wstring::npos; from = end + 2)
+        result.push_back(text.substr(from, end - from));
+    if (from < text.size()) result.push_back(text.substr(from));
+    return result;
+}
+
+// The subkeys of a key.
+std::vector<std::wstring> subkeys(const std::wstring& key) {
+    std::vector<std::wstring> names;
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return names;
+    wchar_t name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD length = 256;
+        if (::RegEnumKeyExW(opened, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        names.emplace_back(name, length);
+    }
+    ::RegCloseKey(opened);
+    return names;
+}
+
+// The record whose Project value is the path: its values by name.
+std::map<std::wstring, std::wstring> recordOf(const std::wstring& project) {
+    for (const std::wstring& name : subkeys(RecordsKey)) {
+        const std::wstring key = RecordsKey + L"\\" + name;
+        const auto stored = readValue(key, L"Project");
+        if (!stored || stored->string() != project) continue;
+        std::map<std::wstring, std::wstring> values;
+        for (const std::wstring& value : valueNames(key)) values[value] = readValue(key, value)->string();
+        return values;
+    }
+    return {};
+}
+
+class Environment {
+public:
+    Environment(const wchar_t* name, const std::wstring& value) : name_(name) {
+        if (!value.empty()) ::SetEnvironmentVariableW(name, value.c_str());
+    }
+    ~Environment() { ::SetEnvironmentVariableW(name_, nullptr); }
+
+private:
+    const wchar_t* name_;
+};
+
+class LastCopy : public Scenario {
+protected:
+    void SetUp() override {
+        Scenario::SetUp();
+        installCopyTool();
+        writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
+        writeString(SettingsKey, L"TargetDrive", L"F");
+        writeDword(SettingsKey, L"CloseTeraCopy", 1);
+        root = temp.makeFolder(L"root").wstring();
+        temp.writeFile(L"root\\Alpha\\a.txt", "alpha");
+        temp.writeFile(L"root\\Gamma\\deep\\g.txt", "gamma");
+        clearDrive();
+        nameDrive(L"F:\\", "BACKUP-A", "1234abcd");
+    }
+    void TearDown() override {
+        endCopyTools();
+        clearDrive();
+        std::error_code ignored;
+        for (const wchar_t* file : {L"F:\\.windows-label", L"F:\\.windows-serial"}) std::filesystem::remove(file, ignored);
+        redefine(L'F');
+        Scenario::TearDown();
+    }
+    static void clearDrive() {
+        std::error_code ignored;
+        for (const wchar_t* name : {L"F:\\Alpha", L"F:\\Gamma"}) std::filesystem::remove_all(name, ignored);
+    }
+    // Wine reads a drive's label and serial number when the drive is defined.
+    static void nameDrive(const std::wstring& root, const std::string& label, const std::string& serial) {
+        std::ofstream(std::filesystem::path(root + L".windows-label"), std::ios::binary) << label;
+        std::ofstream(std::filesystem::path(root + L".windows-serial"), std::ios::binary) << serial;
+        redefine(root.front());
+    }
+    static void redefine(wchar_t letter) {
+        ASSERT_TRUE(uitest::mountmgr::Define(letter, DRIVE_REMOTE, uitest::mountmgr::PrefixDriveFolder(letter)));
+    }
+
+    AppProcess startProject() {
+        project = temp.writeFile(L"job.vlpj", "[Root]\r\nRootDirectory=" + narrow(root) +
+                                                  "\r\n[Source]\r\nsource0=Alpha\r\nsource1=Gamma\r\n")
+                      .wstring();
+        auto app = AppProcess::start({project}, temp.path());
+        pid_ = app.pid();
+        return app;
+    }
+
+    HWND waitForClass(const wchar_t* className) {
+        HWND found = nullptr;
+        require([&] {
+            const auto windows = topLevelWindows(pid_, className);
+            found = windows.empty() ? nullptr : windows.front();
+            return found != nullptr;
+        },
+                std::wstring(L"a window of class ") + className);
+        return found;
+    }
+
+    // Starts a copy and waits, with the run window open, until its log has
+    // heard of the tool's end and of the check; the log's lines from the
+    // tool's start on.
+    std::vector<std::wstring> copyToTheEnd(HWND main) {
+        click(control(main, ids::StartCopy));
+        HWND options = waitForClass(ui::StartWindowClassName);
+        click(control(options, ui::StartIds::Copy));
+        HWND run = waitForClass(ui::ProcessingWindowClassName);
+        HWND output = control(run, ui::ProcessingIds::Output);
+        std::vector<std::wstring> log;
+        // The end and the check come in one piece.
+        require([&] {
+            log = lines(text(output));
+            return std::any_of(log.begin(), log.end(),
+                               [](const std::wstring& l) { return l.starts_with(L"Checked on the drive"); });
+        },
+                L"the tool's end and the check in the run log", std::chrono::seconds(30));
+        auto launched = std::find(log.begin(), log.end(), L"Launching TeraCopy");
+        EXPECT_NE(launched, log.end());
+        std::vector<std::wstring> fromLaunch(launched + std::min<std::ptrdiff_t>(2, log.end() - launched), log.end());
+        click(control(run, ui::ProcessingIds::Close));
+        waitUntilClosed(run);
+        return fromLaunch;
+    }
+
+    // The tool's end line without its duration.
+    static std::wstring withoutDuration(std::wstring line) {
+        const std::wstring start = L"TeraCopy ended after ";
+        const std::size_t comma = line.find(L", exit code ");
+        if (!line.starts_with(start) || comma == std::wstring::npos) return line;
+        return start + L"<time>" + line.substr(comma);
+    }
+
+    std::wstring root;
+    std::wstring project;
+    DWORD pid_ = 0;
+    CopyToolRecords records{temp / L"records"};
+};
+
+TEST_F(LastCopy, TheToolsEndTheCheckTheRecordAndTheMainWindowsLine) {
+    struct Case {
+        const char* what;
+        std::wstring leave, exitCode;
+        std::vector<std::wstring> log;                // after the command line
+        std::map<std::wstring, std::wstring> record;  // some of its values
+        std::wstring line;
+    };
+    const Case cases[] = {
+        {"copied", L"", L"", {L"TeraCopy ended after <time>, exit code 0", L"Checked on the drive: all 2 files there"}, {{L"Check", L"all there"}, {L"ExitCode", L"0"}, {L"FilesThere", L"2"}, {L"Missing", L"0"}}, L"Last copied just now to BACKUP-A: all 2 files there"},
+        {"all but one", L"g.txt", L"", {L"TeraCopy ended after <time>, exit code 0", L"Checked on the drive: 1 file there", L"1 file missing on the drive: " + root + L"\\Gamma\\deep\\g.txt"}, {{L"Check", L"problems"}, {L"ExitCode", L"0"}, {L"FilesThere", L"1"}, {L"Missing", L"1"}}, L"Last copy just now to BACKUP-A: 1 file missing"},
+        {"exit code", L"", L"3", {L"TeraCopy ended after <time>, exit code 3", L"Checked on the drive: all 2 files there"}, {{L"Check", L"all there"}, {L"ExitCode", L"3"}, {L"FilesThere", L"2"}, {L"Missing", L"0"}}, L"Last copied just now to BACKUP-A: all 2 files there (exit code 3)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clearDrive();
+        const Environment leave(L"KESTOMAR_COPYTOOL_LEAVE", c.leave), exitCode(L"KESTOMAR_COPYTOOL_EXIT", c.exitCode);
+        auto app = startProject();
+        HWND main = app.mainWindow();
+        HWND line = control(main, ids::LastCopy);
+        auto log = copyToTheEnd(main);
+        if (!log.empty()) log.front() = withoutDuration(log.front());
+        EXPECT_EQ(log, c.log);
+        const auto record = recordOf(project);
+        for (const auto& [name, value] : c.record) EXPECT_EQ(record.count(name) ? record.at(name) : L"-", value) << narrow(name);
+        EXPECT_EQ(record.count(L"DriveLabel") ? record.at(L"DriveLabel") : L"-", L"BACKUP-A");
+        EXPECT_EQ(record.count(L"DriveSerial") ? record.at(L"DriveSerial") : L"-", L"1234ABCD");
+        EXPECT_EQ(record.count(L"Operation") ? record.at(L"Operation") : L"-", L"Copy");
+        EXPECT_EQ(text(line), c.line);
+        closeWindow(main);
+        EXPECT_EQ(app.waitForExit(), 0u);
+    }
+    // Opened again, the project shows its last copy at once.
+    auto app = startProject();
+    EXPECT_EQ(text(control(app.mainWindow(), ids::LastCopy)), L"Last copied just now to BACKUP-A: all 2 files there (exit code 3)");
+}
+
+// The tool hands its work to a copy of itself that runs already and ends at
+// once: the copy counts as ended only when that copy has ended too.
+TEST_F(LastCopy, WorkHandedToARunningCopyIsFollowedUntilThatCopyEnds) {
+    STARTUPINFOW startup{sizeof(startup)};
+    PROCESS_INFORMATION serving{};
+    std::wstring commandLine = L"\"" + std::wstring(CopyToolPath) + L"\" /Serve";
+    ASSERT_TRUE(::CreateProcessW(CopyToolPath, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &serving));
+    ::CloseHandle(serving.hThread);
+    require([&] { return std::filesystem::exists(temp / L"records\\serving"); }, L"the serving copy to wait for work");
+    const Environment handOff(L"KESTOMAR_COPYTOOL_HANDOFF", L"1");
+    auto app = startProject();
+    HWND main = app.mainWindow();
+    auto log = copyToTheEnd(main);
+    // The serving copy had ended before the end was logged.
+    EXPECT_EQ(::WaitForSingleObject(serving.hProcess, 0), WAIT_OBJECT_0);
+    ::CloseHandle(serving.hProcess);
+    if (!log.empty()) log.front() = withoutDuration(log.front());
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"TeraCopy ended after <time>, exit code 0",
+                                              L"Checked on the drive: all 2 files there"}));
+    EXPECT_NE(records.waitFor(1).result.find("handed over"), std::string::npos);
+    EXPECT_EQ(recordOf(project)[L"Check"], L"all there");
+    EXPECT_EQ(text(control(main, ids::LastCopy)), L"Last copied just now to BACKUP-A: all 2 files there");
+
+    // A file gone from the drive since: the check asked for by hand finds it missing.
+    std::filesystem::remove(L"F:\\Gamma\\deep\\g.txt");
+    command(main, ids::MenuCheckLastCopy);
+    const MessageBoxInfo box = waitForMessageBox(app);
+    EXPECT_EQ(box.text, L"Last copy just now to BACKUP-A: 1 file missing\nChecked on the drive: 1 file there\n1 file missing on the drive: " +
+                            root + L"\\Gamma\\deep\\g.txt");
+    answer(box, IDOK);
+    EXPECT_EQ(text(control(main, ids::LastCopy)), L"Last copy just now to BACKUP-A: 1 file missing");
+    EXPECT_EQ(recordOf(project)[L"Missing"], L"1");
+}
+
+}  // namespace
+
+namespace {
+
+// Where Wine keeps a folder on the host.
+std::string unixPathOf(const std::wstring& windowsPath) {
+    using ToUnix = char*(CDECL*)(const WCHAR*);
+    const auto toUnix = reinterpret_cast<ToUnix>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
+    if (toUnix == nullptr) return {};
+    char* path = toUnix(windowsPath.c_str());
+    if (path == nullptr) return {};
+    std::string result = path;
+    ::HeapFree(::GetProcessHeap(), 0, path);
+    return result;
+}
+
+// Two backup drives that differ only in label and serial number, given the
+// letters G: and H: and swapped between them as a test asks.
+class TwoBackupDrives {
+public:
+    explicit TwoBackupDrives(const std::filesystem::path& under) {
+        for (const auto& [name, label, serial] : {std::tuple{L"driveA", "BACKUP-A", "1111aaaa"},
+                                                  std::tuple{L"driveB", "BACKUP-B", "2222bbbb"}}) {
+            const auto folder = under / name;
+            std::filesystem::create_directories(folder);
+            std::ofstream(folder / L".windows-label", std::ios::binary) << label;
+            std::ofstream(folder / L".windows-serial", std::ios::binary) << serial;
+            folders_.push_back(unixPathOf(folder.wstring()));
+        }
+    }
+    ~TwoBackupDrives() {
+        for (wchar_t letter : {L'G', L'H'}) uitest::mountmgr::Define(letter, DRIVE_NO_ROOT_DIR, "");
+    }
+    // BACKUP-A on `a`, BACKUP-B on the other of G: and H:.
+    bool place(wchar_t a) const {
+        const wchar_t b = a == L'G' ? L'H' : L'G';
+        return !folders_[0].empty() && uitest::mountmgr::Define(a, DRIVE_REMOTE, folders_[0]) &&
+               uitest::mountmgr::Define(b, DRIVE_REMOTE, folders_[1]);
+    }
+
+private:
+    std::vector<std::string> folders_;
+};
+
+wchar_t selectedDrive(HWND combo) {
+    const LRESULT index = ::SendMessageW(combo, CB_GETCURSEL, 0, 0);
+    return index < 0 ? L'-' : static_cast<wchar_t>(::SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
+
+int indexOfDrive(HWND combo, wchar_t letter) {
+    for (int i = 0, n = comboCount(combo); i < n; ++i)
+        if (static_cast<wchar_t>(::SendMessageW(combo, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)) == letter) return i;
+    return -1;
+}
+
+// The drive the project was copied to is found by its label and serial number
+// under the letter it has now; a run onto the other drive is warned about.
+TEST_F(LastCopy, TheProjectsDriveIsSelectedUnderItsNewLetterAndAnotherDriveIsWarnedAbout) {
+    const TwoBackupDrives drives(temp.path());
+    ASSERT_TRUE(drives.place(L'G'));
+    writeString(SettingsKey, L"TargetDrive", L"G");
+    {
+        auto app = startProject();
+        const auto log = copyToTheEnd(app.mainWindow());
+        EXPECT_EQ(log.back(), L"Checked on the drive: all 2 files there");
+        EXPECT_EQ(text(control(app.mainWindow(), ids::LastCopy)), L"Last copied just now to BACKUP-A: all 2 files there");
+        closeWindow(app.mainWindow());
+        app.waitForExit();
+    }
+    EXPECT_EQ(recordOf(project)[L"DriveLabel"], L"BACKUP-A");
+    EXPECT_EQ(readValue(SettingsKey, L"TargetDriveLabel")->string(), L"BACKUP-A");
+    EXPECT_EQ(readValue(SettingsKey, L"TargetDriveSerial")->string(), L"1111AAAA");
+
+    ASSERT_TRUE(drives.place(L'H'));  // the two drives swap their letters
+    auto app = startProject();
+    HWND main = app.mainWindow();
+    click(control(main, ids::StartCopy));
+    HWND options = waitForClass(ui::StartWindowClassName);
+    HWND drive = control(options, ui::StartIds::TargetDrive);
+    EXPECT_EQ(selectedDrive(drive), L'H');
+    EXPECT_EQ(readValue(SettingsKey, L"TargetDrive")->string(), L"G");
+
+    selectComboItem(drive, indexOfDrive(drive, L'G'));  // BACKUP-B, where BACKUP-A was
+    click(control(options, ui::StartIds::Copy));
+    HWND run = waitForClass(ui::ProcessingWindowClassName);
+    HWND output = control(run, ui::ProcessingIds::Output);
+    require([&] { return text(output).find(L"Launching TeraCopy") != std::wstring::npos; }, L"the launch");
+    const auto log = lines(text(output));
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        L"Warning: This project was last copied to BACKUP-A (now H:), not to the target drive"),
+              log.end());
+}
+
+}  // namespace
