@@ -176,9 +176,9 @@ private:
     }
 
     void file(const std::wstring& from, const std::wstring& to, const std::wstring& folder, const std::wstring& name) {
-        for (const std::wstring& left : leave_)
-            if (_wcsicmp(left.c_str(), name.c_str()) == 0) {
-                ++this->left;
+        for (const std::wstring& leftName : leave_)
+            if (_wcsicmp(leftName.c_str(), name.c_str()) == 0) {
+                ++left;
                 summary.push_back(L"left: " + from);
                 return;
             }
