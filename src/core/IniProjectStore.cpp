@@ -14,7 +14,7 @@ void IniProjectStore::setPath(std::wstring path) {
     unwritten_ = false;
 }
 
-void IniProjectStore::open(std::wstring path) {
+void IniProjectStore::open(const std::wstring& path) {
     if (path == path_ && !unwritten_) {
         memoryCopy();
         return;

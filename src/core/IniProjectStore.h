@@ -50,7 +50,7 @@ public:
     // that what follows reads from memory only. When the file cannot be read
     // it throws and the store stays as it was: the path and memory copy of
     // the project that was open, an unwritten change included.
-    void open(std::wstring path);
+    void open(const std::wstring& path);
     const std::wstring& path() const noexcept { return path_; }
 
     std::wstring readString(std::wstring_view section, std::wstring_view key);

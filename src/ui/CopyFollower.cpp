@@ -13,7 +13,8 @@ namespace ui {
 namespace {
 
 void Post(HWND window, UINT message, std::unique_ptr<FollowedCopy> followed) {
-    if (::PostMessageW(window, message, 0, reinterpret_cast<LPARAM>(followed.get()))) followed.release();
+    // Once posted, the message's handler owns it.
+    if (::PostMessageW(window, message, 0, reinterpret_cast<LPARAM>(followed.get()))) (void)followed.release();
 }
 
 void Check(const CopyJob& job, FollowedCopy& followed) {
