@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "BenchTrees.h"
 #include "BenchSession.h"
 #include "core/CopyRun.h"
 #include "ui/processingForm.h"
@@ -62,19 +63,6 @@ double KestomarRun(const std::wstring& root, const std::vector<std::wstring>& na
     return bench::Milliseconds(runEnded - started);
 }
 
-// Every entry below the folder, with the cheapest listing the system has.
-void BareWalk(const std::wstring& folder) {
-    WIN32_FIND_DATAW found;
-    win::UniqueFindHandle listing(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
-                                                     FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    if (!listing) return;
-    do {
-        const wchar_t* name = found.cFileName;
-        if (name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'))) continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) BareWalk(folder + L"\\" + name);
-    } while (::FindNextFileW(listing.get(), &found));
-}
-
 // What any run has to do: the drive, tool and root checks, one existence
 // test per folder, the paths of those present written in one go, each of
 // them walked, and the drive's room, cluster size and file system asked.
@@ -105,7 +93,8 @@ void BaselineRun(const std::wstring& root, const std::vector<std::wstring>& name
     ::WriteFile(file.get(), list.data(), static_cast<DWORD>(list.size()), &written, nullptr);
     file.reset();
     if (list.empty()) return;
-    for (const std::wstring& path : present) BareWalk(path);
+    bench::Totals walked;
+    for (const std::wstring& path : present) bench::BareWalk(path, walked);
     ULARGE_INTEGER available{};
     ::GetDiskFreeSpaceExW(L"E:\\", &available, nullptr, nullptr);
     DWORD sectors = 0, bytes = 0, freeClusters = 0, clusters = 0;

@@ -9,48 +9,10 @@
 #include <string>
 
 #include "BenchReport.h"
+#include "BenchTrees.h"
 #include "core/LandingCheck.h"
 #include "win/LandingTree.h"
 #include "win/UniqueHandle.h"
-
-namespace {
-
-void MakeFiles(const std::wstring& folder, int count) {
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    for (int i = 0; i < count; ++i) {
-        const std::wstring path = folder + L"\\file " + std::to_wstring(i) + L".dat";
-        win::UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD written = 0;
-        ::WriteFile(file.get(), "0123456789", static_cast<DWORD>(i % 11), &written, nullptr);
-    }
-}
-
-struct Totals {
-    std::uint64_t files = 0;
-    std::uint64_t bytes = 0;
-};
-
-// The unavoidable work: every folder listed once, with the cheapest listing.
-void BareWalk(const std::wstring& folder, Totals& totals) {
-    WIN32_FIND_DATAW found;
-    HANDLE find = ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const wchar_t* name = found.cFileName;
-        if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0))) continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            BareWalk(folder + L"\\" + name, totals);
-        } else {
-            ++totals.files;
-            totals.bytes += (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
-        }
-    } while (::FindNextFileW(find, &found));
-    ::FindClose(find);
-}
-
-}  // namespace
 
 int wmain(int argc, wchar_t** argv) {
     const int runs = argc > 1 ? _wtoi(argv[1]) : 7;
@@ -66,19 +28,19 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring driveRoot = (base / L"drive").wstring() + L"\\";
     for (const std::wstring& tree : {source, target}) {
         ::CreateDirectoryW(tree.c_str(), nullptr);
-        for (int i = 0; i < 100; ++i) MakeFiles(tree + L"\\folder " + std::to_wstring(i), 1000);
+        for (int i = 0; i < 100; ++i) bench::MakeFiles(tree + L"\\folder " + std::to_wstring(i), 1000);
     }
 
     win::WindowsLandingTree tree;
     core::LandingResult checked;
-    Totals bare;
+    bench::Totals bare;
     bench::Compare(
         "landing check of 100,000 files (baseline: bare walk of source and target)", 100000, runs,
         [&] { checked = core::CheckLanding({source}, driveRoot, L"Copy", L"/OverwriteAll", tree); },
         [&] {
             bare = {};
-            BareWalk(source, bare);
-            BareWalk(target, bare);
+            bench::BareWalk(source, bare);
+            bench::BareWalk(target, bare);
         });
     if (checked.there != 100000 || !checked.allThere() || bare.files != 200000)
         std::printf("  (unexpected: %llu files there, %llu missing; %llu files listed)\n",

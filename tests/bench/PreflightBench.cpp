@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "BenchReport.h"
+#include "BenchTrees.h"
 #include "core/CopyRun.h"
 #include "core/ExecutableSetting.h"
 #include "core/Preflight.h"
@@ -23,41 +24,6 @@
 namespace {
 
 constexpr auto Unbounded = std::chrono::hours(1);
-
-void MakeFiles(const std::wstring& folder, int count) {
-    ::CreateDirectoryW(folder.c_str(), nullptr);
-    for (int i = 0; i < count; ++i) {
-        const std::wstring path = folder + L"\\file " + std::to_wstring(i) + L".dat";
-        win::UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD written = 0;
-        ::WriteFile(file.get(), "0123456789", static_cast<DWORD>(i % 11), &written, nullptr);
-    }
-}
-
-struct Totals {
-    std::uint64_t files = 0;
-    std::uint64_t bytes = 0;
-};
-
-// The unavoidable work: every folder listed once, with the cheapest listing.
-void BareWalk(const std::wstring& folder, Totals& totals) {
-    WIN32_FIND_DATAW found;
-    HANDLE find = ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                     nullptr, FIND_FIRST_EX_LARGE_FETCH);
-    if (find == INVALID_HANDLE_VALUE) return;
-    do {
-        const wchar_t* name = found.cFileName;
-        if (name[0] == L'.' && (name[1] == 0 || (name[1] == L'.' && name[2] == 0))) continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            BareWalk(folder + L"\\" + name, totals);
-        } else {
-            ++totals.files;
-            totals.bytes += (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
-        }
-    } while (::FindNextFileW(find, &found));
-    ::FindClose(find);
-}
 
 class FixedSettings final : public core::CopyRunSettings {
 public:
@@ -102,15 +68,15 @@ int wmain(int argc, wchar_t** argv) {
     // 100,000 files in 100 folders.
     const std::wstring big = (base / L"big").wstring();
     ::CreateDirectoryW(big.c_str(), nullptr);
-    for (int i = 0; i < 100; ++i) MakeFiles(big + L"\\folder " + std::to_wstring(i), 1000);
+    for (int i = 0; i < 100; ++i) bench::MakeFiles(big + L"\\folder " + std::to_wstring(i), 1000);
     core::TreeMeasure measured;
-    Totals bare;
+    bench::Totals bare;
     bench::Compare(
         "pre-flight walk", 100000, runs,
         [&] { measured = core::MeasureFolders({big}, L"E:\\", measuring, clock, Unbounded); },
         [&] {
             bare = {};
-            BareWalk(big, bare);
+            bench::BareWalk(big, bare);
         });
     if (measured.files != bare.files || measured.bytes != bare.bytes || !measured.complete)
         std::printf("  (unexpected: %llu files, %llu bytes measured; %llu files, %llu bytes listed)\n",
@@ -125,7 +91,7 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 0; i < 1000; ++i) {
         names.push_back(L"Folder " + std::to_wstring(i));
         folders.push_back(root + L"\\" + names.back());
-        MakeFiles(folders.back(), 10);
+        bench::MakeFiles(folders.back(), 10);
     }
     const std::wstring tool = (base / L"tool.exe").wstring();
     win::UniqueFileHandle(::CreateFileW(tool.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
