@@ -430,12 +430,14 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
         --*underWay;
         return exists;
     };
+    // Settled: nothing asked for longer than the pause after which a root
+    // set in the box (the open sets it) is looked up again.
     auto waitForLookupsToSettle = [&] {
-        for (int last = -1, i = 0; i < 50; ++i) {
+        for (int last = -1, i = 0; i < 40; ++i) {
             const int now = *lookups;
             if (now == last && *underWay == 0) return;
             last = now;
-            Pump(200);
+            Pump(ui::MainIds::RootSettledDelay + 200);
         }
         ADD_FAILURE() << "the window kept looking folders up";
     };
