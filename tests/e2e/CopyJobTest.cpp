@@ -417,7 +417,9 @@ TEST_F(CopyJob, PathsLongerThanMaxPathOpenSaveAndAreCopied) {
 
     // Beta goes, and the save rewrites the file in its long folder.
     selectListItem(list, 1);
-    click(control(main, ids::RemoveSource));
+    HWND remove = control(main, ids::RemoveSource);
+    require([&] { return isEnabled(remove); }, L"Remove enabled by the selection");
+    click(remove);
     require([&] { return listCount(list) == 2; }, L"Beta removed");
     command(main, ids::MenuSave);
     const std::string saved = "source0=Alpha\r\nsource1=Gamma\r\n";
