@@ -115,20 +115,16 @@ std::vector<std::wstring> PreflightWarnings(const TreeMeasure& measure, const Vo
                            Counted(count, L"file", L"files", !measure.complete) + (count == 1 ? L" is" : L" are") +
                            L" that large: " + Named(measure.largeFiles));
     }
-    if (measure.longTargetFolders.count != 0) {
-        const std::uint64_t count = measure.longTargetFolders.count;
-        warnings.push_back(Counted(count, L"target folder", L"target folders", !measure.complete) +
-                           (count == 1 ? L" has " : L" have ") + std::to_wstring(ClassicFolderPathLimit) +
-                           L" characters or more, too many for programs that are not long-path aware to create: " +
-                           Named(measure.longTargetFolders));
-    }
-    if (measure.longTargetPaths.count != 0) {
-        const std::uint64_t count = measure.longTargetPaths.count;
-        warnings.push_back(Counted(count, L"target path", L"target paths", !measure.complete) +
-                           (count == 1 ? L" has " : L" have ") + std::to_wstring(ClassicPathLimit) +
-                           L" characters or more, too many for programs that are not long-path aware: " +
-                           Named(measure.longTargetPaths));
-    }
+    // Folders and files out of reach of programs that are not long-path aware.
+    const auto warnLong = [&](const NamedPaths& paths, const wchar_t* one, const wchar_t* many, std::size_t limit,
+                              const wchar_t* what) {
+        if (paths.count == 0) return;
+        warnings.push_back(Counted(paths.count, one, many, !measure.complete) + (paths.count == 1 ? L" has " : L" have ") +
+                           std::to_wstring(limit) + L" characters or more, too many for programs that are not " +
+                           L"long-path aware" + what + L": " + Named(paths));
+    };
+    warnLong(measure.longTargetFolders, L"target folder", L"target folders", ClassicFolderPathLimit, L" to create");
+    warnLong(measure.longTargetPaths, L"target path", L"target paths", ClassicPathLimit, L"");
     for (const std::vector<std::wstring>& group : measure.sameTargetFolder) {
         NamedPaths folders;
         for (const std::wstring& folder : group) folders.add(folder);

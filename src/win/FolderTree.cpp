@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "win/FileSystem.h"
 #include "win/ScopeExit.h"
 #include "win/UniqueHandle.h"
 
@@ -33,12 +34,7 @@ std::uint64_t SizeOf(const WIN32_FIND_DATAW& found) {
 
 std::wstring ExtendedLengthPath(const std::wstring& folder) {
     if (folder.starts_with(L"\\\\?\\")) return folder;
-    const DWORD needed = ::GetFullPathNameW(folder.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return folder;
-    std::wstring full(needed, L'\0');
-    const DWORD length = ::GetFullPathNameW(folder.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return folder;
-    full.resize(length);
+    std::wstring full = FullPath(folder);
     if (full.starts_with(L"\\\\.\\")) return full;  // a device path stays as it is
     if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
     if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
