@@ -10,7 +10,6 @@
 #include "core/WindowScale.h"
 #include "resource.h"
 #include "ui/WindowPlacementStore.h"
-#include "ui/globals.h"
 #include "win/Controls.h"
 #include "win/ErrorBox.h"
 #include "win/FileSystem.h"
@@ -177,13 +176,10 @@ void TfrmMain::FormCreate() {
     StatusBar_.setVersion(win::ReadFileVersion(win::ExecutablePath()).value_or(L""));
     placeStatusPanes();
     StatusBar_.showTexts();
-    globals::ProjectFileName.clear();
-    globals::TemporaryFileName = win::CreateTemporaryFile(L"knt");
-    globals::CopyDialogOpen = false;
+    session_.TemporaryFileName = win::CreateTemporaryFile(L"knt");
 
-    globals::RecentProjectList.clear();
     const std::wstring recent = win::settings::ReadRecentProjects(L"");
-    if (!recent.empty()) globals::RecentProjectList = core::SplitDelimited(L';', recent);
+    if (!recent.empty()) session_.RecentProjectList = core::SplitDelimited(L';', recent);
     UpdateRecentProjectsMenu();
 
     if (!arguments_.empty() && win::FileExists(arguments_.front())) {
@@ -252,8 +248,8 @@ void TfrmMain::FormActivate() {
 }
 
 void TfrmMain::DeleteTemporaryFile() {
-    if (!globals::TemporaryFileName.empty() && win::FileExists(globals::TemporaryFileName))
-        win::RemoveFile(globals::TemporaryFileName);
+    if (!session_.TemporaryFileName.empty() && win::FileExists(session_.TemporaryFileName))
+        win::RemoveFile(session_.TemporaryFileName);
 }
 
 void TfrmMain::endEventLoop() {
@@ -388,7 +384,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         // names the programs that hold the session up: while the question
         // waits, it also says which project, and no longer once answered.
         std::optional<win::ShutdownBlockReason> reason;
-        if (globals::ProjectModified) reason.emplace(hwnd(), core::SessionEndReason(globals::ProjectFileName));
+        if (session_.ProjectModified) reason.emplace(hwnd(), core::SessionEndReason(session_.ProjectFileName));
         PromptSaveProject();
         return TRUE;
     }

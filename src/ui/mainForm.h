@@ -7,7 +7,8 @@
 // (SourceListBox), drops from Explorer (DroppedFolders), the project
 // dialogs (ProjectDialogs), the loading of the source list (ProjectLoading)
 // and the copy tool's start-up check (ExecutableSettingCheck). The handlers
-// are defined in mainForm*.cpp by concern. Its session state is ui/globals.h.
+// are defined in mainForm*.cpp by concern. The open project's state is its
+// ProjectSession.
 
 #include <windows.h>
 
@@ -23,6 +24,7 @@
 #include "ui/HandOverHold.h"
 #include "ui/LastCopyLine.h"
 #include "ui/MainMenu.h"
+#include "ui/ProjectSession.h"
 #include "ui/RecentProjectsMenu.h"
 #include "ui/RunWayOut.h"
 #include "ui/SourceFolderPresence.h"
@@ -84,6 +86,9 @@ public:
     void RemoveRecentProject(const std::wstring& path);
     void UpdateRecentProjectsMenu();
 
+    // The open project's state; tests read and set it here.
+    ProjectSession& session() noexcept { return session_; }
+
 protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -144,6 +149,11 @@ private:
     void refreshFolderPresence();
     LRESULT sourceListKey(int key);
     std::optional<std::wstring> selectFolder(const wchar_t* title, const std::wstring& startFolder);
+    // What the window shows of the project after a change: the list edited
+    // by the user (now unsaved), or a project shown as its file holds it
+    // (opened, or a new one begun).
+    void showEdited();
+    void showUnmodified();
 
     // The last copy: followed to its end, checked, remembered and shown.
     void followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome);
@@ -206,6 +216,7 @@ private:
     DroppedFolders droppedFolders_;
     SourceFolderPresence folderPresence_;  // missing source folders are drawn dimmed, looked up on workers
 
+    ProjectSession session_;
     std::optional<std::wstring> documentsFolder_;  // initial folder of the project dialogs, once asked
     win::AtomicFileAccess projectFiles_;
     win::AnsiCodePage codePage_;

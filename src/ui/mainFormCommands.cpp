@@ -8,7 +8,6 @@
 #include "ui/ExecutableSettingCheck.h"
 #include "ui/WindowPlacementStore.h"
 #include "ui/aboutForm.h"
-#include "ui/globals.h"
 #include "ui/processingForm.h"
 #include "ui/settingsForm.h"
 #include "ui/startForm.h"
@@ -22,20 +21,18 @@ namespace ui {
 
 void TfrmMain::RzDialogButtonsMainClickOk() {
     PromptSaveProject();
-    globals::CopyDialogOpen = true;
+    session_.CopyDialogOpen = true;
     // Cleared once both windows are gone, also when one of them fails.
-    struct ClearCopyDialogOpen {
-        ~ClearCopyDialogOpen() { globals::CopyDialogOpen = false; }
-    } clearAtEnd;
+    auto clearAtEnd = win::ScopeExit([this] { session_.CopyDialogOpen = false; });
     TfrmStart options;
-    options.ProjectPath = globals::ProjectFileName;
+    options.ProjectPath = session_.ProjectFileName;
     if (options.showModal(hwnd()) != IDOK) return;
     TfrmProcessing run;
     run.RootPath = rootText();
     run.SourceSubdirectoryList = listSourceDirectories_.items();
-    run.TemporaryFilePath = globals::TemporaryFileName;
+    run.TemporaryFilePath = session_.TemporaryFileName;
     run.RzLauncher = &RzLauncher_;
-    run.DriveWarnings = [project = globals::ProjectFileName](const std::wstring& driveRoot) {
+    run.DriveWarnings = [project = session_.ProjectFileName](const std::wstring& driveRoot) {
         return OtherDriveWarnings(project, driveRoot);
     };
     run.ToolStarted = [this](const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) {

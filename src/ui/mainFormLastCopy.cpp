@@ -6,7 +6,6 @@
 // be read or written is let go: it never stops a run, an open or a way out.
 
 #include "ui/CopyFollower.h"
-#include "ui/globals.h"
 #include "ui/processingForm.h"
 #include "win/CopyRecords.h"
 #include "win/MessageBoxes.h"
@@ -17,7 +16,7 @@ namespace ui {
 void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) try {
     CopyJob job;
     core::CopyRecord& record = job.record;
-    record.project = globals::ProjectFileName;  // empty, and not recorded, while untitled
+    record.project = session_.ProjectFileName;  // empty, and not recorded, while untitled
     record.startedAt = SecondsNow();
     record.operation = outcome.run.operation;
     record.processing = outcome.run.processing;
@@ -59,7 +58,7 @@ void TfrmMain::copyFollowed(LPARAM lParam) {
 }
 
 void TfrmMain::menuCheckLastCopyClick() {
-    const auto record = win::ReadCopyRecord(globals::ProjectFileName);
+    const auto record = win::ReadCopyRecord(session_.ProjectFileName);
     if (!record || !record->ended) {
         win::ShowInformation(record ? L"The last copy of this project has not ended yet" : L"This project has not been copied yet");
         return;
@@ -72,6 +71,6 @@ void TfrmMain::menuCheckLastCopyClick() {
     CheckLandingByHand(std::move(job), hwnd(), WM_APP_COPY_FOLLOWED);
 }
 
-void TfrmMain::showLastCopy() { lastCopy_.show(globals::ProjectFileName); }
+void TfrmMain::showLastCopy() { lastCopy_.show(session_.ProjectFileName); }
 
 }  // namespace ui

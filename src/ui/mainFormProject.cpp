@@ -11,7 +11,6 @@
 #include "core/SplitDelimited.h"
 #include "ui/ProjectDialogs.h"
 #include "ui/ProjectLoading.h"
-#include "ui/globals.h"
 #include "win/ErrorBox.h"
 #include "win/FileDialogs.h"
 #include "win/MessageBoxes.h"
@@ -38,15 +37,12 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
     // file that cannot be read (held by another program, offline) leaves
     // that project as it was, and no later save can put it into this file.
     RzIniProject_.open(path);
-    globals::ProjectFileName = path;
+    session_.ProjectFileName = path;
     setRootText(L"");
     listSourceDirectories_.clear();
     setRootText(RzIniProject_.readString(core::RootSection, core::RootDirectoryKey));
     LoadSourceList(RzIniProject_, listSourceDirectories_);
-    SetFormCaption();
-    SetSourceFolderCaption();
-    setButtonState();
-    globals::ProjectModified = false;
+    showUnmodified();
     addToRecentDocuments();
     rememberOpenedProject();
 }
@@ -55,11 +51,11 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
 // refused (a key an administrator or a tool locked): that is shown, and
 // changes nothing of the project, the recent list or its menu.
 void TfrmMain::rememberOpenedProject() {
-    const bool listed = core::AddRecentProject(globals::RecentProjectList, globals::ProjectFileName);
+    const bool listed = core::AddRecentProject(session_.RecentProjectList, session_.ProjectFileName);
     if (listed) UpdateRecentProjectsMenu();
     try {
-        win::settings::WriteProjectPath(globals::ProjectFileName);
-        if (listed) win::settings::WriteRecentProjects(core::JoinWithSemicolons(globals::RecentProjectList));
+        win::settings::WriteProjectPath(session_.ProjectFileName);
+        if (listed) win::settings::WriteRecentProjects(core::JoinWithSemicolons(session_.RecentProjectList));
     } catch (const std::exception& error) {
         win::ShowApplicationError(error);
     }
@@ -67,31 +63,31 @@ void TfrmMain::rememberOpenedProject() {
 
 void TfrmMain::SaveProject() {
     const HandOverHold::Scope holdHandOvers(handOverHold_);
-    if (globals::ProjectFileName.empty()) {
+    if (session_.ProjectFileName.empty()) {
         auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder()));
         if (!chosen) return;
-        globals::ProjectFileName = *chosen;
+        session_.ProjectFileName = *chosen;
     }
-    RzIniProject_.setPath(globals::ProjectFileName);
+    RzIniProject_.setPath(session_.ProjectFileName);
     // Until the file holds the project, it counts as unsaved: a save that
     // fails (full drive, file held by another program) leaves the old file
     // as it was, and the way out must still offer to save what is shown.
-    globals::ProjectModified = true;
+    session_.ProjectModified = true;
     core::WriteProject(RzIniProject_, rootText(), listSourceDirectories_.items());
     SetFormCaption();
-    globals::ProjectModified = false;
+    session_.ProjectModified = false;
     addToRecentDocuments();
     AddRecentProject();
 }
 
 void TfrmMain::PromptSaveProject() {
-    if (!globals::ProjectModified) return;
+    if (!session_.ProjectModified) return;
     const HandOverHold::Scope holdHandOvers(handOverHold_);
-    if (win::ConfirmYesNo(L"Confirmation", core::SaveQuestion(globals::ProjectFileName))) SaveProject();
+    if (win::ConfirmYesNo(L"Confirmation", core::SaveQuestion(session_.ProjectFileName))) SaveProject();
 }
 
 void TfrmMain::SetFormCaption() {
-    ::SetWindowTextW(hwnd(), core::FormCaption(globals::ProjectFileName).c_str());
+    ::SetWindowTextW(hwnd(), core::FormCaption(session_.ProjectFileName).c_str());
     showLastCopy();
 }
 
@@ -105,14 +101,18 @@ void TfrmMain::setButtonState() {
     ::EnableWindow(btnStartCopy_, hasRoot && listSourceDirectories_.count() > 0);
 }
 
-void TfrmMain::menuNewClick() {
-    setRootText(L"");
-    listSourceDirectories_.clear();
-    globals::ProjectFileName.clear();
+void TfrmMain::showUnmodified() {
     SetFormCaption();
     SetSourceFolderCaption();
     setButtonState();
-    globals::ProjectModified = false;
+    session_.ProjectModified = false;
+}
+
+void TfrmMain::menuNewClick() {
+    setRootText(L"");
+    listSourceDirectories_.clear();
+    session_.ProjectFileName.clear();
+    showUnmodified();
 }
 
 void TfrmMain::menuOpenClick() {
@@ -131,7 +131,7 @@ void TfrmMain::menuSaveAsClick() {
     const HandOverHold::Scope holdHandOvers(handOverHold_);
     auto chosen = win::ShowSaveDialog(hwnd(), SaveProjectDialogOptions(documentsFolder()));
     if (!chosen) return;
-    globals::ProjectFileName = *chosen;
+    session_.ProjectFileName = *chosen;
     SaveProject();
     SetFormCaption();
 }
@@ -140,12 +140,12 @@ void TfrmMain::menuSaveAsClick() {
 // Recent projects
 
 void TfrmMain::AddRecentProject() {
-    if (!core::AddRecentProject(globals::RecentProjectList, globals::ProjectFileName)) return;
+    if (!core::AddRecentProject(session_.RecentProjectList, session_.ProjectFileName)) return;
     storeRecentProjects();
 }
 
 void TfrmMain::RemoveRecentProject(const std::wstring& path) {
-    if (!core::RemoveRecentProject(globals::RecentProjectList, path)) return;
+    if (!core::RemoveRecentProject(session_.RecentProjectList, path)) return;
     storeRecentProjects();
 }
 
@@ -155,7 +155,7 @@ void TfrmMain::storeRecentProjects() {
     // changed the list stands, and so does a way out it is part of.
     UpdateRecentProjectsMenu();
     try {
-        win::settings::WriteRecentProjects(core::JoinWithSemicolons(globals::RecentProjectList));
+        win::settings::WriteRecentProjects(core::JoinWithSemicolons(session_.RecentProjectList));
     } catch (const std::exception& error) {
         win::ShowApplicationError(error);
     }
@@ -166,17 +166,17 @@ void TfrmMain::storeRecentProjects() {
 // program starts waits until the window is up: the shell's library would
 // otherwise be loaded at start-up.
 void TfrmMain::addToRecentDocuments() {
-    if (shown_) win::AddToRecentDocuments(globals::ProjectFileName);
-    else recentDocumentAtIdle_ = globals::ProjectFileName;
+    if (shown_) win::AddToRecentDocuments(session_.ProjectFileName);
+    else recentDocumentAtIdle_ = session_.ProjectFileName;
 }
 
-void TfrmMain::UpdateRecentProjectsMenu() { menuRecent_.show(globals::RecentProjectList, hwnd()); }
+void TfrmMain::UpdateRecentProjectsMenu() { menuRecent_.show(session_.RecentProjectList, hwnd()); }
 
 void TfrmMain::RecentProjectClick(std::size_t index) {
-    if (index >= globals::RecentProjectList.size()) return;
+    if (index >= session_.RecentProjectList.size()) return;
     // A copy: opening or removing changes the list.
-    const std::wstring entry = globals::RecentProjectList[index];
-    if (entry == globals::ProjectFileName) return;
+    const std::wstring entry = session_.RecentProjectList[index];
+    if (entry == session_.ProjectFileName) return;
     PromptSaveProject();
     if (win::FileExists(entry)) {
         OpenProject(entry);
@@ -204,7 +204,7 @@ LRESULT TfrmMain::ReceiveCommandLine(HWND, const COPYDATASTRUCT* data) {
     // reported here rather than turning the answer into a refusal.
     try {
         if (strings->empty() || !win::FileExists(strings->front())) return core::CommandLineAccepted;
-        if (handOverHold_.holding() && !globals::CopyDialogOpen) handOverHold_.keep(strings->front());
+        if (handOverHold_.holding() && !session_.CopyDialogOpen) handOverHold_.keep(strings->front());
         else openHandedOver(strings->front());
     } catch (const std::exception& error) {
         win::ShowApplicationError(error);
@@ -213,7 +213,7 @@ LRESULT TfrmMain::ReceiveCommandLine(HWND, const COPYDATASTRUCT* data) {
 }
 
 void TfrmMain::openHandedOver(const std::wstring& path) {
-    if (globals::CopyDialogOpen)
+    if (session_.CopyDialogOpen)
         // "from through" is the established text, worded so on purpose: do not correct it.
         win::ShowInformation(
             L"Launched project from through a second instance. Aborted, unable to open Project while copy "

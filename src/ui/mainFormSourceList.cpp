@@ -4,7 +4,6 @@
 // list's buttons and keys, and folders dropped from Explorer.
 
 #include "core/SourceFolders.h"
-#include "ui/globals.h"
 #include "win/FileDialogs.h"
 #include "win/MessageBoxes.h"
 
@@ -13,9 +12,15 @@ namespace ui {
 // ---------------------------------------------------------------------------
 // Editing the root and the source list
 
+void TfrmMain::showEdited() {
+    SetSourceFolderCaption();
+    setButtonState();
+    session_.ProjectModified = true;
+}
+
 void TfrmMain::editRootPathChange() {
     setButtonState();
-    globals::ProjectModified = true;
+    session_.ProjectModified = true;
 }
 
 std::optional<std::wstring> TfrmMain::selectFolder(const wchar_t* title, const std::wstring& startFolder) {
@@ -32,7 +37,7 @@ void TfrmMain::editRootPathButtonClick() {
     auto chosen = selectFolder(L"Select Root directory", lastSelectedFolder_);
     if (!chosen) return;
     setRootText(*chosen);
-    globals::ProjectModified = true;
+    session_.ProjectModified = true;
 }
 
 void TfrmMain::btnAddSourceDirectoryClick() {
@@ -48,23 +53,17 @@ void TfrmMain::btnAddSourceDirectoryClick() {
         return;
     }
     listSourceDirectories_.add(name);
-    SetSourceFolderCaption();
-    setButtonState();
-    globals::ProjectModified = true;
+    showEdited();
 }
 
 void TfrmMain::btnRemoveSourceDirectoryClick() {
     if (listSourceDirectories_.removeSelected()) ActionSourceItemSelectionChangeExecute();
-    setButtonState();
-    SetSourceFolderCaption();
-    globals::ProjectModified = true;
+    showEdited();
 }
 
 void TfrmMain::btnClearSourceDirectoriesClick() {
     listSourceDirectories_.clear();
-    SetSourceFolderCaption();
-    setButtonState();
-    globals::ProjectModified = true;
+    showEdited();
 }
 
 void TfrmMain::refreshFolderPresence() {
@@ -85,6 +84,7 @@ void TfrmMain::ActionSourceItemSelectionChangeExecute() {
 
 void TfrmMain::filesDropped(HDROP drop) {
     if (!droppedFolders_.take(drop, rootText(), listSourceDirectories_)) return;
+    // Not an oversight: a drop leaves the project unmodified.
     SetSourceFolderCaption();
     setButtonState();
 }

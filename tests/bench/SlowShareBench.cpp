@@ -14,7 +14,6 @@
 
 #include "BenchReport.h"
 #include "BenchSession.h"
-#include "ui/globals.h"
 #include "ui/mainForm.h"
 #include "win/FileSystem.h"
 #include "win/Settings.h"
@@ -53,7 +52,6 @@ double openWindow(const std::wstring& project, ui::SourceFolderPresence::FolderE
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
     const double ms = bench::Milliseconds(bench::Clock::now() - start);
-    globals::ProjectModified = false;
     window.reset();  // never waits for the look-ups still under way
     return ms;
 }

@@ -15,7 +15,6 @@
 #include "BenchReport.h"
 #include "BenchSession.h"
 #include "shared/RecentItems.h"
-#include "ui/globals.h"
 #include "ui/mainForm.h"
 #include "win/Shell.h"
 
@@ -129,7 +128,6 @@ int wmain() {
     bench::Print("open and paint", Entries, opens, fills);
     bench::Print("root settled, looked up again (baseline: a plain repaint)", Entries, lookups, repaints);
     bench::Print("20 keys in the root box", Entries, typed, plainTyped);
-    globals::ProjectModified = false;
     std::error_code ignored;
     std::filesystem::remove_all(root, ignored);
     std::filesystem::remove(project, ignored);

@@ -590,13 +590,13 @@ TEST_F(StartCopyTest, OfferToSaveThenOptionsThenTheRunWhichStartsTheTool) {
     bool openDuringOptions = false, openDuringRun = false;
     std::vector<std::wstring> lines;
     script.then(ui::StartWindowClassName, [&](HWND dialog) {
-        openDuringOptions = globals::CopyDialogOpen;
+        openDuringOptions = session().CopyDialogOpen;
         press(dialog, Start::Copy);
     });
     script.then(ui::ProcessingWindowClassName, [&](HWND run) {
         HWND close = ::GetDlgItem(run, ui::ProcessingIds::Close);
         testshared::WaitUntil([&] { return ::IsWindowEnabled(close) != FALSE; }, std::chrono::milliseconds(2000));
-        openDuringRun = globals::CopyDialogOpen;
+        openDuringRun = session().CopyDialogOpen;
         lines = memoLines(run);
         ::PostMessageW(close, BM_CLICK, 0, 0);
     });
@@ -606,21 +606,21 @@ TEST_F(StartCopyTest, OfferToSaveThenOptionsThenTheRunWhichStartsTheTool) {
     EXPECT_EQ(script.done(), 2);
     EXPECT_TRUE(openDuringOptions);
     EXPECT_TRUE(openDuringRun);
-    EXPECT_FALSE(globals::CopyDialogOpen);
+    EXPECT_FALSE(session().CopyDialogOpen);
     EXPECT_EQ(dialogs.seenTexts().size(), 1u);  // the save offer
     const std::wstring parameters =
-        L"Copy *\"" + globals::TemporaryFileName + L"\" \"E:\\\" /OverwriteAll /Close";
+        L"Copy *\"" + session().TemporaryFileName + L"\" \"E:\\\" /OverwriteAll /Close";
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), L"TeraCopy command line parameters: " + parameters);
     // The list box shows the names sorted; the run gets them in that order.
-    EXPECT_EQ(readBytes(globals::TemporaryFileName),
+    EXPECT_EQ(readBytes(session().TemporaryFileName),
               asciiBytes(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n"));
 
     const std::wstring result = records + L"\\0001-result.txt";
     testshared::WaitUntil([&] { return readBytes(result).find("done") != std::string::npos; },
                           std::chrono::milliseconds(6000));
     EXPECT_EQ(readBytes(records + L"\\0001-command.txt"), core::EncodeUtf8(parameters));
-    EXPECT_EQ(readBytes(records + L"\\0001-list.bin"), readBytes(globals::TemporaryFileName));
+    EXPECT_EQ(readBytes(records + L"\\0001-list.bin"), readBytes(session().TemporaryFileName));
     EXPECT_EQ(readBytes(L"E:\\Alpha\\a.txt"), "alpha") << readBytes(result);
     EXPECT_TRUE(win::DirectoryExists(L"E:\\Gamma"));
 }
@@ -639,10 +639,10 @@ TEST_F(StartCopyTest, CancelInTheOptionsOpensNoRunAndStoresNothing) {
     clickButton(ui::MainIds::StartCopy);
     ASSERT_TRUE(script.waitDone(1));
     EXPECT_EQ(script.done(), 1);
-    EXPECT_FALSE(globals::CopyDialogOpen);
+    EXPECT_FALSE(session().CopyDialogOpen);
     EXPECT_EQ(WindowScript::find(ui::ProcessingWindowClassName), nullptr);
     EXPECT_EQ(storedChoices(), before);
-    EXPECT_EQ(readBytes(globals::TemporaryFileName), "");
+    EXPECT_EQ(readBytes(session().TemporaryFileName), "");
     EXPECT_FALSE(win::FileExists(records + L"\\0001-command.txt"));
 }
 

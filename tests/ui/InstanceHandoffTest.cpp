@@ -39,9 +39,9 @@ TEST_F(InstanceHandoffTest, TheFirstArgumentOpensWithoutASaveQuestion) {
     EXPECT_TRUE(app::SendCommandLine(window->hwnd(), {second, L"C:\\ignored.vlpj", L"-x"}));
     HandlePosted();
     EXPECT_TRUE(dialogs.seen().empty());
-    EXPECT_EQ(globals::ProjectFileName, second);
+    EXPECT_EQ(session().ProjectFileName, second);
     EXPECT_EQ(text(ui::MainIds::RootPath), L"C:\\Handed");
-    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_FALSE(session().ProjectModified);
 }
 
 TEST_F(InstanceHandoffTest, WhatTheFirstStringNames) {
@@ -62,14 +62,13 @@ TEST_F(InstanceHandoffTest, WhatTheFirstStringNames) {
         SCOPED_TRACE(c.name);
         dialogs.clear();
         openEdited();
-        const std::wstring before = globals::ProjectFileName;
-        globals::CopyDialogOpen = c.copyDialogOpen;
+        const std::wstring before = session().ProjectFileName;
+        session().CopyDialogOpen = c.copyDialogOpen;
         EXPECT_TRUE(app::SendCommandLine(window->hwnd(), c.arguments));  // accepted all the same
         HandlePosted();
         EXPECT_EQ(dialogs.seenTexts(), c.messages);
-        EXPECT_EQ(globals::ProjectFileName, before);
+        EXPECT_EQ(session().ProjectFileName, before);
         EXPECT_EQ(text(ui::MainIds::RootPath), L"unsaved");
-        globals::CopyDialogOpen = false;
         window.reset();
     }
 }
@@ -99,7 +98,7 @@ TEST_F(InstanceHandoffTest, ForeignOrUnreadablePayloadsAreRefusedWithTheErrorBox
         ASSERT_EQ(dialogs.seen().size(), 1u);
         EXPECT_EQ(dialogs.seen()[0].caption, L"Veltrane");
         EXPECT_EQ(dialogs.seen()[0].text, L"Invalid data structure passed in WM_COPYDATA.");
-        EXPECT_TRUE(globals::ProjectFileName.empty());
+        EXPECT_TRUE(session().ProjectFileName.empty());
     }
 }
 
@@ -114,9 +113,9 @@ TEST_F(InstanceHandoffTest, MalformedBlocksAreReadOnlyWithinTheirCount) {
     EXPECT_EQ(sendRaw(signature, block.data(), path), 1);
     EXPECT_EQ(sendRaw(signature, block.data(), path + 1), 1);
     EXPECT_EQ(sendRaw(signature, nullptr, 0), 1);
-    EXPECT_TRUE(globals::ProjectFileName.empty());
+    EXPECT_TRUE(session().ProjectFileName.empty());
     EXPECT_EQ(sendRaw(signature, block.data(), path + 3), 1);
-    EXPECT_EQ(globals::ProjectFileName, project);
+    EXPECT_EQ(session().ProjectFileName, project);
     EXPECT_TRUE(dialogs.seen().empty());
 }
 
@@ -178,7 +177,7 @@ TEST_F(InstanceHandoffTest, WithADialogOpenTheProjectOpensBehindItAndTheDialogCo
     second.join();
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(sent);
-    EXPECT_EQ(globals::ProjectFileName, project);
+    EXPECT_EQ(session().ProjectFileName, project);
     EXPECT_EQ(foreground, about);
 }
 
@@ -199,7 +198,7 @@ TEST_F(InstanceHandoffTest, AProjectHandedOverDuringTheSaveQuestionWaitsForTheCo
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         openEdited();
-        const std::wstring asked = globals::ProjectFileName;
+        const std::wstring asked = session().ProjectFileName;
         std::optional<core::HandOverAnswer> answer;
         dialogs.then([&](HWND question) {
             answer = app::SendCommandLineForAnswer(window->hwnd(), {handed});
@@ -212,8 +211,8 @@ TEST_F(InstanceHandoffTest, AProjectHandedOverDuringTheSaveQuestionWaitsForTheCo
             << "the answer saved the project it was asked about";
         EXPECT_EQ(folder.read(L"handed.vlpj"), Project);
         const bool opened = c.answer == core::HandOverAnswer::Accepted;
-        EXPECT_EQ(globals::ProjectFileName, opened ? handed : asked);
-        EXPECT_FALSE(globals::ProjectModified);
+        EXPECT_EQ(session().ProjectFileName, opened ? handed : asked);
+        EXPECT_FALSE(session().ProjectModified);
         ASSERT_FALSE(dialogs.seen().empty());
         EXPECT_EQ(dialogs.seen()[0].text, L"Save changes to project \"first\"?");
         window.reset();
@@ -226,18 +225,18 @@ TEST_F(InstanceHandoffTest, AProjectHandedOverDuringTheSaveQuestionWaitsForTheCo
 TEST_F(InstanceHandoffTest, AWayOutStoppedByAFailedSaveTakesHandOversAgain) {
     const std::wstring handed = folder.write(L"handed.vlpj", Project);
     openEdited();
-    ASSERT_TRUE(::SetFileAttributesW(globals::ProjectFileName.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(::SetFileAttributesW(session().ProjectFileName.c_str(), FILE_ATTRIBUTE_READONLY));
     dialogs.thenClick(IDYES);
     QuitSeen = false;
     command(ui::MainIds::MenuExit);
     HandlePosted();
-    ::SetFileAttributesW(globals::ProjectFileName.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::SetFileAttributesW(session().ProjectFileName.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_FALSE(QuitSeen);
     ASSERT_EQ(dialogs.seen().size(), 2u);
     EXPECT_EQ(dialogs.seen()[1].caption, L"Veltrane");
 
     EXPECT_EQ(app::SendCommandLineForAnswer(window->hwnd(), {handed}), core::HandOverAnswer::Accepted);
-    EXPECT_EQ(globals::ProjectFileName, handed);
+    EXPECT_EQ(session().ProjectFileName, handed);
 }
 
 }  // namespace

@@ -111,8 +111,8 @@ TEST_F(LockedSettingsTest, EveryWayOutEndsTheProgram) {
         SCOPED_TRACE(way.name);
         const std::wstring path = folder.write(L"p.vlpj", Opened);
         open({path});
-        globals::RecentProjectList = {L"C:\\other.vlpj", path};
-        const std::wstring listFile = globals::TemporaryFileName;
+        session().RecentProjectList = {L"C:\\other.vlpj", path};
+        const std::wstring listFile = session().TemporaryFileName;
         setText(ui::MainIds::RootPath, L"C:\\Edited");
         lock();
         dialogs.thenClick(IDYES);
@@ -129,7 +129,6 @@ TEST_F(LockedSettingsTest, EveryWayOutEndsTheProgram) {
         locked_.reset();
         dialogs.clear();
         ClearSettings();
-        ResetGlobals();
     }
 }
 
@@ -144,12 +143,12 @@ TEST_F(LockedSettingsTest, AnOpenOpensTheWholeProjectAndShowsTheRefusedWrite) {
     EXPECT_TRUE(app::SendCommandLine(window->hwnd(), {handed}));
     HandlePosted();
     EXPECT_EQ(dialogs.seenTexts(), std::vector<std::wstring>{L"Failed to set data for 'ProjectPath'"});
-    EXPECT_EQ(globals::ProjectFileName, handed);
+    EXPECT_EQ(session().ProjectFileName, handed);
     EXPECT_EQ(text(ui::MainIds::RootPath), L"C:\\Handed");
     EXPECT_EQ(listItems(), std::vector<std::wstring>{L"Beta"});
     EXPECT_EQ(caption(), L"Kestomar: handed");
-    EXPECT_FALSE(globals::ProjectModified);
-    EXPECT_EQ(globals::RecentProjectList, (std::vector<std::wstring>{handed, first}));
+    EXPECT_FALSE(session().ProjectModified);
+    EXPECT_EQ(session().RecentProjectList, (std::vector<std::wstring>{handed, first}));
 
     command(ui::MainIds::MenuSave);
     HandlePosted();

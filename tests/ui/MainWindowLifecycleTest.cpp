@@ -53,7 +53,7 @@ TEST_F(MainWindowTest, EachWayOutAsksOnceCleansUpAndStoresPlacement) {
             ClearSettings();
             dialogs.clear();
             open();
-            const std::wstring listFile = globals::TemporaryFileName;
+            const std::wstring listFile = session().TemporaryFileName;
             ASSERT_NE(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
             if (edited) {
                 ::SendMessageW(control(ui::MainIds::RootPath), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"C:\\x"));
@@ -73,7 +73,6 @@ TEST_F(MainWindowTest, EachWayOutAsksOnceCleansUpAndStoresPlacement) {
             EXPECT_EQ(rawState(L"Saved"), L"1");
             EXPECT_EQ(rawState(L"Maximized"), L"0");
             window.reset();
-            ResetGlobals();  // a new process would start with nothing unsaved
         }
     }
 }
@@ -85,7 +84,7 @@ TEST_F(MainWindowTest, AnEndingSessionOffersTheChangesThenCleansUpLikeAWayOut) {
     TempFolder folder;
     const std::wstring path = folder.write(L"p.vlpj", "[Root]\r\nRootDirectory=C:\\Old\r\n\r\n");
     open({path});
-    const std::wstring listFile = globals::TemporaryFileName;
+    const std::wstring listFile = session().TemporaryFileName;
     setText(ui::MainIds::RootPath, L"C:\\New");
     dialogs.thenClick(IDYES);
 
@@ -200,7 +199,6 @@ TEST_F(MainWindowTest, WhileTheSessionEndWaitsForTheQuestionTheReasonNamesThePro
         }
         EXPECT_EQ(reasons.current(), L"");
         window.reset();
-        ResetGlobals();
     }
 }
 
@@ -208,7 +206,7 @@ TEST_F(MainWindowTest, WhileTheSessionEndWaitsForTheQuestionTheReasonNamesThePro
 // takes none of the three ways out: the list file must go all the same.
 TEST_F(MainWindowTest, AWindowGoneWithoutAWayOutLeavesNoListFile) {
     open({}, false);
-    const std::wstring listFile = globals::TemporaryFileName;
+    const std::wstring listFile = session().TemporaryFileName;
     ASSERT_NE(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);
     window.reset();
     EXPECT_EQ(::GetFileAttributesW(listFile.c_str()), INVALID_FILE_ATTRIBUTES);

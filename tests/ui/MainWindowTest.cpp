@@ -18,8 +18,8 @@ TEST_F(MainWindowTest, FirstStartIsUntitledWithCopyDisabled) {
     EXPECT_EQ(text(SourceLabel), L"Source Directories");  // until the first refresh
     EXPECT_FALSE(enabled(AddSource));
     EXPECT_FALSE(enabled(StartCopy));
-    EXPECT_FALSE(globals::TemporaryFileName.empty());
-    EXPECT_NE(globals::TemporaryFileName.find(L"knt"), std::wstring::npos);
+    EXPECT_FALSE(session().TemporaryFileName.empty());
+    EXPECT_NE(session().TemporaryFileName.find(L"knt"), std::wstring::npos);
     EXPECT_TRUE(dialogs.seen().empty());
 }
 
@@ -28,7 +28,7 @@ TEST_F(MainWindowTest, OpeningAProjectFillsTheWindowAndClearsModified) {
     const std::wstring path = folder.write(L"my.photos.vlpj", ExampleProject);
     open();
     setText(RootPath, L"typed");
-    EXPECT_TRUE(globals::ProjectModified);
+    EXPECT_TRUE(session().ProjectModified);
 
     window->OpenProject(path);
     EXPECT_EQ(caption(), L"Kestomar: my.photos");
@@ -37,8 +37,8 @@ TEST_F(MainWindowTest, OpeningAProjectFillsTheWindowAndClearsModified) {
     EXPECT_EQ(text(SourceLabel), L"Source Folders (2)");
     EXPECT_TRUE(enabled(AddSource));
     EXPECT_TRUE(enabled(StartCopy));
-    EXPECT_FALSE(globals::ProjectModified);
-    EXPECT_EQ(globals::ProjectFileName, path);
+    EXPECT_FALSE(session().ProjectModified);
+    EXPECT_EQ(session().ProjectFileName, path);
     EXPECT_EQ(win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ProjectPath", L""), path);
 }
 
@@ -86,19 +86,19 @@ TEST_F(MainWindowTest, OnlyTheExactExtensionOpens) {
     window->OpenProject(folder.folder(L"folder.vlpj"));
     HandlePosted();
     EXPECT_TRUE(dialogs.seen().empty());
-    EXPECT_TRUE(globals::ProjectFileName.empty());
+    EXPECT_TRUE(session().ProjectFileName.empty());
 }
 
 TEST_F(MainWindowTest, ModifiedFollowsEditsNewAndSave) {
     TempFolder folder;
     const std::wstring path = folder.write(L"p.vlpj", ExampleProject);
     open({path});
-    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_FALSE(session().ProjectModified);
     setText(RootPath, L"C:\\Other");
-    EXPECT_TRUE(globals::ProjectModified);
+    EXPECT_TRUE(session().ProjectModified);
 
     window->SaveProject();  // titled: writes at once, no dialog
-    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_FALSE(session().ProjectModified);
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_EQ(folder.read(L"p.vlpj"),
               "[Root]\r\nRootDirectory=C:\\Other\r\n\r\n[Source]\r\nsource0=Alpha\r\nsource1=Beta\r\n\r\n");
@@ -107,10 +107,10 @@ TEST_F(MainWindowTest, ModifiedFollowsEditsNewAndSave) {
     command(ui::MainIds::MenuNew);  // asks nothing
     HandlePosted();
     EXPECT_TRUE(dialogs.seen().empty());
-    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_FALSE(session().ProjectModified);
     EXPECT_EQ(caption(), L"Kestomar");
     EXPECT_EQ(text(SourceLabel), L"Source Folders (0)");
-    EXPECT_TRUE(globals::ProjectFileName.empty());
+    EXPECT_TRUE(session().ProjectFileName.empty());
 }
 
 TEST_F(MainWindowTest, SavingUntitledWithTheDialogCancelledChangesNothing) {
@@ -121,8 +121,8 @@ TEST_F(MainWindowTest, SavingUntitledWithTheDialogCancelledChangesNothing) {
     HandlePosted();
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].caption, L"Save Veltrane Project");
-    EXPECT_TRUE(globals::ProjectModified);
-    EXPECT_TRUE(globals::ProjectFileName.empty());
+    EXPECT_TRUE(session().ProjectModified);
+    EXPECT_TRUE(session().ProjectFileName.empty());
     EXPECT_EQ(caption(), L"Kestomar");
 }
 
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, SaveAsWritesTheNewFileAndKeepsOtherSections) {
     command(ui::MainIds::MenuSaveAs);
     HandlePosted();
     EXPECT_EQ(caption(), L"Kestomar: target");
-    EXPECT_EQ(globals::ProjectFileName, target);
+    EXPECT_EQ(session().ProjectFileName, target);
     EXPECT_EQ(folder.read(L"target.vlpj"),
               "[Root]\r\nRootDirectory=C:\\Data\r\nExtra=kept\r\n\r\n[Other]\r\nkey=value\r\n\r\n"
               "[Source]\r\nsource0=Alpha\r\nsource1=Beta\r\n\r\n");
@@ -156,7 +156,7 @@ TEST_F(MainWindowTest, TheSaveOfferNamesTheProjectAndSavesOnYes) {
     ASSERT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(dialogs.seen()[0].caption, L"Confirmation");
     EXPECT_EQ(dialogs.seen()[0].text, L"Save changes to project \"holiday\"?");
-    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_FALSE(session().ProjectModified);
     EXPECT_NE(folder.read(L"holiday.vlpj").find("D:\\Elsewhere"), std::string::npos);
 
     window->PromptSaveProject();  // nothing unsaved: no question
@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, MessageBoxesStayInsideTheWorkAreaOverTheMainWindow) {
     EXPECT_NEAR(centreX, info.rcWork.left + 100 + 320, 2);
     EXPECT_NEAR(centreY, info.rcWork.top + 80 + 240, 2);
     EXPECT_TRUE(yesIsDefault);
-    EXPECT_TRUE(globals::ProjectModified) << "No keeps the edits unsaved";
+    EXPECT_TRUE(session().ProjectModified) << "No keeps the edits unsaved";
 }
 
 }  // namespace

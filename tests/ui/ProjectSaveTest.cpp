@@ -53,7 +53,7 @@ protected:
             ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(folderName(i).c_str()));
         }
         ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-        ASSERT_FALSE(globals::ProjectModified);
+        ASSERT_FALSE(session().ProjectModified);
     }
 
     // The save failed as a whole: one error box, nothing on disk changed, and
@@ -66,7 +66,7 @@ protected:
         EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == oldBytes)
             << "the old project file must stay byte for byte";
         EXPECT_EQ(testshared::FilesIn(folder), files) << "no temporary file may be left behind";
-        EXPECT_TRUE(globals::ProjectModified);
+        EXPECT_TRUE(session().ProjectModified);
 
         dialogs.clear();
         dialogs.thenClick(IDNO);
@@ -153,7 +153,7 @@ TEST_F(ProjectSaveTest, TheFileOpenedAgainAfterAFailedSaveShowsWhatItHolds) {
     HandlePosted();
     EXPECT_EQ(win::WindowText(control(ui::MainIds::RootPath)), L"C:\\Data");
     EXPECT_EQ(listItems().size(), 10u);
-    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_FALSE(session().ProjectModified);
     EXPECT_TRUE(folder.read(L"p.vlpj") == projectBytes(10));
     EXPECT_TRUE(dialogs.seen().empty());
 }
@@ -201,7 +201,7 @@ TEST_F(ProjectSaveTest, ASaveWaitsOutAProgramThatHoldsTheFileBriefly) {
         EXPECT_TRUE(dialogs.seen().empty());
         EXPECT_TRUE(folder.read(L"p.vlpj") == projectBytes(1000)) << "the whole project, saved once";
         EXPECT_EQ(testshared::FilesIn(folder.path()), std::vector<std::wstring>{L"p.vlpj"});
-        EXPECT_FALSE(globals::ProjectModified);
+        EXPECT_FALSE(session().ProjectModified);
         window.reset();
         dialogs.clear();
     }

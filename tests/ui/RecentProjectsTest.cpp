@@ -83,7 +83,6 @@ TEST_F(RecentProjectsTest, TheMenuAndTheStoredValueFollowEveryOpen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ClearSettings();
-        ResetGlobals();
         if (c.start) store(*c.start);
         open();
         EXPECT_EQ(recentCaptions(), c.shownAtStart);
@@ -107,7 +106,7 @@ TEST_F(RecentProjectsTest, OpeningTheFirstEntryAgainStoresNothing) {
     window->OpenProject(a);
     window->OpenProject(otherCase(a));
     HandlePosted();
-    EXPECT_EQ(globals::ProjectFileName, otherCase(a));
+    EXPECT_EQ(session().ProjectFileName, otherCase(a));
     EXPECT_EQ(stored(), std::nullopt);
     EXPECT_EQ(recentCaptions(), (std::vector<std::wstring>{a, b}));
 }
@@ -128,7 +127,7 @@ TEST_F(RecentProjectsTest, ClickingTheOpenProjectsEntry) {
     // Opened from the command line, a stays in the list with its stored spelling.
     store(joined({aOtherCase, b}));
     open({a});
-    ASSERT_EQ(globals::ProjectFileName, a);
+    ASSERT_EQ(session().ProjectFileName, a);
     ASSERT_EQ(recentCaptions(), (std::vector<std::wstring>{aOtherCase, b}));
 
     // Differing in letter case only: the save offer, then the file is read again.
@@ -137,7 +136,7 @@ TEST_F(RecentProjectsTest, ClickingTheOpenProjectsEntry) {
     clickRecent(0);
     EXPECT_EQ(dialogs.seenTexts(), (std::vector<std::wstring>{L"Save changes to project \"a\"?"}));
     EXPECT_EQ(text(ui::MainIds::RootPath), L"C:\\Data");
-    EXPECT_EQ(globals::ProjectFileName, aOtherCase);
+    EXPECT_EQ(session().ProjectFileName, aOtherCase);
     EXPECT_EQ(recentCaptions(), (std::vector<std::wstring>{aOtherCase, b}));
 
     // Exactly the open project: nothing at all, even with unsaved edits.
@@ -164,11 +163,10 @@ TEST_F(RecentProjectsTest, ADeletedProjectIsReportedAndLeavesForGood) {
 
     // The remaining items still open what their captions name.
     clickRecent(1);
-    EXPECT_EQ(globals::ProjectFileName, c);
+    EXPECT_EQ(session().ProjectFileName, c);
     EXPECT_EQ(recentCaptions(), (std::vector<std::wstring>{c, a}));
 
     window.reset();
-    ResetGlobals();
     open();
     EXPECT_EQ(recentCaptions(), (std::vector<std::wstring>{c, a}));
 }
@@ -255,7 +253,7 @@ TEST_F(RecentDocumentsTest, OpenSaveAndSaveAsListTheProjectInTheShellsRecentItem
     dialogs.thenClick(IDYES);
     command(ui::MainIds::MenuSaveAs);
     HandlePosted();
-    ASSERT_EQ(globals::ProjectFileName, savedAs);
+    ASSERT_EQ(session().ProjectFileName, savedAs);
     EXPECT_TRUE(listed(savedAs));
 
     // Saved again after its shortcut was removed.

@@ -232,7 +232,6 @@ TEST_F(SlowShareTest, TheWindowAnswersThroughStartActivationScrollingAndTypingWh
     Pump(LookupDelay * 2);
     expectAnswering(trips, "typing in the root box");
     EXPECT_TRUE(PumpUntil([&] { return trips.unmeasured([&] { return drawnAsOnDisk(); }); }, 30000));
-    globals::ProjectModified = false;
 }
 
 TEST_F(SlowShareTest, ARootThatNeverAnswersIsAskedOnceAndTheWindowClosesWithoutWaitingForIt) {

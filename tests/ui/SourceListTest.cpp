@@ -91,7 +91,7 @@ TEST_F(SourceListTest, TheRootTextEnablesAddAndMarksTheProjectModified) {
     setText(RootPath, L" ");  // blanks count as a root
     EXPECT_TRUE(enabled(AddSource));
     EXPECT_FALSE(enabled(StartCopy));
-    EXPECT_TRUE(globals::ProjectModified);
+    EXPECT_TRUE(session().ProjectModified);
     fill({L"a"});
     setText(RootPath, L"C:\\Data");
     EXPECT_TRUE(enabled(StartCopy));
@@ -105,7 +105,7 @@ TEST_F(SourceListTest, AddKeepsTheFolderNameSortedAndRefusesCaseDuplicates) {
     TempFolder elsewhere;
     open();
     setText(RootPath, root.path());
-    globals::ProjectModified = false;
+    session().ProjectModified = false;
 
     for (const std::wstring& chosen : {root.folder(L"beta"), root.folder(L"Alpha"), elsewhere.folder(L"Gamma")}) {
         dialogs.thenChoose(chosen);
@@ -115,11 +115,11 @@ TEST_F(SourceListTest, AddKeepsTheFolderNameSortedAndRefusesCaseDuplicates) {
     EXPECT_EQ(listItems(), (Names{L"Alpha", L"beta", L"Gamma"}));
     EXPECT_EQ(text(SourceLabel), L"Source Folders (3)");
     EXPECT_TRUE(enabled(StartCopy));
-    EXPECT_TRUE(globals::ProjectModified);
+    EXPECT_TRUE(session().ProjectModified);
     for (const auto& seen : dialogs.seen()) EXPECT_EQ(seen.caption, L"Select Source directory");
 
     dialogs.clear();
-    globals::ProjectModified = false;
+    session().ProjectModified = false;
     dialogs.thenChoose(elsewhere.folder(L"ALPHA"));
     dialogs.thenClick(IDOK);
     clickButton(AddSource);
@@ -128,14 +128,14 @@ TEST_F(SourceListTest, AddKeepsTheFolderNameSortedAndRefusesCaseDuplicates) {
     EXPECT_EQ(dialogs.seen()[1].caption, L"Information");
     EXPECT_EQ(dialogs.seen()[1].text, L"Item already exists");
     EXPECT_EQ(listItems(), (Names{L"Alpha", L"beta", L"Gamma"}));
-    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_FALSE(session().ProjectModified);
 
     dialogs.clear();  // cancelled: nothing changes
     clickButton(AddSource);
     HandlePosted();
     EXPECT_EQ(dialogs.seen().size(), 1u);
     EXPECT_EQ(listItems().size(), 3u);
-    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_FALSE(session().ProjectModified);
 }
 
 TEST_F(SourceListTest, AddOpensInTheRootFolder) {
@@ -174,14 +174,14 @@ TEST_F(SourceListTest, BrowsingForTheRootSetsItAndLeavesTheList) {
     EXPECT_EQ(dialogs.seen()[0].caption, L"Select Root directory");
     EXPECT_EQ(text(RootPath), folder.file(L"New Root"));
     EXPECT_TRUE(enabled(AddSource));
-    EXPECT_TRUE(globals::ProjectModified);
+    EXPECT_TRUE(session().ProjectModified);
     EXPECT_EQ(listItems(), (Names{L"kept"}));
 
-    globals::ProjectModified = false;
+    session().ProjectModified = false;
     clickButton(RootBrowse);  // cancelled
     HandlePosted();
     EXPECT_EQ(text(RootPath), folder.file(L"New Root"));
-    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_FALSE(session().ProjectModified);
 }
 
 TEST_F(SourceListTest, RemoveSelectsTheEntryNowAtThatPlace) {
@@ -204,13 +204,13 @@ TEST_F(SourceListTest, RemoveSelectsTheEntryNowAtThatPlace) {
         leaveList();
         if (c.selected >= 0) clickItem(c.selected);
         EXPECT_EQ(enabled(RemoveSource), c.selected >= 0);
-        globals::ProjectModified = false;
+        session().ProjectModified = false;
         clickButton(RemoveSource);
         EXPECT_EQ(listItems(), c.left);
         EXPECT_EQ(selection(), c.selectedAfter);
         EXPECT_EQ(enabled(RemoveSource), c.removeEnabledAfter);
         EXPECT_EQ(text(SourceLabel), L"Source Folders (" + std::to_wstring(c.left.size()) + L")");
-        EXPECT_TRUE(globals::ProjectModified);
+        EXPECT_TRUE(session().ProjectModified);
         leaveList();
         EXPECT_EQ(enabled(RemoveSource), c.selectedAfter >= 0);
     }
@@ -223,7 +223,7 @@ TEST_F(SourceListTest, DoubleClickRemovesTheEntry) {
     clickItem(0, true);
     EXPECT_EQ(listItems(), (Names{L"other"}));
     EXPECT_EQ(selection(), 0);
-    EXPECT_TRUE(globals::ProjectModified);
+    EXPECT_TRUE(session().ProjectModified);
 }
 
 TEST_F(SourceListTest, RemovingTheOnlyEntryOrAfterClearKeepsRemoveEnabled) {
@@ -236,18 +236,18 @@ TEST_F(SourceListTest, RemovingTheOnlyEntryOrAfterClearKeepsRemoveEnabled) {
 
     fill({L"y", L"z"});
     clickItem(1);
-    globals::ProjectModified = false;
+    session().ProjectModified = false;
     clickButton(ClearSources);  // asks nothing
     HandlePosted();
     EXPECT_TRUE(dialogs.seen().empty());
     EXPECT_TRUE(listItems().empty());
     EXPECT_EQ(text(SourceLabel), L"Source Folders (0)");
-    EXPECT_TRUE(globals::ProjectModified);
+    EXPECT_TRUE(session().ProjectModified);
     EXPECT_TRUE(enabled(RemoveSource));
 
-    globals::ProjectModified = false;
+    session().ProjectModified = false;
     clickButton(RemoveSource);  // removes nothing, still an edit
-    EXPECT_TRUE(globals::ProjectModified);
+    EXPECT_TRUE(session().ProjectModified);
 }
 
 TEST_F(SourceListTest, ADropStopsAtTheFirstFolderOutsideTheRoot) {
@@ -256,7 +256,7 @@ TEST_F(SourceListTest, ADropStopsAtTheFirstFolderOutsideTheRoot) {
     open();
     setText(RootPath, root.path());
     fill({L"Listed"});
-    globals::ProjectModified = false;
+    session().ProjectModified = false;
 
     // During the refusal the window still shows the hourglass.
     HCURSOR cursorDuringBox = nullptr;
@@ -273,7 +273,7 @@ TEST_F(SourceListTest, ADropStopsAtTheFirstFolderOutsideTheRoot) {
     EXPECT_EQ(listItems(), (Names{L"First", L"Listed"}));
     EXPECT_EQ(text(SourceLabel), L"Source Folders (2)");
     EXPECT_TRUE(enabled(StartCopy));
-    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_FALSE(session().ProjectModified);
     EXPECT_EQ(cursorDuringBox, ::LoadCursorW(nullptr, IDC_WAIT));
     EXPECT_NE(::GetCursor(), ::LoadCursorW(nullptr, IDC_WAIT));
 
@@ -352,7 +352,7 @@ TEST_F(SourceListTest, DeleteInTheListDoesWhatRemoveDoes) {
             fill({L"c", L"a", L"b"});
             clickItem(c.selected);
             ::SetFocus(control(SourceList));
-            globals::ProjectModified = false;
+            session().ProjectModified = false;
             if (byKey) {
                 ::PostMessageW(control(SourceList), WM_KEYDOWN, VK_DELETE, 1);
                 HandlePosted();
@@ -362,7 +362,7 @@ TEST_F(SourceListTest, DeleteInTheListDoesWhatRemoveDoes) {
             EXPECT_EQ(listItems(), c.left);
             EXPECT_EQ(selection(), c.selectedAfter);
             EXPECT_EQ(text(SourceLabel), L"Source Folders (2)");
-            EXPECT_TRUE(globals::ProjectModified);
+            EXPECT_TRUE(session().ProjectModified);
         }
     }
     // Nothing selected: Remove cannot be pressed, and Delete does nothing either.
@@ -371,11 +371,11 @@ TEST_F(SourceListTest, DeleteInTheListDoesWhatRemoveDoes) {
     leaveList();
     ::SetFocus(control(SourceList));
     ASSERT_FALSE(enabled(RemoveSource));
-    globals::ProjectModified = false;
+    session().ProjectModified = false;
     ::PostMessageW(control(SourceList), WM_KEYDOWN, VK_DELETE, 1);
     HandlePosted();
     EXPECT_EQ(listItems(), (Names{L"a", L"b"}));
-    EXPECT_FALSE(globals::ProjectModified);
+    EXPECT_FALSE(session().ProjectModified);
     // Elsewhere, Delete is the root box's own.
     setText(RootPath, L"C:\\Data");
     clickItem(0);

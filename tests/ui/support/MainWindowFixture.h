@@ -14,7 +14,6 @@
 
 #include "shared/RecentItems.h"
 #include "shared/WaitUntil.h"
-#include "ui/globals.h"
 #include "support/DialogWatcher.h"
 #include "ui/mainForm.h"
 #include "ui/settingsForm.h"
@@ -26,17 +25,6 @@
 namespace uitest {
 
 inline void ClearSettings() { ::RegDeleteTreeW(HKEY_CURRENT_USER, win::SettingsKey); }
-
-// The session state a test may find set by the one before it: the main
-// window's globals and the window message boxes stand over.
-inline void ResetGlobals() {
-    win::SetMainWindow(nullptr);
-    globals::ProjectFileName.clear();
-    globals::ProjectModified = false;
-    globals::TemporaryFileName.clear();
-    globals::CopyDialogOpen = false;
-    globals::RecentProjectList.clear();
-}
 
 // Set when Pump meets WM_QUIT: the window asked to end the event loop.
 inline bool QuitSeen = false;
@@ -170,21 +158,18 @@ class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() { dialogs.watchClass(ui::SettingsWindowClassName); }
 
-    void SetUp() override {
-        ClearSettings();
-        ResetGlobals();
-    }
+    void SetUp() override { ClearSettings(); }
     void TearDown() override {
+        const std::wstring listFile = window ? window->session().TemporaryFileName : std::wstring();
         window.reset();
         HandlePosted();
         // The shortcuts for the shell's Recent items are written on threads
         // of their own: all of them are there before they are cleaned up.
         testshared::WaitUntil([] { return !win::RecentDocumentsBeingAdded(); });
-        if (!globals::TemporaryFileName.empty()) ::DeleteFileW(globals::TemporaryFileName.c_str());
+        if (!listFile.empty()) ::DeleteFileW(listFile.c_str());
         std::error_code ignored;
         std::filesystem::remove_all(plantedToolFolder(), ignored);
         ClearSettings();
-        ResetGlobals();
     }
 
     ui::TfrmMain& open(std::vector<std::wstring> arguments = {}, bool show = true) {
@@ -201,6 +186,7 @@ protected:
         return *window;
     }
 
+    ui::ProjectSession& session() const { return window->session(); }
     HWND control(int id) const { return ::GetDlgItem(window->hwnd(), id); }
     std::wstring text(int id) const { return DialogWatcher::textOf(control(id)); }
     std::wstring caption() const { return DialogWatcher::textOf(window->hwnd()); }
