@@ -55,15 +55,15 @@ TfrmMain::~TfrmMain() {
 }
 
 win::Frame TfrmMain::frame() const {
+    // WS_EX_ACCEPTFILES registers the window for files dropped from the shell:
+    // what DragAcceptFiles does, without loading the shell's library at every
+    // start. The first drop loads it. The class carries the icon's images for
+    // the system scale, which is the window's own unless it opens on a monitor
+    // of another scale.
     return {InstanceWindowClassName, L"Kestomar", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,  // class, caption, style
-            // WS_EX_ACCEPTFILES registers the window for files dropped from the
-            // shell: what DragAcceptFiles does, without loading the shell's
-            // library at every start. The first drop loads it.
             WS_EX_APPWINDOW | WS_EX_CONTROLPARENT | WS_EX_ACCEPTFILES,
             {DesignClientWidth, DesignClientHeight},
             win::DesignSize{MinimumWidth, MinimumHeight, true},
-            // The class carries the icon's images for the system scale, which
-            // is the window's own unless it opens on a monitor of another scale.
             win::SharedAppIcon(IDI_APP, ::GetSystemMetrics(SM_CXICON)),
             win::SharedAppIcon(IDI_APP, ::GetSystemMetrics(SM_CXSMICON))};
 }
@@ -244,7 +244,7 @@ void TfrmMain::fitToPlacedScale() {
     ::GetWindowRect(hwnd(), &outer);
     const int placedDpi = win::DpiOf(hwnd());
     const core::PlacedWindow placed = core::PlaceAtDpi(dpi(), placedDpi, outer.right - outer.left,
-                                                        outer.bottom - outer.top, MinimumWidth, MinimumHeight);
+                                                       outer.bottom - outer.top, MinimumWidth, MinimumHeight);
     if (!placed.relayout) return;
     applyDpi(placedDpi);
     if (placed.width != outer.right - outer.left || placed.height != outer.bottom - outer.top)
