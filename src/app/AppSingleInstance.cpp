@@ -88,7 +88,7 @@ StartDecision CheckSingleInstance(win::NamedMutexLock& startLock, const std::vec
     // save stopped takes it when it is handed over again.
     const bool ending = answer == core::HandOverAnswer::Ending || instance.windowGone();
     if (ending && instance.waitForEnd(EndingInstanceTimeoutMs)) return StartDecision::LookAgain;
-    // No window of this process exists, so the box is centred on the screen.
+    // No window of this process exists, so the box is centered on the screen.
     win::ShowInformation(ActivationFailed);
     return StartDecision::End;
 }

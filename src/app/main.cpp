@@ -26,9 +26,11 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     ::InitCommonControlsEx(&controls);
     try {
+        ui::TfrmMain main(arguments);
         // Once its window exists, the starts waiting for it find it and hand
         // over: they need not wait while a box at start-up waits for the user.
-        ui::TfrmMain main(arguments, win::DirectoryExists, [&] { startLock->release(); });
+        startLock->release();
+        main.start();
         main.show(showCommand);
         MSG msg;
         while (::GetMessageW(&msg, nullptr, 0, 0) > 0)

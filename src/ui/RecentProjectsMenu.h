@@ -1,6 +1,6 @@
 #pragma once
 // File > Recent...: one command per recent project, in the list's order,
-// greyed while the list is empty. The list itself and its rules are
+// grayed while the list is empty. The list itself and its rules are
 // core/RecentProjects; this is only what the menu shows of it.
 
 #include <windows.h>

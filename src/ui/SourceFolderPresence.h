@@ -75,7 +75,7 @@ private:
     std::unique_ptr<core::FolderLookups> lookups_;  // made when the first folder is asked about
 };
 
-// Draws one entry of the source list: the usual colours, grey text for a missing folder.
+// Draws one entry of the source list: the usual colors, gray text for a missing folder.
 void DrawSourceItem(const DRAWITEMSTRUCT& item, bool missing);
 
 }  // namespace ui

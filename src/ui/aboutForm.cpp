@@ -18,7 +18,7 @@ constexpr const wchar_t* CreditText = L"Written by the Kestomar team at Quorvane
 
 }  // namespace
 
-win::DialogFrame TfrmAbout::frame() const {
+win::Frame TfrmAbout::frame() const {
     // A fixed dialog frame with a caption but no title-bar buttons.
     return {AboutWindowClassName, L"About", WS_POPUP | WS_CAPTION | WS_CLIPCHILDREN,  // class, caption, style
             WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
@@ -53,7 +53,7 @@ void TfrmAbout::FormActivate() { ::SetWindowTextW(LabelAboutVersion_, FileVersio
 
 void TfrmAbout::LabelAboutCopyrightClick() { win::OpenWebAddress(KESTOMAR_PRODUCT_PAGE_URL); }
 
-void TfrmAbout::onCommand(int id, int notification) {
+void TfrmAbout::onCommand(int id, int notification, HWND /*control*/) {
     if (id == AboutIds::Close) {
         endModal(IDCANCEL);
     } else if (id == AboutIds::Copyright && notification == STN_CLICKED) {
@@ -65,7 +65,7 @@ LRESULT TfrmAbout::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CTLCOLORSTATIC:
         if (reinterpret_cast<HWND>(lParam) == LabelAboutCopyright_)
-            return win::ControlColours(wParam, COLOR_HIGHLIGHT, COLOR_BTNFACE);
+            return win::ControlColors(wParam, COLOR_HIGHLIGHT, COLOR_BTNFACE);
         break;
     case WM_SETCURSOR:
         if (reinterpret_cast<HWND>(wParam) == LabelAboutCopyright_) {

@@ -20,11 +20,11 @@ public:
     std::wstring FileVersionString;
 
 protected:
-    win::DialogFrame frame() const override;
+    win::Frame frame() const override;
     void createControls() override;
     void onDpiChanged(int dpi) override;
     void FormActivate() override;
-    void onCommand(int id, int notification) override;
+    void onCommand(int id, int notification, HWND control) override;
     int defaultButtonId() const override { return AboutIds::Close; }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

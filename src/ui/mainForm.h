@@ -6,13 +6,13 @@
 // (WindowPlacementStore), the status bar (StatusBarPanes), the source list
 // (SourceListBox), drops from Explorer (DroppedFolders), the project
 // dialogs (ProjectDialogs), the loading of the source list (ProjectLoading)
-// and the copy tool's start-up check (ExecutableSettingCheck). The handlers
-// are defined in mainForm*.cpp by concern. The open project's state is its
-// ProjectSession.
+// and the copy tool's start-up check (ExecutableSettingCheck). The frame,
+// font, layout, DPI and command dispatch it shares with the dialogs are
+// win::FramedWindow's. The handlers are defined in mainForm*.cpp by concern.
+// The open project's state is its ProjectSession.
 
 #include <windows.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,14 +31,12 @@
 #include "ui/SourceListBox.h"
 #include "ui/StatusBarPanes.h"
 #include "win/AnsiCodePage.h"
-#include "win/DialogActivation.h"
 #include "win/FileSystem.h"
+#include "win/FramedWindow.h"
 #include "win/Launcher.h"
 #include "win/ShutdownBlockReason.h"
-#include "win/Layout.h"
 #include "win/ScopeExit.h"
 #include "win/UniqueHandle.h"
-#include "win/Window.h"
 
 namespace ui {
 
@@ -58,17 +56,18 @@ inline constexpr UINT WM_APP_COPY_FOLLOWED = WM_APP + 45;
 
 class TfrmProcessing;
 
-class TfrmMain : public win::Window {
+class TfrmMain : public win::FramedWindow {
 public:
-    // Creates the window (hidden) and runs its creation handler. Whether a
-    // source folder exists is asked of `folderExists` on worker threads.
-    // `findable` is called once the window exists, before the creation
-    // handler, which may wait for the user in a box.
+    // Creates the window (hidden) with its controls; a second start can find
+    // it from then on. Whether a source folder exists is asked of
+    // `folderExists` on worker threads.
     explicit TfrmMain(std::vector<std::wstring> arguments,
-                      SourceFolderPresence::FolderExists folderExists = win::DirectoryExists,
-                      const std::function<void()>& findable = {});
+                      SourceFolderPresence::FolderExists folderExists = win::DirectoryExists);
     ~TfrmMain() override;
 
+    // Runs the creation handler, which may wait for the user in a box. An
+    // error it raises is shown, and the window still opens.
+    void start();
     // Restores the stored placement, then shows the window.
     void show(int showCommand);
     HACCEL accelerators() const noexcept { return accelerators_.get(); }
@@ -94,14 +93,20 @@ protected:
 
 private:
     // Creation and lifecycle.
-    void createControls();
+    win::Frame frame() const override;
+    void frameCreated() override;
+    void createControls() override;
     void takeMenu(MainMenu menu);  // the shortcuts and the Recent submenu of the bar the window was made with
-    void FormCreate();
-    void FormActivate();
+    void FormCreate() override;
+    void FormActivate() override;
     void FormClose();
     void FormResize();
-    void layout();
-    void applyDpi(int dpi);
+    void onDpiChanged(int dpi) override;
+    void layoutControls() override;
+    bool wantsLayout(WPARAM sizeType, int width, int height) const override;
+    bool followsDpiChange() const override;
+    int defaultButtonId() const override { return MainIds::StartCopy; }
+    void relayout();
     void fitToPlacedScale();
     void DeleteTemporaryFile();
     void endEventLoop();
@@ -120,7 +125,7 @@ private:
     void placeStatusPanes();
 
     // Commands and controls.
-    void onCommand(int id, int notification, HWND control);
+    void onCommand(int id, int notification, HWND control) override;
     void onNotify(const NMHDR& header);
     void RzDialogButtonsMainClickOk();
     void RzDialogButtonsMainClickCancel();
@@ -177,18 +182,12 @@ private:
     void setRootText(const std::wstring& text);
 
     std::vector<std::wstring> arguments_;
-    int dpi_ = 96;
-    win::UniqueFont font_;
     win::UniqueIcon smallIcon_, bigIcon_;  // drawn for the window's scale, when not the class's
-    win::AnchorLayout layout_;
     // The client size the controls were last laid out for. None until show has
     // applied the stored placement: laying out before it would be done again.
     std::optional<SIZE> laidOutSize_;
     RecentProjectsMenu menuRecent_{MainIds::MenuRecentFirst, MainIds::MenuRecentLast};
     win::UniqueAccelerators accelerators_;
-    // FormActivate once, after the first activation; the focus kept across
-    // deactivation; "Start Copy" is the default button (Enter).
-    win::DialogActivation activation_{[this] { FormActivate(); }, [] { return MainIds::StartCopy; }};
     bool ending_ = false;   // the event loop is to end
     bool leaving_ = false;  // a way out is under way or done
     bool shown_ = false;    // show has run: the start is over

@@ -55,25 +55,6 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
     run.showModal(hwnd());
 }
 
-// A run under way is let end and start the copy tool before the session
-// ends: the session waits, with the reason on its screen, and the program
-// leaves once the tool has started.
-bool TfrmMain::sessionEndWaitsForRun() {
-    if (!runWayOut_.deferred(WayOut::SessionEnd)) return false;
-    if (!runBlocksSessionEnd_) runBlocksSessionEnd_.emplace(hwnd(), L"Starting the copy tool");
-    return true;
-}
-
-// The ways out as they would have gone had no run been under way.
-void TfrmMain::carryOutWayOut(WayOut wayOut) {
-    runBlocksSessionEnd_.reset();
-    if (ending_) return;
-    if (wayOut == WayOut::Close)
-        leaveByFrame();
-    else
-        leaveByCommand();
-}
-
 // ---------------------------------------------------------------------------
 // The executable setting
 

@@ -89,6 +89,6 @@ void TfrmMain::filesDropped(HDROP drop) {
     setButtonState();
 }
 
-void TfrmMain::FormResize() { listSourceDirectories_.fitColumns(dpi_); }
+void TfrmMain::FormResize() { listSourceDirectories_.fitColumns(dpi()); }
 
 }  // namespace ui

@@ -26,7 +26,7 @@ TfrmProcessing::TfrmProcessing() { SourceSubdirectoryList.clear(); }
 
 void TfrmProcessing::FormClose() { SourceSubdirectoryList.clear(); }
 
-win::DialogFrame TfrmProcessing::frame() const {
+win::Frame TfrmProcessing::frame() const {
     const win::DesignSize size{DesignWidth, DesignHeight, true};
     return {ProcessingWindowClassName, L"Copying...", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN,
             WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, size, size};
@@ -127,7 +127,7 @@ void TfrmProcessing::ProcessingDialogButtonsClickCancel() {
     endModal(IDCANCEL);
 }
 
-void TfrmProcessing::onCommand(int id, int /*notification*/) {
+void TfrmProcessing::onCommand(int id, int /*notification*/, HWND /*control*/) {
     if (id == ProcessingIds::Close) ProcessingDialogButtonsClickCancel();
 }
 
@@ -143,7 +143,7 @@ LRESULT TfrmProcessing::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
         // Read-only only to keep typing out while the run goes on: the log
         // keeps its look.
         if (running_ && reinterpret_cast<HWND>(lParam) == memoOutput_)
-            return win::ControlColours(wParam, COLOR_WINDOWTEXT, COLOR_WINDOW);
+            return win::ControlColors(wParam, COLOR_WINDOWTEXT, COLOR_WINDOW);
         break;
     case WM_CLOSE:
         if (running_) return 0;

@@ -49,11 +49,11 @@ public:
     std::function<void()> OnRunEnded;
 
 protected:
-    win::DialogFrame frame() const override;
+    win::Frame frame() const override;
     void createControls() override;
     void layoutControls() override;
     void FormActivate() override;
-    void onCommand(int id, int notification) override;
+    void onCommand(int id, int notification, HWND control) override;
     int defaultButtonId() const override { return 0; }
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

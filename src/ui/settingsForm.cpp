@@ -30,7 +30,7 @@ bool isRunnableFile(const std::wstring& path) {
 
 }  // namespace
 
-win::DialogFrame TfrmSettings::frame() const {
+win::Frame TfrmSettings::frame() const {
     return {SettingsWindowClassName, L"Settings", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,  // class, caption, style
             WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
             {DesignClientWidth, DesignClientHeight},  // opening size
@@ -63,7 +63,7 @@ void TfrmSettings::createControls() {
     barBrush_ = win::UniqueBrush(::CreateSolidBrush(ButtonBarColor));
 }
 
-HWND TfrmSettings::centreOver(HWND owner) const { return owner ? owner : win::MainWindow(); }
+HWND TfrmSettings::centerOver(HWND owner) const { return owner ? owner : win::MainWindow(); }
 
 // The bar is painted below the buttons: a new size paints it afresh.
 void TfrmSettings::layoutControls() {
@@ -106,7 +106,7 @@ void TfrmSettings::paintButtonBar(HDC dc) {
     ::FillRect(dc, &bar, barBrush_.get());
 }
 
-void TfrmSettings::onCommand(int id, int notification) {
+void TfrmSettings::onCommand(int id, int notification, HWND /*control*/) {
     switch (id) {
     case SettingsIds::Ok:
         SettingsDialogButtonsClickOk();
@@ -127,7 +127,7 @@ LRESULT TfrmSettings::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         paintButtonBar(reinterpret_cast<HDC>(wParam));
         return 1;
     case WM_CTLCOLORBTN: {
-        // The buttons stand on the bar; their corners show its colour.
+        // The buttons stand on the bar; their corners show its color.
         HWND control = reinterpret_cast<HWND>(lParam);
         const int id = ::GetDlgCtrlID(control);
         if (id == SettingsIds::Ok || id == SettingsIds::Cancel) return reinterpret_cast<LRESULT>(barBrush_.get());

@@ -15,13 +15,13 @@ inline constexpr const wchar_t* SettingsWindowClassName = L"Quorvane.Kestomar.Se
 
 class TfrmSettings : public win::Dialog {
 protected:
-    win::DialogFrame frame() const override;
+    win::Frame frame() const override;
     void createControls() override;
     void FormCreate() override;
     void FormActivate() override;
-    void onCommand(int id, int notification) override;
+    void onCommand(int id, int notification, HWND control) override;
     void layoutControls() override;
-    HWND centreOver(HWND owner) const override;
+    HWND centerOver(HWND owner) const override;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

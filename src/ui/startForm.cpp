@@ -128,7 +128,7 @@ TfrmStart::TfrmStart() {
     TargetDrive_.onDriveChange = [this] { TargetDriveDriveChange(); };
 }
 
-win::DialogFrame TfrmStart::frame() const {
+win::Frame TfrmStart::frame() const {
     return {StartWindowClassName, L"Copy Source Directories", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,  // class, caption, style
             WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT,
             {DesignClientWidth, DesignClientHeight}};
@@ -260,7 +260,7 @@ void TfrmStart::CopyDialogButtonsClickOk() {
     win::settings::WriteCloseTeraCopy(::SendMessageW(checkCloseTeraCopy_, BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 
-void TfrmStart::onCommand(int id, int notification) {
+void TfrmStart::onCommand(int id, int notification, HWND /*control*/) {
     switch (id) {
     case StartIds::Copy:
         // Enter reaches here even while the button is disabled.

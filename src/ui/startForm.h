@@ -60,12 +60,12 @@ public:
     std::wstring ProjectPath;
 
 protected:
-    win::DialogFrame frame() const override;
+    win::Frame frame() const override;
     void createControls() override;
     void onDpiChanged(int dpi) override;
     void FormCreate() override;
     void FormActivate() override;
-    void onCommand(int id, int notification) override;
+    void onCommand(int id, int notification, HWND control) override;
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -18,11 +18,11 @@ void SetFontOnChildren(HWND window, HFONT font) {
         ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), redraw);
 }
 
-LRESULT ControlColours(WPARAM dc, int textColour, int backgroundColour) {
+LRESULT ControlColors(WPARAM dc, int textColor, int backgroundColor) {
     HDC context = reinterpret_cast<HDC>(dc);
-    ::SetTextColor(context, ::GetSysColor(textColour));
-    ::SetBkColor(context, ::GetSysColor(backgroundColour));
-    return reinterpret_cast<LRESULT>(::GetSysColorBrush(backgroundColour));
+    ::SetTextColor(context, ::GetSysColor(textColor));
+    ::SetBkColor(context, ::GetSysColor(backgroundColor));
+    return reinterpret_cast<LRESULT>(::GetSysColorBrush(backgroundColor));
 }
 
 }  // namespace win

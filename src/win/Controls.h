@@ -14,8 +14,8 @@ std::wstring WindowText(HWND control);
 // its controls. The window keeps owning the font.
 void SetFontOnChildren(HWND window, HFONT font);
 
-// The answer to WM_CTLCOLOR* for a control drawn in two system colours (COLOR_*
+// The answer to WM_CTLCOLOR* for a control drawn in two system colors (COLOR_*
 // indexes): sets them on its DC and returns the background's brush.
-LRESULT ControlColours(WPARAM dc, int textColour, int backgroundColour);
+LRESULT ControlColors(WPARAM dc, int textColor, int backgroundColor);
 
 }  // namespace win

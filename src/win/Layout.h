@@ -33,7 +33,7 @@ struct DesignRect {
 };
 
 // The button bar along a dialog's bottom edge: push buttons of one height,
-// centred in the bar, standing right-aligned with the same spacing between
+// centered in the bar, standing right-aligned with the same spacing between
 // them and from the window's edge.
 inline constexpr int ButtonBarHeight = 36;
 inline constexpr int ButtonBarSpacing = 8;
@@ -101,7 +101,7 @@ SIZE OuterSize(DesignSize size, DWORD style, DWORD exStyle, bool menu, int dpi);
 // WM_GETMINMAXINFO: the window is never made smaller than this outer size.
 void KeepMinimumSize(LPARAM minMaxInfo, SIZE outer);
 
-// Centres a top-level window over another (or over the screen), then moves it
+// Centers a top-level window over another (or over the screen), then moves it
 // right or down as needed so that its top-left corner lies in the work area
 // of that window's monitor.
 void CenterOver(HWND window, HWND over);

@@ -1,5 +1,5 @@
 #pragma once
-// The application's message boxes. Each is centred over a window of the
+// The application's message boxes. Each is centered over a window of the
 // program and kept with its top-left corner inside that window's monitor work
 // area.
 
@@ -10,7 +10,7 @@
 
 namespace win {
 
-// The window message boxes are placed over; null centres them on the screen.
+// The window message boxes are placed over; null centers them on the screen.
 void SetMainWindow(HWND mainWindow);
 HWND MainWindow();
 
@@ -24,7 +24,7 @@ bool ConfirmYesNo(const std::wstring& title, const std::wstring& message);
 // Any box, placed over the main window, owned by the active window of the program.
 int ShowPlacedMessageBox(const std::wstring& text, const std::wstring& caption, UINT type);
 
-// Any box, centred over `over` (the screen when null), owned by the active window.
+// Any box, centered over `over` (the screen when null), owned by the active window.
 int ShowMessageBoxOver(HWND over, const std::wstring& text, const std::wstring& caption, UINT type);
 
 // A Yes/No box on Windows ignores Esc and has its close box disabled. The

@@ -46,6 +46,7 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring root = (folder / L"root").wstring();
 
     ui::TfrmMain window({});
+    window.start();
     const bench::BaselineList baseline;
     HWND list = baseline.handle();
     struct Scenario {

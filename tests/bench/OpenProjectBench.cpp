@@ -77,6 +77,7 @@ int wmain(int argc, wchar_t** argv) {
     std::filesystem::create_directories(folder);
 
     ui::TfrmMain window({});
+    window.start();
     const bench::BaselineList baseline;
     HWND list = baseline.handle();
     for (std::size_t entries : {1000u, 10000u, 50000u}) {

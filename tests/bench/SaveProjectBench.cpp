@@ -88,6 +88,7 @@ int wmain() {
     bench::WindowingSession windowing;
     const bench::KeptSettings keptSettings = bench::KeepProjectSettings();
     ui::TfrmMain window({});
+    window.start();
     const std::wstring folder = benchFolder();
     win::AtomicFileAccess files;
     win::AnsiCodePage codePage;

@@ -48,6 +48,7 @@ bool slowLookup(const std::wstring& path) {
 double openWindow(const std::wstring& project, ui::SourceFolderPresence::FolderExists lookup) {
     const auto start = bench::Clock::now();
     auto window = std::make_unique<ui::TfrmMain>(std::vector<std::wstring>{project}, std::move(lookup));
+    window->start();
     window->show(SW_SHOWNORMAL);
     MSG msg;
     while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);

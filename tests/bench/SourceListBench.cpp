@@ -88,6 +88,7 @@ int wmain() {
     // Each open puts the project among the shell's Recent items.
     const testshared::RecentItemsCleanup recentItems;
     ui::TfrmMain window({});
+    window.start();
     window.show(SW_SHOWNORMAL);
     HWND list = ::GetDlgItem(window.hwnd(), ui::MainIds::SourceList);
     HWND edit = ::GetDlgItem(window.hwnd(), ui::MainIds::RootPath);

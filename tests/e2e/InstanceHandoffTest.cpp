@@ -228,7 +228,7 @@ TEST_F(InstanceHandoff, ARefusedHandoffIsReportedBySecondProcessWhichStillEndsWi
     EXPECT_EQ(box.caption, L"Information");
     EXPECT_EQ(box.text, L"Unable to activate existing application instance");
     EXPECT_EQ(box.buttonIds(), std::vector<int>{IDOK});
-    // Centred on the screen: no window of that process exists to centre on.
+    // Centered on the screen: no window of that process exists to center on.
     RECT rect{};
     ::GetWindowRect(box.hwnd, &rect);
     const int screenWidth = ::GetSystemMetrics(SM_CXSCREEN), screenHeight = ::GetSystemMetrics(SM_CYSCREEN);

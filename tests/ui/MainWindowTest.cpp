@@ -194,7 +194,7 @@ TEST_F(MainWindowTest, MessageBoxesStayInsideTheWorkAreaOverTheMainWindow) {
     MONITORINFO info{sizeof(info)};
     ::GetMonitorInfoW(monitor, &info);
 
-    // Mostly off the top-left corner: a box centred over it would start outside the work area.
+    // Mostly off the top-left corner: a box centered over it would start outside the work area.
     ::SetWindowPos(window->hwnd(), nullptr, info.rcWork.left - 500, info.rcWork.top - 400, 640, 480, SWP_NOZORDER);
     RECT box{};
     std::atomic<bool> boxShown{false};
@@ -211,7 +211,7 @@ TEST_F(MainWindowTest, MessageBoxesStayInsideTheWorkAreaOverTheMainWindow) {
     EXPECT_GE(box.left, info.rcWork.left);
     EXPECT_GE(box.top, info.rcWork.top);
 
-    // In the open: centred over the window.
+    // In the open: centered over the window.
     ::SetWindowPos(window->hwnd(), nullptr, info.rcWork.left + 100, info.rcWork.top + 80, 640, 480, SWP_NOZORDER);
     bool yesIsDefault = false;
     boxShown = false;
@@ -227,10 +227,10 @@ TEST_F(MainWindowTest, MessageBoxesStayInsideTheWorkAreaOverTheMainWindow) {
     HandlePosted();
     dialogs.waitForAnswers();
     ASSERT_TRUE(boxShown) << "no save question";
-    const int centreX = (box.left + box.right) / 2;
-    const int centreY = (box.top + box.bottom) / 2;
-    EXPECT_NEAR(centreX, info.rcWork.left + 100 + 320, 2);
-    EXPECT_NEAR(centreY, info.rcWork.top + 80 + 240, 2);
+    const int centerX = (box.left + box.right) / 2;
+    const int centerY = (box.top + box.bottom) / 2;
+    EXPECT_NEAR(centerX, info.rcWork.left + 100 + 320, 2);
+    EXPECT_NEAR(centerY, info.rcWork.top + 80 + 240, 2);
     EXPECT_TRUE(yesIsDefault);
     EXPECT_TRUE(session().ProjectModified) << "No keeps the edits unsaved";
 }

@@ -341,7 +341,7 @@ TEST_F(SettingsTest, AWronglyTypedValueIsReportedAndTheDialogStaysOpenWithAnEmpt
     EXPECT_EQ(readStored(), storedText(L""));
 }
 
-TEST_F(SettingsTest, TheDialogIsCentredOverTheMainWindowAndTheBoxStretches) {
+TEST_F(SettingsTest, TheDialogIsCenteredOverTheMainWindowAndTheBoxStretches) {
     open();
     const int dpi = win::DpiOf(window->hwnd());
     RECT main{};

@@ -111,7 +111,7 @@ protected:
     }
     static std::string narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-    // Whether the entry at a position is drawn grey, as the list draws it now.
+    // Whether the entry at a position is drawn gray, as the list draws it now.
     bool dimmed(int position) {
         HWND list = control(SourceList);
         RECT item{};
@@ -156,7 +156,7 @@ protected:
         }
         return shown;
     }
-    // Every entry in sight is drawn as its folder is: grey when missing.
+    // Every entry in sight is drawn as its folder is: gray when missing.
     bool drawnAsOnDisk() {
         for (int position : visiblePositions()) {
             wchar_t name[64] = {};

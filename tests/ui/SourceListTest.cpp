@@ -449,8 +449,8 @@ TEST_F(SourceListTest, FoldersMissingUnderTheRootAreDrawnDimmedAndNothingElseCha
     open({projects.write(L"dimmed.vlpj", "[Root]\r\nRootDirectory=" + rootBytes +
                                              "\r\n[Source]\r\ns0=Here\r\ns1=Gone\r\ns2=Later\r\n")});
     HWND list = control(SourceList);
-    // Dimmed: grey text and nothing darker; present: the window text colour.
-    // Read without a selection, whose own colours would hide the text's.
+    // Dimmed: gray text and nothing darker; present: the window text color.
+    // Read without a selection, whose own colors would hide the text's.
     auto dimmedEntries = [&] {
         std::vector<bool> dimmed;
         for (int i = 0; i < 3; ++i) dimmed.push_back(darkestPixel(list, i) > 80);

@@ -179,6 +179,7 @@ protected:
             win::ReadRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ExecutablePath", L"\x01") == L"\x01")
             win::WriteRegString(HKEY_CURRENT_USER, win::SettingsKey, L"ExecutablePath", plantedToolPath());
         window = std::make_unique<ui::TfrmMain>(std::move(arguments), folderExists);
+        window->start();
         if (show) {
             window->show(SW_SHOWNORMAL);
             HandlePosted();
