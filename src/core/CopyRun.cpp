@@ -2,20 +2,12 @@
 
 #include <optional>
 
+#include "core/FolderPaths.h"
 #include "core/ListFileText.h"
 #include "core/PreflightReport.h"
 
 namespace core {
 namespace {
-
-void CheckPathCharacters(std::wstring_view text) {
-    for (wchar_t c : text)
-        if (IsForbiddenPathChar(c)) throw InvalidPathError(text);
-}
-
-bool IsAbsoluteName(std::wstring_view name) {
-    return (name.size() >= 2 && name[1] == L':') || name.front() == L'\\' || name.front() == L'/';
-}
 
 // One item of the copy tool's command line from a stored setting.
 std::wstring AsOneItem(std::wstring_view text) {
@@ -28,28 +20,8 @@ bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' &&
 
 }  // namespace
 
-InvalidPathError::InvalidPathError(std::wstring_view offending)
-    : Error(L"Invalid characters in path\n[" + std::wstring(offending) + L"]") {}
-
 InvalidCopyOptionError::InvalidCopyOptionError(std::wstring_view offending)
     : Error(L"Invalid characters in copy option\n[" + std::wstring(offending) + L"]") {}
-
-bool IsForbiddenPathChar(wchar_t c) noexcept {
-    return c < 32 || c == L'"' || c == L'<' || c == L'>' || c == L'|';
-}
-
-std::wstring JoinSourcePath(std::wstring_view root, std::wstring_view name) {
-    if (root.empty()) return std::wstring(name);
-    if (name.empty()) return std::wstring(root);
-    CheckPathCharacters(root);
-    CheckPathCharacters(name);
-    if (IsAbsoluteName(name)) return std::wstring(name);
-    const wchar_t last = root.back();
-    std::wstring joined(root);
-    if (last != L'\\' && last != L'/' && last != L':') joined += L'\\';
-    joined += name;
-    return joined;
-}
 
 std::wstring DriveRootOf(std::wstring_view storedDrive) {
     if (storedDrive.empty()) return {};

@@ -13,6 +13,7 @@
 
 #include "core/Error.h"
 #include "core/ExecutableSetting.h"
+#include "core/FolderPaths.h"
 #include "core/Preflight.h"
 #include "core/TextEncoding.h"
 
@@ -22,27 +23,12 @@ namespace core {
 inline constexpr const wchar_t* DefaultOperation = L"Copy";
 inline constexpr const wchar_t* DefaultProcessing = L"/OverwriteOlder";
 
-// A root or source name with a character no path may hold.
-class InvalidPathError : public Error {
-public:
-    explicit InvalidPathError(std::wstring_view offending);
-};
-
 // A stored operation or existing-file switch that no command line can carry
 // to the copy tool as one item.
 class InvalidCopyOptionError : public Error {
 public:
     explicit InvalidCopyOptionError(std::wstring_view offending);
 };
-
-// Control characters, the double quote, "<", ">" and "|". The wildcards "*"
-// and "?" are left to the copy tool.
-bool IsForbiddenPathChar(wchar_t c) noexcept;
-
-// Joins the root and a source name. An empty root gives the name and an empty
-// name the root, both unchecked; otherwise both are checked (root first) and
-// an absolute name ("X:...", "\..." or "/...") is taken as it stands.
-std::wstring JoinSourcePath(std::wstring_view root, std::wstring_view name);
 
 // "X:\" from the first character of the stored drive; empty for an empty value.
 std::wstring DriveRootOf(std::wstring_view storedDrive);

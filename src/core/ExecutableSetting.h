@@ -1,6 +1,7 @@
 #pragma once
 // When a stored path of the copy tool is good enough to keep, and when the
-// settings dialog has to ask for it instead.
+// settings dialog has to ask for it instead. Which characters the path may
+// hold is a path rule: HasValidPathCharacters in core/FolderPaths.h.
 
 #include <string_view>
 
@@ -9,11 +10,6 @@ namespace core {
 // Where the copy tool's installer puts it. Deliberately not derived from the
 // system's Program Files folder: this is the one place the tool is looked for.
 inline constexpr const wchar_t* DefaultExecutablePath = L"C:\\Program Files\\TeraCopy\\TeraCopy.exe";
-
-// Every character after an optional extended-length prefix (\\?\ or
-// \\?\UNC\) is outside U+0000..U+001F and none of " < > | ? *. Wildcards count
-// as invalid: a pattern never names one file.
-bool HasValidPathCharacters(std::wstring_view path) noexcept;
 
 // What the file system says about one path. A link is described by itself
 // (exists, directory) and by what it points at (target...).

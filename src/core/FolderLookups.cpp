@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "core/CopyRun.h"
+#include "core/FolderPaths.h"
 
 namespace core {
 namespace {
@@ -20,16 +20,6 @@ enum class RootState {
     Present,
     Missing
 };
-
-// The folder's path as the copy run would look for it; none for a name or a
-// root with characters no path may hold (the run would not find it either).
-std::optional<std::wstring> PathUnder(const std::wstring& root, const std::wstring& name) {
-    try {
-        return JoinSourcePath(root, name);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 }  // namespace
 
@@ -171,7 +161,7 @@ void FolderLookups::work(const std::shared_ptr<Shared>& shared) {
             // them, except a name that is a whole path of its own.
             std::vector<std::wstring> ownPaths;
             for (std::wstring& name : s.questions) {
-                if (const auto path = PathUnder(s.root, name); path && *path == name) ownPaths.push_back(std::move(name));
+                if (IsAbsoluteName(name)) ownPaths.push_back(std::move(name));
                 else s.answer(s.root, std::move(name), true);
             }
             if (ownPaths.size() < s.questions.size()) s.tellReady();
@@ -181,7 +171,9 @@ void FolderLookups::work(const std::shared_ptr<Shared>& shared) {
         std::wstring name = std::move(s.questions.back());
         s.questions.pop_back();
         std::wstring root = s.root;
-        const auto path = PathUnder(root, name);
+        // The folder's path as the copy run would look for it; with characters
+        // no path may hold the run would not find it either.
+        const auto path = SourcePathIfValid(root, name);
         if (!path) {
             s.answer(std::move(root), std::move(name), true);
             s.tellReady();

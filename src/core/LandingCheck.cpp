@@ -2,39 +2,23 @@
 
 #include <unordered_map>
 
+#include "core/FolderPaths.h"
 #include "core/TextCase.h"
 
 namespace core {
 namespace {
 
 // Names on the drive are looked up as the file system does: letter case ignored.
-void AppendFolded(std::wstring& key, std::wstring_view part) {
-    for (const wchar_t c : part) key += FoldCase(c);
-}
-
 std::wstring RelativeKey(std::wstring_view folder, std::wstring_view name) {
-    std::wstring key;
-    key.reserve(folder.size() + name.size() + 1);
-    AppendFolded(key, folder);
-    if (!folder.empty()) key += L'\\';
-    AppendFolded(key, name);
+    std::wstring key = JoinPath({folder, name});
+    for (wchar_t& c : key) c = FoldCase(c);
     return key;
-}
-
-std::wstring Joined(std::wstring_view base, std::wstring_view folder, std::wstring_view name) {
-    std::wstring path(base);
-    for (const std::wstring_view part : {folder, name}) {
-        if (part.empty()) continue;
-        if (!path.empty() && path.back() != L'\\' && path.back() != L'/') path += L'\\';
-        path += part;
-    }
-    return path;
 }
 
 // The path is made only for the few a report names.
 void AddPath(NamedPaths& paths, const std::wstring& base, std::wstring_view folder, std::wstring_view name) {
     if (paths.first.size() < NamedPathsPerWarning)
-        paths.add(Joined(base, folder, name));
+        paths.add(JoinPath({base, folder, name}));
     else
         ++paths.count;
 }
@@ -126,7 +110,7 @@ LandingResult CheckLanding(const std::vector<std::wstring>& folders, std::wstrin
     result.checked = true;
     result.mayDiffer = copy && SwitchMayLeaveOtherFiles(processing);
     for (const std::wstring& source : folders) {
-        const std::wstring target = Joined(driveRoot, {}, TargetFolderName(source));
+        const std::wstring target = TargetFolderPath(driveRoot, source);
         if (copy) {
             TargetFiles targetFiles;
             if (tree.folderExists(target)) tree.walk(target, targetFiles);

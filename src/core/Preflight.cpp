@@ -9,37 +9,11 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/FolderPaths.h"
 #include "core/TextCase.h"
 
 namespace core {
 namespace {
-
-bool EndsWithSeparator(std::wstring_view path) {
-    return !path.empty() && (path.back() == L'\\' || path.back() == L'/');
-}
-
-// base, then folder and name below it, each part after a backslash unless it
-// is empty; counted without building the path, which is done only for the
-// few paths a warning names.
-std::size_t JoinedLength(std::wstring_view base, std::wstring_view folder, std::wstring_view name) {
-    std::size_t length = base.size();
-    for (const std::wstring_view part : {folder, name}) {
-        if (part.empty()) continue;
-        if (length != 0 && !(length == base.size() && EndsWithSeparator(base))) ++length;
-        length += part.size();
-    }
-    return length;
-}
-
-std::wstring JoinedPath(std::wstring_view base, std::wstring_view folder, std::wstring_view name) {
-    std::wstring path(base);
-    for (const std::wstring_view part : {folder, name}) {
-        if (part.empty()) continue;
-        if (!path.empty() && !(path.size() == base.size() && EndsWithSeparator(base))) path += L'\\';
-        path += part;
-    }
-    return path;
-}
 
 // What a walk of the listed folders shares with the run that waits for it:
 // the figures so far, handed over each time the walk asks whether to go on,
@@ -61,7 +35,7 @@ public:
     // `listings`: how many times the folder is listed.
     void startFolder(const std::wstring& source, std::size_t listings) {
         source_ = source;
-        target_ = JoinedPath(driveRoot_, {}, TargetFolderName(source));
+        target_ = TargetFolderPath(driveRoot_, source);
         if (target_.size() >= ClassicFolderPathLimit) result_.longTargetFolders.add(target_);
         listings_ = listings;
         bytesBefore_ = result_.bytes;
@@ -86,13 +60,14 @@ public:
             const std::uint64_t cluster = SmallestCluster << step;
             result_.clusterRounded[step] += (size + cluster - 1) & ~(cluster - 1);
         }
-        if (size >= FatFileSizeLimit) result_.largeFiles.add(JoinedPath(source_, folder, name));
-        if (JoinedLength(target_, folder, name) >= ClassicPathLimit)
-            result_.longTargetPaths.add(JoinedPath(target_, folder, name));
+        // Paths are counted for every entry but built only for the few a warning names.
+        if (size >= FatFileSizeLimit) result_.largeFiles.add(JoinPath({source_, folder, name}));
+        if (JoinedLength({target_, folder, name}) >= ClassicPathLimit)
+            result_.longTargetPaths.add(JoinPath({target_, folder, name}));
     }
     void folder(std::wstring_view folder, std::wstring_view name) override {
-        if (JoinedLength(target_, folder, name) >= ClassicFolderPathLimit)
-            result_.longTargetFolders.add(JoinedPath(target_, folder, name));
+        if (JoinedLength({target_, folder, name}) >= ClassicFolderPathLimit)
+            result_.longTargetFolders.add(JoinPath({target_, folder, name}));
     }
     void unreadable(std::wstring_view) override { ++result_.unreadable; }
     // Once the run has gone on without the walk, the clock is not read
@@ -139,7 +114,7 @@ private:
 // A path as the file system compares it: letter case folded, either slash
 // the same, trailing separators ignored.
 std::wstring ComparablePath(std::wstring_view path) {
-    while (EndsWithSeparator(path)) path.remove_suffix(1);
+    while (!path.empty() && IsPathSeparator(path.back())) path.remove_suffix(1);
     std::wstring folded;
     folded.reserve(path.size());
     for (const wchar_t c : path) folded += c == L'/' ? L'\\' : FoldCase(c);
@@ -238,12 +213,6 @@ private:
 void NamedPaths::add(std::wstring path) {
     if (first.size() < NamedPathsPerWarning) first.push_back(std::move(path));
     ++count;
-}
-
-std::wstring_view TargetFolderName(std::wstring_view sourcePath) noexcept {
-    while (EndsWithSeparator(sourcePath)) sourcePath.remove_suffix(1);
-    const std::size_t slash = sourcePath.find_last_of(L"\\/:");
-    return slash == std::wstring_view::npos ? sourcePath : sourcePath.substr(slash + 1);
 }
 
 std::uint64_t SizeOnDrive(const ClusterRoundedSizes& rounded, std::uint64_t bytes,

@@ -139,9 +139,6 @@ struct TreeMeasure {
 std::uint64_t SizeOnDrive(const ClusterRoundedSizes& rounded, std::uint64_t bytes,
                           std::optional<std::uint64_t> clusterBytes) noexcept;
 
-// The folder a listed path is copied into on the target: its last component.
-std::wstring_view TargetFolderName(std::wstring_view sourcePath) noexcept;
-
 // Measures the folders written to the list file, as the copy tool will copy
 // each into `driveRoot`, until `bound` has passed; a folder listed again is
 // walked only the first time.

@@ -1,5 +1,6 @@
 #include "core/PreflightReport.h"
 
+#include "core/FolderPaths.h"
 #include "core/TextCase.h"
 
 namespace core {

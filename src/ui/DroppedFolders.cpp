@@ -1,7 +1,7 @@
 #include "ui/DroppedFolders.h"
 
 #include "core/FoldedNameSet.h"
-#include "core/SourceFolders.h"
+#include "core/FolderPaths.h"
 #include "win/FileSystem.h"
 #include "win/MessageBoxes.h"
 #include "win/ScopeExit.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/ExecutableSetting.h"
+#include "core/FolderPaths.h"
 #include "win/FileSystem.h"
 #include "win/Settings.h"
 

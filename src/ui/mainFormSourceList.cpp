@@ -3,6 +3,7 @@
 // Editing the main window's root and source list: typing, browsing, the
 // list's buttons and keys, and folders dropped from Explorer.
 
+#include "core/FolderPaths.h"
 #include "core/SourceFolders.h"
 #include "win/FileDialogs.h"
 #include "win/MessageBoxes.h"

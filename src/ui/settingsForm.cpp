@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "core/ExecutableSetting.h"
+#include "core/FolderPaths.h"
 #include "ui/ExecutableSettingCheck.h"
 #include "win/Controls.h"
 #include "win/FileDialogs.h"

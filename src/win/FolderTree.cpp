@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/FolderPaths.h"
 #include "win/FileSystem.h"
 #include "win/ScopeExit.h"
 #include "win/UniqueHandle.h"
@@ -42,13 +43,15 @@ std::wstring ExtendedLengthPath(const std::wstring& folder) {
 }
 
 void WindowsTreeMeasuring::walk(const std::wstring& folder, core::TreeVisitor& visitor) {
+    // Full or extended-length, unlike a name the user joined: a drive's ":"
+    // at its end names the drive itself, so only a backslash spares the one
+    // every listing's pattern needs after it.
     std::wstring base = ExtendedLengthPath(folder);
     if (!base.empty() && base.back() != L'\\') base += L'\\';
     // Folders still to list, below the walked one; the next one last. Each
     // folder is listed whole before any below it, and they are entered in
     // the order they were listed.
     std::vector<std::wstring> pending{std::wstring()};
-    std::wstring pattern;
     WIN32_FIND_DATAW found;
     bool walkedFolder = true;
     while (!pending.empty()) {
@@ -57,9 +60,7 @@ void WindowsTreeMeasuring::walk(const std::wstring& folder, core::TreeVisitor& v
         if (!walkedFolder && !visitor.goOn()) return;
         walkedFolder = false;
 
-        pattern.assign(base);
-        if (!relative.empty()) pattern.append(relative).append(1, L'\\');
-        pattern += L'*';
+        const std::wstring pattern = core::JoinPath({base, relative, L"*"});
         UniqueFindHandle listing(::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
                                                     nullptr, FIND_FIRST_EX_LARGE_FETCH));
         if (!listing) {
@@ -78,10 +79,7 @@ void WindowsTreeMeasuring::walk(const std::wstring& folder, core::TreeVisitor& v
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
                 visitor.folder(relative, name);
                 if (LeadsElsewhere(found)) continue;
-                std::wstring below = relative;
-                if (!below.empty()) below += L'\\';
-                below += name;
-                pending.push_back(std::move(below));
+                pending.push_back(core::JoinPath({relative, name}));
             } else {
                 visitor.file(relative, name, SizeOf(found));
             }

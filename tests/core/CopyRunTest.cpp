@@ -19,65 +19,6 @@
 namespace core {
 namespace {
 
-TEST(JoinSourcePath, FollowsTheJoinRules) {
-    struct Case {
-        const wchar_t* root;
-        const wchar_t* name;
-        const wchar_t* joined;
-    };
-    const Case cases[] = {
-        {L"", L"Photos", L"Photos"},
-        {L"", L"a|b", L"a|b"},  // an empty root: the name unchecked
-        {L"C:\\Data", L"", L"C:\\Data"},
-        {L"C:\\Da|ta", L"", L"C:\\Da|ta"},  // an empty name: the root unchecked
-        {L"C:\\Data", L"Photos", L"C:\\Data\\Photos"},
-        {L"C:\\Data\\", L"Photos", L"C:\\Data\\Photos"},
-        {L"C:\\Data/", L"Photos", L"C:\\Data/Photos"},
-        {L"C:", L"Photos", L"C:Photos"},
-        {L"\\\\server\\share", L"x", L"\\\\server\\share\\x"},
-        {L"C:\\Data", L"D:\\Other", L"D:\\Other"},
-        {L"C:\\Data", L"\\Rooted", L"\\Rooted"},
-        {L"C:\\Data", L"/Rooted", L"/Rooted"},
-        {L"C:\\Data", L"x:", L"x:"},
-        {L"C:\\Data", L"Ph*to?", L"C:\\Data\\Ph*to?"},
-        {L"C:\\Data", L"Two words", L"C:\\Data\\Two words"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(JoinSourcePath(c.root, c.name), c.joined)
-            << ::testing::PrintToString(std::wstring(c.root) + L" + " + c.name);
-    }
-}
-
-TEST(JoinSourcePath, RefusesForbiddenCharactersNamingTheRootFirst) {
-    struct Case {
-        std::wstring root;
-        std::wstring name;
-        std::wstring message;
-    };
-    const Case cases[] = {
-        {L"C:\\Data", L"a|b", L"Invalid characters in path\n[a|b]"},
-        {L"C:\\Data", L"a\"b", L"Invalid characters in path\n[a\"b]"},
-        {L"C:\\Data", L"<x>", L"Invalid characters in path\n[<x>]"},
-        {L"C:\\Data", std::wstring(L"tab\there"), L"Invalid characters in path\n[tab\there]"},
-        {L"C:\\Data", std::wstring(L"nul\0x", 5), std::wstring(L"Invalid characters in path\n[nul\0x]", 34)},
-        {L"C:\\Da>ta", L"a|b", L"Invalid characters in path\n[C:\\Da>ta]"},
-        {L"C:\\Da\x1Fta", L"ok", L"Invalid characters in path\n[C:\\Da\x1Fta]"},
-        {L"C:\\Da|ta", L"D:\\absolute", L"Invalid characters in path\n[C:\\Da|ta]"},
-    };
-    for (const Case& c : cases) {
-        try {
-            JoinSourcePath(c.root, c.name);
-            ADD_FAILURE() << "accepted " << ::testing::PrintToString(c.root + L" + " + c.name);
-        } catch (const InvalidPathError& error) {
-            EXPECT_EQ(error.message(), c.message);
-        }
-    }
-    EXPECT_FALSE(IsForbiddenPathChar(L' '));
-    EXPECT_FALSE(IsForbiddenPathChar(L'*'));
-    EXPECT_FALSE(IsForbiddenPathChar(L'?'));
-    EXPECT_TRUE(IsForbiddenPathChar(L'\x1F'));
-}
-
 TEST(CopyToolParameters, AreFiveItemsAsStored) {
     struct Case {
         const wchar_t* operation;

@@ -93,6 +93,13 @@ TEST(LandingCheck, CopyNamesTheFirstFewPathsOfEachProblem) {
                   L"1 file differs in size: E:\\Docs\\f1.txt"}));
 }
 
+TEST(LandingCheck, NamesAFileBelowAListedDriveAsTheJoinSpellsIt) {
+    MemoryTree tree;
+    tree.add(L"D:", {{L"f.txt", 1}, {L"sub\\g.txt", 2}});
+    const LandingResult result = CheckLanding({L"D:"}, L"E:\\", L"Copy", L"/OverwriteAll", tree);
+    EXPECT_EQ(result.missing.first, (std::vector<std::wstring>{L"D:f.txt", L"D:sub\\g.txt"}));
+}
+
 TEST(LandingCheck, CopyWithNoFolderOnTheDriveMissesEveryFileAndTwoFoldersShareOne) {
     MemoryTree tree;
     tree.add(L"C:\\2023\\Family", {{L"x.jpg", 1}});

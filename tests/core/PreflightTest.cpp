@@ -71,6 +71,16 @@ TEST(MeasureFolders, NamesTheFirstThreeLargeFilesByTheirSourcePathAndCountsAll) 
               (std::vector<std::wstring>{L"C:\\Videos\\a.mkv", L"C:\\Videos\\sub\\b.mkv", L"C:\\Videos\\sub\\c.mkv"}));
 }
 
+// A listed drive with no folder ("D:", its current one) is joined as the run
+// joins a root of a letter and a colon: the name straight after it.
+TEST(MeasureFolders, NamesAFileBelowAListedDriveAsTheJoinSpellsIt) {
+    FakeTree tree;
+    tree.trees[L"D:"] = {{L"", L"big.mkv", FatFileSizeLimit}, {L"sub", L"deep.mkv", FatFileSizeLimit}};
+    const SteppingClock clock(std::chrono::milliseconds(0));
+    const TreeMeasure measure = MeasureFolders({L"D:"}, L"E:\\", tree, clock, std::chrono::seconds(5));
+    EXPECT_EQ(measure.largeFiles.first, (std::vector<std::wstring>{L"D:big.mkv", L"D:sub\\deep.mkv"}));
+}
+
 // The target path is the drive root, the listed folder's own name and the
 // path below it: 259 characters pass, 260 do not.
 TEST(MeasureFolders, CountsTargetPathsOfTheClassicLimitOrMore) {
@@ -227,15 +237,6 @@ TEST(MeasurePreflight, AWalkStuckInOneCallIsLeftBehindAtTheBound) {
     EXPECT_EQ(figures.measure.bytes, 7u);
     EXPECT_GE(took, 300ms);
     EXPECT_LT(took, 2s) << "the run waited for the stuck call";
-}
-
-TEST(TargetFolderName, IsTheLastComponentAsTheCopyToolNamesIt) {
-    EXPECT_EQ(TargetFolderName(L"C:\\Data\\Photos"), L"Photos");
-    EXPECT_EQ(TargetFolderName(L"C:\\Data\\Photos\\\\"), L"Photos");
-    EXPECT_EQ(TargetFolderName(L"C:/Data/Photos"), L"Photos");
-    EXPECT_EQ(TargetFolderName(L"C:Photos"), L"Photos");
-    EXPECT_EQ(TargetFolderName(L"Relative"), L"Relative");
-    EXPECT_EQ(TargetFolderName(L"C:\\"), L"");
 }
 
 }  // namespace

@@ -5,38 +5,6 @@
 namespace core {
 namespace {
 
-TEST(LastPathComponent, KeepsOnlyTheNameAfterTheLastBackslash) {
-    EXPECT_EQ(LastPathComponent(L"C:\\Data\\Photos"), L"Photos");
-    EXPECT_EQ(LastPathComponent(L"\\\\server\\share\\Deep\\x y"), L"x y");
-    EXPECT_EQ(LastPathComponent(L"D:\\Other"), L"Other");
-    EXPECT_EQ(LastPathComponent(L"E:\\"), L"");
-    EXPECT_EQ(LastPathComponent(L"plain"), L"plain");
-}
-
-TEST(ParentMatchesRoot, ComparesExactlyWithOneBackslashAppended) {
-    struct Case {
-        const wchar_t* item;
-        const wchar_t* root;
-        bool matches;
-    };
-    const Case cases[] = {
-        {L"C:\\Data\\x", L"C:\\Data", true},
-        {L"C:\\Data\\x", L"C:\\Data\\", true},  // no second backslash appended
-        {L"C:\\Data\\x", L"C:\\data", false},   // letter case counts
-        {L"C:\\Data\\x", L"C:\\Data\\\\", false},
-        {L"C:\\Data\\Sub\\x", L"C:\\Data", false},
-        {L"C:\\Database\\x", L"C:\\Data", false},
-        {L"C:\\Data\\x", L"C:\\Data ", false},  // a blank is part of the root
-        {L"E:\\x", L"E:", true},
-        {L"E:\\x", L"E:\\", true},
-        {L"x", L"C:\\Data", false},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ParentMatchesRoot(c.item, c.root), c.matches)
-            << ::testing::PrintToString(std::wstring(c.item)) << " under " << ::testing::PrintToString(std::wstring(c.root));
-    }
-}
-
 TEST(ContainsIgnoringCase, FindsNamesThatDifferOnlyInCase) {
     const std::vector<std::wstring> names{L"photos", L"\u00C9t\u00E9"};
     EXPECT_TRUE(ContainsIgnoringCase(names, L"Photos"));
