@@ -36,10 +36,9 @@ std::int64_t SecondsNow() noexcept {
 }
 
 void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable, HWND window, UINT message) {
-    // Everything the thread uses is its own. No thread to be had: the copy
-    // goes on unfollowed, and its record keeps saying its end was not seen.
-    (void)core::StartDetached([job = std::move(job), process = std::move(process), executable = std::move(executable),
-                               window, message]() mutable {
+    // Everything the thread uses is its own.
+    auto follow = [job = std::move(job), process = std::move(process), executable = std::move(executable), window,
+                   message]() mutable {
         try {
             const auto started = std::chrono::steady_clock::now();
             const win::ProgramEnd end = win::WaitForProgramToEnd(std::move(process), executable);
@@ -56,12 +55,14 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
         } catch (...) {
             // Nothing to tell anyone: the record keeps saying the end was not seen.
         }
-    }, core::IfNoThread::GoWithout);
+    };
+    // No thread to be had: the copy goes on unfollowed, and its record keeps
+    // saying its end was not seen.
+    (void)core::StartDetached(std::move(follow), core::IfNoThread::GoWithout);
 }
 
 void CheckLandingByHand(CopyJob job, HWND window, UINT message) {
-    // No thread to be had: the user asked and waits for the answer anyway.
-    (void)core::StartDetached([job = std::move(job), window, message]() mutable {
+    auto check = [job = std::move(job), window, message]() mutable {
         try {
             const std::wstring letter = win::LocateDrive(job.record.drive);
             if (!letter.empty()) job.driveRoot = letter + L":\\";
@@ -72,7 +73,9 @@ void CheckLandingByHand(CopyJob job, HWND window, UINT message) {
             Post(window, message, std::move(followed));
         } catch (...) {
         }
-    }, core::IfNoThread::RunHere);
+    };
+    // No thread to be had: the user asked and waits for the answer anyway.
+    (void)core::StartDetached(std::move(check), core::IfNoThread::RunHere);
 }
 
 std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot) {
