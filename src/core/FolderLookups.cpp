@@ -4,11 +4,10 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
+#include "core/DetachedWork.h"
 #include "core/FolderPaths.h"
 
 namespace core {
@@ -130,14 +129,10 @@ void FolderLookups::addWorkerIfNeeded() {
     // A worker woken but not yet running still counts as idle: more questions
     // than idle workers is what asks for another.
     if (shared.questions.size() <= shared.idle || shared.workers >= shared.maxWorkers) return;
-    try {
-        std::thread(&FolderLookups::work, shared_).detach();
-        ++shared.workers;
-    } catch (const std::system_error&) {
-        // No thread to be had: the entries stay drawn as present, which is
-        // what they are until known otherwise; a worker that exists takes
-        // the question up.
-    }
+    // No thread to be had: the entries stay drawn as present, which is what
+    // they are until known otherwise; a worker that exists takes the
+    // question up.
+    if (StartDetached([state = shared_] { work(state); }, IfNoThread::GoWithout)) ++shared.workers;
 }
 
 void FolderLookups::work(const std::shared_ptr<Shared>& shared) {

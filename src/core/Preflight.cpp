@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <future>
 #include <memory>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
+#include "core/DetachedWork.h"
 #include "core/FolderPaths.h"
 #include "core/TextCase.h"
 
@@ -163,49 +163,35 @@ void Walk(const std::vector<DistinctFolder>& folders, const TreeWalk& walk, Meas
 }
 
 // The target drive's answer, asked on a thread of its own. That thread is
-// never joined: it shares the answer with the run and keeps it alive until
-// the drive answers, however long after the run that is.
+// never joined: it holds the promise, and the drive's answer is dropped with
+// it when nobody waits any more, however long after the run that comes.
 class VolumeAnswer {
 public:
-    explicit VolumeAnswer(VolumeQuery query) : state_(std::make_shared<State>(std::move(query))) {
-        try {
-            std::thread([state = state_] { state->answer(); }).detach();
-        } catch (const std::system_error&) {
-            // No thread to be had: asked here, as long as the drive takes.
-            state_->answer();
-        }
+    explicit VolumeAnswer(VolumeQuery query) {
+        std::promise<VolumeSpace> promise;
+        answer_ = promise.get_future();
+        // No thread to be had: asked here, as long as the drive takes.
+        (void)StartDetached(
+            [query = std::move(query), promise = std::move(promise)]() mutable {
+                VolumeSpace found;
+                try {
+                    found = query();
+                } catch (...) {
+                    // A drive that cannot say is reported as unknown.
+                }
+                promise.set_value(std::move(found));
+            },
+            IfNoThread::RunHere);
     }
 
-    // The answer if it comes within `wait`, else an unknown drive.
+    // The answer if it comes within `wait`, else an unknown drive; asked once.
     VolumeSpace waitFor(std::chrono::milliseconds wait) {
-        std::unique_lock lock(state_->mutex);
-        state_->answered.wait_for(lock, wait, [this] { return state_->space.has_value(); });
-        return state_->space.value_or(VolumeSpace{});
+        if (answer_.wait_for(wait) != std::future_status::ready) return {};
+        return answer_.get();
     }
 
 private:
-    struct State {
-        explicit State(VolumeQuery ask) : query(std::move(ask)) {}
-
-        void answer() {
-            VolumeSpace found;
-            try {
-                found = query();
-            } catch (...) {
-                // A drive that cannot say is reported as unknown.
-            }
-            std::lock_guard lock(mutex);
-            space = std::move(found);
-            answered.notify_all();
-        }
-
-        const VolumeQuery query;
-        std::mutex mutex;
-        std::condition_variable answered;
-        std::optional<VolumeSpace> space;
-    };
-
-    std::shared_ptr<State> state_;
+    std::future<VolumeSpace> answer_;
 };
 
 }  // namespace
@@ -258,12 +244,8 @@ PreflightFigures MeasurePreflight(const std::vector<std::wstring>& folders, std:
             progress->ended.notify_all();
         }
     };
-    try {
-        std::thread(walkAll).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: walked here, as long as it takes.
-        walkAll();
-    }
+    // No thread to be had: walked here, as long as it takes.
+    (void)StartDetached(walkAll, IfNoThread::RunHere);
 
     PreflightFigures figures;
     {

@@ -1,8 +1,8 @@
 #include "ui/CopyFollower.h"
 
 #include <chrono>
-#include <thread>
 
+#include "core/DetachedWork.h"
 #include "core/TextCase.h"
 #include "win/CopyRecords.h"
 #include "win/Drives.h"
@@ -36,9 +36,9 @@ std::int64_t SecondsNow() noexcept {
 }
 
 void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable, HWND window, UINT message) {
-    // Detached by design: everything it uses is its own.
-    std::thread([job = std::move(job), process = std::move(process), executable = std::move(executable), window,
-                 message]() mutable {
+    // Everything the thread uses is its own.
+    auto follow = [job = std::move(job), process = std::move(process), executable = std::move(executable), window,
+                   message]() mutable {
         try {
             const auto started = std::chrono::steady_clock::now();
             const win::ProgramEnd end = win::WaitForProgramToEnd(std::move(process), executable);
@@ -55,11 +55,14 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
         } catch (...) {
             // Nothing to tell anyone: the record keeps saying the end was not seen.
         }
-    }).detach();
+    };
+    // No thread to be had: the copy goes on unfollowed, and its record keeps
+    // saying its end was not seen.
+    (void)core::StartDetached(std::move(follow), core::IfNoThread::GoWithout);
 }
 
 void CheckLandingByHand(CopyJob job, HWND window, UINT message) {
-    std::thread([job = std::move(job), window, message]() mutable {
+    auto check = [job = std::move(job), window, message]() mutable {
         try {
             const std::wstring letter = win::LocateDrive(job.record.drive);
             if (!letter.empty()) job.driveRoot = letter + L":\\";
@@ -70,7 +73,9 @@ void CheckLandingByHand(CopyJob job, HWND window, UINT message) {
             Post(window, message, std::move(followed));
         } catch (...) {
         }
-    }).detach();
+    };
+    // No thread to be had: the user asked and waits for the answer anyway.
+    (void)core::StartDetached(std::move(check), core::IfNoThread::RunHere);
 }
 
 std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot) {

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/WindowMessages.h"
+
 namespace ui {
 
 std::optional<std::wstring> HandOverHold::take() {

@@ -14,10 +14,6 @@
 
 namespace ui {
 
-// Posted to the main window (both parameters 0) when the last hold ends and a
-// project waits.
-inline constexpr UINT WM_APP_HANDED_OVER_RELEASED = WM_APP + 41;
-
 class HandOverHold {
 public:
     // Holds hand-overs for as long as it lives; holds nest, and the outermost

@@ -11,9 +11,6 @@
 
 namespace ui {
 
-// Posted to the main window with the waiting way out once the run has ended.
-inline constexpr UINT WM_APP_RUN_WAY_OUT = WM_APP + 42;
-
 enum class WayOut : WPARAM {
     Close,       // the window's frame, or WM_CLOSE from another program
     Command,     // Close or Exit

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "ui/WindowMessages.h"
 #include "win/ScopeExit.h"
 
 namespace ui {

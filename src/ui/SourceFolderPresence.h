@@ -19,9 +19,6 @@
 
 namespace ui {
 
-// Posted to the window when answers are waiting; it hands them to takeAnswers.
-inline constexpr UINT WM_APP_FOLDERS_ANSWERED = WM_APP + 110;
-
 class SourceFolderPresence {
 public:
     // Whether a folder exists; called on the worker threads. The system's own

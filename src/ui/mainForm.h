@@ -30,6 +30,7 @@
 #include "ui/SourceFolderPresence.h"
 #include "ui/SourceListBox.h"
 #include "ui/StatusBarPanes.h"
+#include "ui/WindowMessages.h"
 #include "win/AnsiCodePage.h"
 #include "win/FileSystem.h"
 #include "win/FramedWindow.h"
@@ -42,17 +43,6 @@ namespace ui {
 
 // Window class of the main window; a second start finds the running instance by it.
 inline constexpr const wchar_t* InstanceWindowClassName = L"Quorvane.Kestomar.MainWindow";
-
-// Asks the running instance to come to the front (both parameters 0).
-inline constexpr UINT WM_RESTORE_INSTANCE = WM_USER + 1;
-
-// Hands the project opened during start-up to the shell's Recent items, once
-// the window is up (both parameters 0).
-inline constexpr UINT WM_RECENT_DOCUMENT_AT_IDLE = WM_APP + 40;
-
-// A followed copy has ended and been checked, or a check asked for by hand is
-// done (LPARAM: ui::TakeFollowedCopy).
-inline constexpr UINT WM_APP_COPY_FOLLOWED = WM_APP + 45;
 
 class TfrmProcessing;
 

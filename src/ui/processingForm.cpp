@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "ui/WindowMessages.h"
 #include "win/Controls.h"
 #include "win/DialogKeys.h"
 #include "win/Launcher.h"

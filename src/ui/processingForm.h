@@ -65,9 +65,6 @@ private:
     void setRunning(bool running);
     void RunEnded();
 
-    // Posted by the run's thread when it has ended.
-    static constexpr UINT WM_APP_RUN_ENDED = WM_APP + 101;
-
     HWND memoOutput_ = nullptr;
     HWND btnClose_ = nullptr;
     bool running_ = false;

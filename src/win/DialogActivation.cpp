@@ -1,6 +1,7 @@
 #include "win/DialogActivation.h"
 
 #include "win/DialogKeys.h"
+#include "win/WindowMessages.h"
 
 namespace win {
 

@@ -12,10 +12,6 @@
 
 namespace win {
 
-// Posted to a window after its activation so that work done "on activation"
-// runs outside WM_ACTIVATE.
-inline constexpr UINT WM_APP_ACTIVATED = WM_APP + 100;
-
 // Keeps the keyboard focus on a control across deactivation, as dialogs do.
 // Call from WM_ACTIVATE; returns true when it handled the focus.
 bool KeepControlFocus(HWND window, WPARAM activateState, HWND& lastFocus);

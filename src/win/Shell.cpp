@@ -4,10 +4,9 @@
 #include <shlobj.h>
 
 #include <atomic>
-#include <system_error>
-#include <thread>
 #include <vector>
 
+#include "core/DetachedWork.h"
 #include "core/ProgramCommandLine.h"
 #include "win/FileSystem.h"
 #include "win/UniqueHandle.h"
@@ -118,19 +117,18 @@ void AddToRecentDocuments(const std::wstring& path) {
     // for a document on a share a look-up there: never on the window's thread. Nothing waits for it, the end of
     // the program included; a shortcut not written then is only not listed.
     ++recentDocumentsBeingAdded;
-    try {
-        std::thread([path] {
+    const bool started = core::StartDetached(
+        [path] {
             {
                 const ComInit com;
                 ::SHAddToRecentDocs(SHARD_PATHW, path.c_str());
             }
             --recentDocumentsBeingAdded;
-        }).detach();
-    } catch (const std::system_error&) {
+        },
         // No thread to spare: the document is not listed, which is no
         // reason to report the open or save that asked as failed.
-        --recentDocumentsBeingAdded;
-    }
+        core::IfNoThread::GoWithout);
+    if (!started) --recentDocumentsBeingAdded;
 }
 
 bool RecentDocumentsBeingAdded() { return recentDocumentsBeingAdded.load() != 0; }

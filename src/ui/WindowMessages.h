@@ -1,0 +1,43 @@
+#pragma once
+// Every private window message of the program, with its number, who posts it
+// and what its parameters carry. The Windows layer's own (WM_APP_ACTIVATED)
+// are in win/WindowMessages.h, included here. A new message takes a number
+// not used here or there. docs/architecture.md says which thread posts each.
+
+#include <windows.h>
+
+#include "win/WindowMessages.h"
+
+namespace ui {
+
+// Sent by a second start to the running instance's main window: come to the
+// front (both parameters 0).
+inline constexpr UINT WM_RESTORE_INSTANCE = WM_USER + 1;
+
+// Posted to the main window by itself: hand the project opened during
+// start-up to the shell's Recent items, once the window is up (both
+// parameters 0).
+inline constexpr UINT WM_RECENT_DOCUMENT_AT_IDLE = WM_APP + 40;
+
+// Posted to the main window when the last HandOverHold ends and a handed-over
+// project waits (both parameters 0).
+inline constexpr UINT WM_APP_HANDED_OVER_RELEASED = WM_APP + 41;
+
+// Posted to the main window by itself once a copy run has ended, with the
+// way out that waited for it (WPARAM: ui::WayOut; LPARAM 0).
+inline constexpr UINT WM_APP_RUN_WAY_OUT = WM_APP + 42;
+
+// Posted to the main window by the copy follower's thread: a followed copy
+// has ended and been checked, or a check asked for by hand is done (WPARAM 0;
+// LPARAM: the result, taken with ui::TakeFollowedCopy).
+inline constexpr UINT WM_APP_COPY_FOLLOWED = WM_APP + 45;
+
+// Posted to the run window by the copy run's thread when the run has ended
+// (both parameters 0; the outcome is taken with CopyRunThread::finish).
+inline constexpr UINT WM_APP_RUN_ENDED = WM_APP + 101;
+
+// Posted to the main window by a folder look-up's worker when answers are
+// waiting, once until they are taken (both parameters 0).
+inline constexpr UINT WM_APP_FOLDERS_ANSWERED = WM_APP + 110;
+
+}  // namespace ui
