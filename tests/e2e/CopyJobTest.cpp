@@ -18,15 +18,6 @@ namespace start = ui::StartIds;
 
 namespace {
 
-std::vector<std::wstring> lines(const std::wstring& text) {
-    std::vector<std::wstring> result;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", from)) != std::wstring::npos; from = end + 2)
-        result.push_back(text.substr(from, end - from));
-    if (from < text.size()) result.push_back(text.substr(from));
-    return result;
-}
-
 std::string ansi(const std::wstring& text) {
     const int length = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
                                              nullptr, nullptr);
@@ -116,7 +107,7 @@ protected:
         EXPECT_EQ(text(run), L"Copying...");
         HWND close = control(run, ui::ProcessingIds::Close);
         require([&] { return isEnabled(close); }, L"Close enabled at the end of the run");
-        const auto log = lines(text(control(run, ui::ProcessingIds::Output)));
+        const auto log = testshared::SplitLogLines(text(control(run, ui::ProcessingIds::Output)));
         click(close);
         waitUntilClosed(run);
         return log;
