@@ -89,6 +89,13 @@ protected:
             waitClosed(dialog);
         });
     }
+    // The next settings dialog is cancelled once `shown` has what its box shows.
+    void thenSettingsCancelled(std::wstring& shown) {
+        thenSettings([&shown](HWND dialog) {
+            shown = boxText(dialog);
+            DialogWatcher::click(dialog, IDCANCEL);
+        });
+    }
     std::vector<std::wstring> seenCaptions() const {
         std::vector<std::wstring> captions;
         for (const auto& seen : dialogs.seen()) captions.push_back(seen.caption);
@@ -114,10 +121,7 @@ TEST_F(SettingsTest, FirstStartWithTheToolInstalledStoresItsPathWithoutAsking) {
 TEST_F(SettingsTest, FirstStartWithoutTheToolAsksOnceAndCancelStoresNothing) {
     plantExecutablePath = false;
     std::wstring shown = L"not read";
-    thenSettings([&](HWND dialog) {
-        shown = boxText(dialog);
-        DialogWatcher::click(dialog, IDCANCEL);
-    });
+    thenSettingsCancelled(shown);
     open();
     HandlePosted();
     dialogs.waitForAnswers();
@@ -157,10 +161,7 @@ TEST_F(SettingsTest, UnusableStoredPathsOpenTheDialogWithAnEmptyBox) {
         std::wstring shown = L"not read";
         // Only where the dialog is due: an answer no dialog takes fails the test.
         if (c.asks)
-            thenSettings([&](HWND dialog) {
-                shown = boxText(dialog);
-                DialogWatcher::click(dialog, IDCANCEL);
-            });
+            thenSettingsCancelled(shown);
         open();
         HandlePosted();
         dialogs.waitForAnswers();
@@ -264,10 +265,7 @@ TEST_F(SettingsTest, StoredEmptyWithTheToolInstalledIsFilledAndStoredOnOpening) 
     store(L"");
     ASSERT_TRUE(tool.install());
     std::wstring shown;
-    thenSettings([&](HWND dialog) {
-        shown = boxText(dialog);
-        DialogWatcher::click(dialog, IDCANCEL);
-    });
+    thenSettingsCancelled(shown);
     openSettings();
     EXPECT_EQ(shown, DefaultPath);
     EXPECT_EQ(readStored(), storedText(DefaultPath));
