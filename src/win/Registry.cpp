@@ -176,7 +176,6 @@ bool StateReader::boolean(const std::wstring& name, bool defaultValue) const {
     return integer(name, defaultValue ? 1 : 0) != 0;
 }
 
-
 StateWriter::StateWriter(HKEY root, const std::wstring& keyPath) : key_(openForWrite(root, keyPath)) {}
 
 void StateWriter::integer(const std::wstring& name, std::int32_t value) const {
@@ -192,8 +191,5 @@ void StateWriter::boolean(const std::wstring& name, bool value) const {
     if (!key_) throwSetFailed(name);
     setText(key_.get(), name, value ? L"1" : L"0");
 }
-
-
-
 
 }  // namespace win
