@@ -80,22 +80,9 @@ protected:
         return app;
     }
 
-    // Found by class: no message goes to windows that may be closing meanwhile.
-    HWND waitForClass(const wchar_t* className) {
-        HWND found = nullptr;
-        require(
-            [&] {
-                const auto windows = topLevelWindows(pid_, className);
-                found = windows.empty() ? nullptr : windows.front();
-                return found != nullptr;
-            },
-            std::wstring(L"a window of class ") + className);
-        return found;
-    }
-
     HWND openOptions(HWND main) {
         click(control(main, ids::StartCopy));
-        HWND options = waitForClass(ui::StartWindowClassName);
+        HWND options = waitForTopLevelWindow(pid_, ui::StartWindowClassName);
         EXPECT_EQ(text(options), L"Copy Source Directories");
         return options;
     }
@@ -103,7 +90,7 @@ protected:
     // Confirms the options, waits for the run to end and closes its window; the log.
     std::vector<std::wstring> runToTheEnd(HWND options) {
         click(control(options, start::Copy));
-        HWND run = waitForClass(ui::ProcessingWindowClassName);
+        HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
         EXPECT_EQ(text(run), L"Copying...");
         HWND close = control(run, ui::ProcessingIds::Close);
         require([&] { return isEnabled(close); }, L"Close enabled at the end of the run");
@@ -308,7 +295,7 @@ TEST_F(CopyJob, AConfirmingClickAsSoonAsTheOptionsExistStoresTheRestoredChoices)
             L"the copy options to take the click");
 
     EXPECT_EQ(storedChoices(), (std::vector<std::wstring>{L"E", L"Test", L"2", L"/RenameCopied", L"4", L"1"}));
-    HWND run = waitForClass(ui::ProcessingWindowClassName);
+    HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
     HWND close = control(run, ui::ProcessingIds::Close);
     require([&] { return isEnabled(close); }, L"Close enabled at the end of the run");
     click(close);

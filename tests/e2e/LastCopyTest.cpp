@@ -110,25 +110,14 @@ protected:
         return app;
     }
 
-    HWND waitForClass(const wchar_t* className) {
-        HWND found = nullptr;
-        require([&] {
-            const auto windows = topLevelWindows(pid_, className);
-            found = windows.empty() ? nullptr : windows.front();
-            return found != nullptr;
-        },
-                std::wstring(L"a window of class ") + className);
-        return found;
-    }
-
     // Starts a copy and waits, with the run window open, until its log has
     // heard of the tool's end and of the check; the log's lines from the
     // tool's start on.
     std::vector<std::wstring> copyToTheEnd(HWND main) {
         click(control(main, ids::StartCopy));
-        HWND options = waitForClass(ui::StartWindowClassName);
+        HWND options = waitForTopLevelWindow(pid_, ui::StartWindowClassName);
         click(control(options, ui::StartIds::Copy));
-        HWND run = waitForClass(ui::ProcessingWindowClassName);
+        HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
         HWND output = control(run, ui::ProcessingIds::Output);
         std::vector<std::wstring> log;
         // The end and the check come in one piece.
@@ -297,14 +286,14 @@ TEST_F(LastCopy, TheProjectsDriveIsSelectedUnderItsNewLetterAndAnotherDriveIsWar
     auto app = startProject();
     HWND main = app.mainWindow();
     click(control(main, ids::StartCopy));
-    HWND options = waitForClass(ui::StartWindowClassName);
+    HWND options = waitForTopLevelWindow(pid_, ui::StartWindowClassName);
     HWND drive = control(options, ui::StartIds::TargetDrive);
     EXPECT_EQ(selectedDrive(drive), L'H');
     EXPECT_EQ(readValue(SettingsKey, L"TargetDrive")->string(), L"G");
 
     selectComboItem(drive, indexOfDrive(drive, L'G'));  // BACKUP-B, where BACKUP-A was
     click(control(options, ui::StartIds::Copy));
-    HWND run = waitForClass(ui::ProcessingWindowClassName);
+    HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
     HWND output = control(run, ui::ProcessingIds::Output);
     require([&] { return text(output).find(L"Launching TeraCopy") != std::wstring::npos; }, L"the launch");
     const auto log = testshared::SplitLogLines(text(output));

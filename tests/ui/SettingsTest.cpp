@@ -3,6 +3,7 @@
 // watcher's thread while the window's own thread sits in the modal loop.
 #include "core/TextCase.h"
 #include "shared/DefaultInstall.h"
+#include "shared/TopLevelWindows.h"
 #include "support/MainWindowFixture.h"
 
 using namespace uitest;
@@ -47,28 +48,14 @@ void setBoxText(HWND dialog, const std::wstring& value) {
 // A visible top-level window of this process with that caption, or null when
 // none comes within the time.
 HWND waitForCaption(const std::wstring& caption, DWORD milliseconds = 3000) {
-    struct Search {
-        std::wstring caption;
-        HWND found = nullptr;
-    } search{caption};
-    const auto found = [&] {
-        ::EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(window, &pid);
-                if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(window) &&
-                    DialogWatcher::textOf(window) == s->caption) {
-                    s->found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
+    HWND found = nullptr;
+    const auto shown = [&] {
+        for (const auto& [window, className] : testshared::VisibleTopLevelWindows(::GetCurrentProcessId()))
+            if (DialogWatcher::textOf(window) == caption) return (found = window) != nullptr;
+        return false;
     };
-    const bool came = testshared::WaitUntil(found, std::chrono::milliseconds(milliseconds), [] { ::Sleep(20); });
-    return came ? search.found : nullptr;
+    const bool came = testshared::WaitUntil(shown, std::chrono::milliseconds(milliseconds), [] { ::Sleep(20); });
+    return came ? found : nullptr;
 }
 void waitClosed(HWND window) {
     testshared::WaitUntil([&] { return !::IsWindow(window); }, std::chrono::milliseconds(3000));
