@@ -1,7 +1,7 @@
 #pragma once
 // The per-user settings: every value the program keeps under its key of the
 // current user is named here once, and windows read and write them through
-// these typed functions only. Nothing is cached: each read opens the key at
+// these typed readers and writers only. Nothing is cached: each read opens the key at
 // the moment of use, with the default its caller chooses, and each write
 // stores at the moment of change (see Registry.h for the errors they raise).
 
