@@ -21,10 +21,10 @@ std::wstring SystemMessage(DWORD code) {
 }
 
 SystemError::SystemError(const std::wstring& operation, DWORD code)
-    : core::Error(operation + L" failed: " + SystemMessage(code)), code_(code) {}
+    : CodedError(operation + L" failed: " + SystemMessage(code), code) {}
 
 HResultError::HResultError(const std::wstring& operation, HRESULT code)
-    : core::Error(operation + L" failed: " + SystemMessage(static_cast<DWORD>(code))), code_(code) {}
+    : CodedError(operation + L" failed: " + SystemMessage(static_cast<DWORD>(code)), code) {}
 
 std::wstring ErrorBoxText(const std::exception& error) {
     std::wstring text;

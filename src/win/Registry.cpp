@@ -176,11 +176,6 @@ bool StateReader::boolean(const std::wstring& name, bool defaultValue) const {
     return integer(name, defaultValue ? 1 : 0) != 0;
 }
 
-std::int32_t ReadStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
-                              std::int32_t defaultValue) {
-    return StateReader(root, keyPath).integer(name, defaultValue);
-}
-
 StateWriter::StateWriter(HKEY root, const std::wstring& keyPath) : key_(openForWrite(root, keyPath)) {}
 
 void StateWriter::integer(const std::wstring& name, std::int32_t value) const {
@@ -195,20 +190,6 @@ void StateWriter::integer(const std::wstring& name, std::int32_t value) const {
 void StateWriter::boolean(const std::wstring& name, bool value) const {
     if (!key_) throwSetFailed(name);
     setText(key_.get(), name, value ? L"1" : L"0");
-}
-
-void WriteStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
-                       std::int32_t value) {
-    StateWriter(root, keyPath).integer(name, value);
-}
-
-bool ReadStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name,
-                   bool defaultValue) {
-    return StateReader(root, keyPath).boolean(name, defaultValue);
-}
-
-void WriteStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name, bool value) {
-    StateWriter(root, keyPath).boolean(name, value);
 }
 
 }  // namespace win

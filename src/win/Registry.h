@@ -39,17 +39,10 @@ void EnsureRegKey(HKEY root, const std::wstring& keyPath);
 
 // Window-state values (the main window's placement subkey) follow looser,
 // text-friendly rules: an integer already stored as text stays text, booleans
-// are written as "1"/"0", and both forms read back.
-std::int32_t ReadStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
-                              std::int32_t defaultValue);
-void WriteStateInteger(HKEY root, const std::wstring& keyPath, const std::wstring& name,
-                       std::int32_t value);
-bool ReadStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name,
-                   bool defaultValue);
-void WriteStateBool(HKEY root, const std::wstring& keyPath, const std::wstring& name, bool value);
-
-// The same reads for several values of one key, opened once: the placement is
-// read at every start, and each opening costs as much as a value's read.
+// are written as "1"/"0", and both forms read back. They are read and written
+// through one opening of their key for several values: the placement is read
+// at every start and stored at every way out, and each opening costs as much
+// as a value's read.
 class StateReader {
 public:
     StateReader(HKEY root, const std::wstring& keyPath);
@@ -60,8 +53,7 @@ private:
     UniqueHKey key_;  // empty when the key cannot be read: every value is its default
 };
 
-// The same writes for several values of one key, opened (and created) once:
-// the placement is stored at every way out.
+// The key is created when missing.
 class StateWriter {
 public:
     StateWriter(HKEY root, const std::wstring& keyPath);

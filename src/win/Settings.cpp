@@ -8,69 +8,42 @@ namespace win {
 namespace settings {
 namespace {
 
-std::wstring readString(const wchar_t* name, const std::wstring& defaultValue) {
-    return ReadRegString(HKEY_CURRENT_USER, SettingsKey, name, defaultValue);
+// The store's three kinds of value, chosen by the type a setting is read as.
+std::wstring read(const wchar_t* name, const std::wstring& value) {
+    return ReadRegString(HKEY_CURRENT_USER, SettingsKey, name, value);
 }
-void writeString(const wchar_t* name, const std::wstring& value) {
+void write(const wchar_t* name, const std::wstring& value) {
     WriteRegString(HKEY_CURRENT_USER, SettingsKey, name, value);
 }
-std::int32_t readInteger(const wchar_t* name, std::int32_t defaultValue) {
-    return ReadRegInteger(HKEY_CURRENT_USER, SettingsKey, name, defaultValue);
+std::int32_t read(const wchar_t* name, std::int32_t value) {
+    return ReadRegInteger(HKEY_CURRENT_USER, SettingsKey, name, value);
 }
-void writeInteger(const wchar_t* name, std::int32_t value) {
+void write(const wchar_t* name, std::int32_t value) {
     WriteRegInteger(HKEY_CURRENT_USER, SettingsKey, name, value);
 }
-bool readBool(const wchar_t* name, bool defaultValue) {
-    return ReadRegBool(HKEY_CURRENT_USER, SettingsKey, name, defaultValue);
+bool read(const wchar_t* name, bool value) {
+    return ReadRegBool(HKEY_CURRENT_USER, SettingsKey, name, value);
 }
-void writeBool(const wchar_t* name, bool value) { WriteRegBool(HKEY_CURRENT_USER, SettingsKey, name, value); }
+void write(const wchar_t* name, bool value) {
+    WriteRegBool(HKEY_CURRENT_USER, SettingsKey, name, value);
+}
 
 }  // namespace
 
-std::wstring ReadExecutablePath(const std::wstring& defaultValue) {
-    return readString(SettingName::ExecutablePath, defaultValue);
+template <typename T>
+T Reader<T>::operator()(const T& defaultValue) const {
+    return read(name, defaultValue);
 }
-void WriteExecutablePath(const std::wstring& path) { writeString(SettingName::ExecutablePath, path); }
-
-std::wstring ReadTargetDrive(const std::wstring& defaultValue) {
-    return readString(SettingName::TargetDrive, defaultValue);
+template <typename T>
+void Writer<T>::operator()(const T& value) const {
+    write(name, value);
 }
-void WriteTargetDrive(const std::wstring& letter) { writeString(SettingName::TargetDrive, letter); }
-
-std::wstring ReadOperation(const std::wstring& defaultValue) {
-    return readString(SettingName::OperationStr, defaultValue);
-}
-void WriteOperation(const std::wstring& operation) { writeString(SettingName::OperationStr, operation); }
-
-std::int32_t ReadOperationIndex(std::int32_t defaultValue) {
-    return readInteger(SettingName::OperationIdx, defaultValue);
-}
-void WriteOperationIndex(std::int32_t index) { writeInteger(SettingName::OperationIdx, index); }
-
-std::wstring ReadProcessing(const std::wstring& defaultValue) {
-    return readString(SettingName::ProcessingStr, defaultValue);
-}
-void WriteProcessing(const std::wstring& processingSwitch) {
-    writeString(SettingName::ProcessingStr, processingSwitch);
-}
-
-std::int32_t ReadProcessingIndex(std::int32_t defaultValue) {
-    return readInteger(SettingName::ProcessingIdx, defaultValue);
-}
-void WriteProcessingIndex(std::int32_t index) { writeInteger(SettingName::ProcessingIdx, index); }
-
-bool ReadCloseTeraCopy(bool defaultValue) { return readBool(SettingName::CloseTeraCopy, defaultValue); }
-void WriteCloseTeraCopy(bool close) { writeBool(SettingName::CloseTeraCopy, close); }
-
-std::wstring ReadRecentProjects(const std::wstring& defaultValue) {
-    return readString(SettingName::RecentProjects, defaultValue);
-}
-void WriteRecentProjects(const std::wstring& joined) { writeString(SettingName::RecentProjects, joined); }
-
-std::wstring ReadProjectPath(const std::wstring& defaultValue) {
-    return readString(SettingName::ProjectPath, defaultValue);
-}
-void WriteProjectPath(const std::wstring& path) { writeString(SettingName::ProjectPath, path); }
+template struct Reader<std::wstring>;
+template struct Writer<std::wstring>;
+template struct Reader<std::int32_t>;
+template struct Writer<std::int32_t>;
+template struct Reader<bool>;
+template struct Writer<bool>;
 
 WindowPlacementValues ReadMainWindowPlacement(std::int32_t defaultLeft, std::int32_t defaultTop,
                                               std::int32_t defaultWidth, std::int32_t defaultHeight) {

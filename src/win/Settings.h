@@ -1,7 +1,7 @@
 #pragma once
 // The per-user settings: every value the program keeps under its key of the
 // current user is named here once, and windows read and write them through
-// these typed functions only. Nothing is cached: each read opens the key at
+// these typed readers and writers only. Nothing is cached: each read opens the key at
 // the moment of use, with the default its caller chooses, and each write
 // stores at the moment of change (see Registry.h for the errors they raise).
 
@@ -49,29 +49,45 @@ inline constexpr const wchar_t* Saved = L"Saved";
 
 namespace settings {
 
-// Path of the copy tool's executable.
-std::wstring ReadExecutablePath(const std::wstring& defaultValue);
-void WriteExecutablePath(const std::wstring& path);
+// A value under SettingsKey, read as its type (text, integer or boolean)
+// with the default its caller chooses, and written as that type. Each value
+// below is a pair of these, called like functions.
+template <typename T>
+struct Reader {
+    const wchar_t* name;
+    T operator()(const T& defaultValue) const;
+};
+template <typename T>
+struct Writer {
+    const wchar_t* name;
+    void operator()(const T& value) const;
+};
 
-// The copy options dialog's last choices.
-std::wstring ReadTargetDrive(const std::wstring& defaultValue);
-void WriteTargetDrive(const std::wstring& letter);
-std::wstring ReadOperation(const std::wstring& defaultValue);
-void WriteOperation(const std::wstring& operation);
-std::int32_t ReadOperationIndex(std::int32_t defaultValue);
-void WriteOperationIndex(std::int32_t index);
-std::wstring ReadProcessing(const std::wstring& defaultValue);
-void WriteProcessing(const std::wstring& processingSwitch);
-std::int32_t ReadProcessingIndex(std::int32_t defaultValue);
-void WriteProcessingIndex(std::int32_t index);
-bool ReadCloseTeraCopy(bool defaultValue);
-void WriteCloseTeraCopy(bool close);
+// Path of the copy tool's executable.
+inline constexpr Reader<std::wstring> ReadExecutablePath{SettingName::ExecutablePath};
+inline constexpr Writer<std::wstring> WriteExecutablePath{SettingName::ExecutablePath};
+
+// The copy options dialog's last choices: the drive's letter, the operation
+// and processing switches with their list positions, and whether the copy
+// tool closes when done.
+inline constexpr Reader<std::wstring> ReadTargetDrive{SettingName::TargetDrive};
+inline constexpr Writer<std::wstring> WriteTargetDrive{SettingName::TargetDrive};
+inline constexpr Reader<std::wstring> ReadOperation{SettingName::OperationStr};
+inline constexpr Writer<std::wstring> WriteOperation{SettingName::OperationStr};
+inline constexpr Reader<std::int32_t> ReadOperationIndex{SettingName::OperationIdx};
+inline constexpr Writer<std::int32_t> WriteOperationIndex{SettingName::OperationIdx};
+inline constexpr Reader<std::wstring> ReadProcessing{SettingName::ProcessingStr};
+inline constexpr Writer<std::wstring> WriteProcessing{SettingName::ProcessingStr};
+inline constexpr Reader<std::int32_t> ReadProcessingIndex{SettingName::ProcessingIdx};
+inline constexpr Writer<std::int32_t> WriteProcessingIndex{SettingName::ProcessingIdx};
+inline constexpr Reader<bool> ReadCloseTeraCopy{SettingName::CloseTeraCopy};
+inline constexpr Writer<bool> WriteCloseTeraCopy{SettingName::CloseTeraCopy};
 
 // The recent projects, joined as stored, and the project opened last.
-std::wstring ReadRecentProjects(const std::wstring& defaultValue);
-void WriteRecentProjects(const std::wstring& joined);
-std::wstring ReadProjectPath(const std::wstring& defaultValue);
-void WriteProjectPath(const std::wstring& path);
+inline constexpr Reader<std::wstring> ReadRecentProjects{SettingName::RecentProjects};
+inline constexpr Writer<std::wstring> WriteRecentProjects{SettingName::RecentProjects};
+inline constexpr Reader<std::wstring> ReadProjectPath{SettingName::ProjectPath};
+inline constexpr Writer<std::wstring> WriteProjectPath{SettingName::ProjectPath};
 
 // The target drive's identity beside its letter: label, serial number (as
 // eight hexadecimal digits) and volume GUID path; empty and 0 when not stored.

@@ -18,15 +18,6 @@ namespace start = ui::StartIds;
 
 namespace {
 
-std::vector<std::wstring> lines(const std::wstring& text) {
-    std::vector<std::wstring> result;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", from)) != std::wstring::npos; from = end + 2)
-        result.push_back(text.substr(from, end - from));
-    if (from < text.size()) result.push_back(text.substr(from));
-    return result;
-}
-
 std::string ansi(const std::wstring& text) {
     const int length = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
                                              nullptr, nullptr);
@@ -89,22 +80,9 @@ protected:
         return app;
     }
 
-    // Found by class: no message goes to windows that may be closing meanwhile.
-    HWND waitForClass(const wchar_t* className) {
-        HWND found = nullptr;
-        require(
-            [&] {
-                const auto windows = topLevelWindows(pid_, className);
-                found = windows.empty() ? nullptr : windows.front();
-                return found != nullptr;
-            },
-            std::wstring(L"a window of class ") + className);
-        return found;
-    }
-
     HWND openOptions(HWND main) {
         click(control(main, ids::StartCopy));
-        HWND options = waitForClass(ui::StartWindowClassName);
+        HWND options = waitForTopLevelWindow(pid_, ui::StartWindowClassName);
         EXPECT_EQ(text(options), L"Copy Source Directories");
         return options;
     }
@@ -112,11 +90,11 @@ protected:
     // Confirms the options, waits for the run to end and closes its window; the log.
     std::vector<std::wstring> runToTheEnd(HWND options) {
         click(control(options, start::Copy));
-        HWND run = waitForClass(ui::ProcessingWindowClassName);
+        HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
         EXPECT_EQ(text(run), L"Copying...");
         HWND close = control(run, ui::ProcessingIds::Close);
         require([&] { return isEnabled(close); }, L"Close enabled at the end of the run");
-        const auto log = lines(text(control(run, ui::ProcessingIds::Output)));
+        const auto log = testshared::SplitLogLines(text(control(run, ui::ProcessingIds::Output)));
         click(close);
         waitUntilClosed(run);
         return log;
@@ -317,7 +295,7 @@ TEST_F(CopyJob, AConfirmingClickAsSoonAsTheOptionsExistStoresTheRestoredChoices)
             L"the copy options to take the click");
 
     EXPECT_EQ(storedChoices(), (std::vector<std::wstring>{L"E", L"Test", L"2", L"/RenameCopied", L"4", L"1"}));
-    HWND run = waitForClass(ui::ProcessingWindowClassName);
+    HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
     HWND close = control(run, ui::ProcessingIds::Close);
     require([&] { return isEnabled(close); }, L"Close enabled at the end of the run");
     click(close);

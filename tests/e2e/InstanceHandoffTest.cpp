@@ -31,6 +31,12 @@ protected:
         EXPECT_EQ(second.waitForExit(), 0u);
     }
 
+    // Closes the main window: the instance then ends with code 0.
+    static void closeAndExpectExit(AppProcess& app, HWND main) {
+        closeWindow(main);
+        EXPECT_EQ(app.waitForExit(), 0u);
+    }
+
     static std::wstring rootText(HWND main) { return text(control(main, ids::RootPath)); }
 
     // WM_COPYDATA as another program might send it; the system copies `bytes` bytes.
@@ -59,8 +65,7 @@ TEST_F(InstanceHandoff, WithoutArgumentsTheFirstIsRestoredAndTheSecondEndsQuietl
     expectNoMessageBox(first);
     EXPECT_EQ(text(main), L"Kestomar");
 
-    closeWindow(main);
-    EXPECT_EQ(first.waitForExit(), 0u);
+    closeAndExpectExit(first, main);
 }
 
 TEST_F(InstanceHandoff, AQuotedPathWithSpacesOpensWithoutASaveQuestionAndOnlyTheFirstArgumentCounts) {
@@ -104,8 +109,7 @@ TEST_F(InstanceHandoff, WithADialogOpenTheProjectOpensBehindItAndTheDialogComesF
         pressEscape(open);
         waitUntilClosed(open);
 
-        closeWindow(main);
-        EXPECT_EQ(first.waitForExit(), 0u);
+        closeAndExpectExit(first, main);
     }
 }
 
@@ -132,8 +136,7 @@ TEST_F(InstanceHandoff, WithTheCopyOptionsOpenTheProjectIsRefusedAndStays) {
 
     pressEscape(options);
     waitUntilClosed(options);
-    closeWindow(main);
-    EXPECT_EQ(first.waitForExit(), 0u);
+    closeAndExpectExit(first, main);
 }
 
 TEST_F(InstanceHandoff, AForeignSignatureGetsZeroAndTheErrorBox) {
@@ -161,8 +164,7 @@ TEST_F(InstanceHandoff, AForeignSignatureGetsZeroAndTheErrorBox) {
     // The genuine signature with the same block is accepted.
     EXPECT_EQ(sendCopyData(main, core::CopyDataSignature, block.data(), bytes), 1);
     EXPECT_EQ(rootText(main), L"C:\\Handed Over");
-    closeWindow(main);
-    EXPECT_EQ(first.waitForExit(), 0u);
+    closeAndExpectExit(first, main);
 }
 
 TEST_F(InstanceHandoff, MalformedPayloadsAreReadWithinTheirCountOrRefused) {
@@ -195,8 +197,7 @@ TEST_F(InstanceHandoff, MalformedPayloadsAreReadWithinTheirCountOrRefused) {
     // Still working: the last string needs no final empty string.
     EXPECT_EQ(sendCopyData(main, core::CopyDataSignature, block.data(), pathBytes + 2), 1);
     EXPECT_EQ(rootText(main), L"C:\\Handed Over");
-    closeWindow(main);
-    EXPECT_EQ(first.waitForExit(), 0u);
+    closeAndExpectExit(first, main);
 }
 
 // A window of the same class that refuses the payload stands in for an

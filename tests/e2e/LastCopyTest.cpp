@@ -10,9 +10,11 @@
 #include <map>
 #include <tuple>
 
+#include "shared/CopyRunLog.h"
+#include "shared/UnixPath.h"
 #include "support/CopyTool.h"
-#include "ui/support/Drives.h"
 #include "support/Scenario.h"
+#include "ui/support/Drives.h"
 #include "ui/mainForm.h"
 #include "ui/processingForm.h"
 #include "ui/startForm.h"
@@ -23,15 +25,6 @@ namespace ids = ui::MainIds;
 namespace {
 
 const std::wstring RecordsKey = std::wstring(SettingsKey) + L"\\Records";
-
-std::vector<std::wstring> lines(const std::wstring& text) {
-    std::vector<std::wstring> result;
-    std::size_t from = 0;
-    for (std::size_t end; (end = text.find(L"\r\n", from)) != std::wstring::npos; from = end + 2)
-        result.push_back(text.substr(from, end - from));
-    if (from < text.size()) result.push_back(text.substr(from));
-    return result;
-}
 
 // The subkeys of a key.
 std::vector<std::wstring> subkeys(const std::wstring& key) {
@@ -117,30 +110,19 @@ protected:
         return app;
     }
 
-    HWND waitForClass(const wchar_t* className) {
-        HWND found = nullptr;
-        require([&] {
-            const auto windows = topLevelWindows(pid_, className);
-            found = windows.empty() ? nullptr : windows.front();
-            return found != nullptr;
-        },
-                std::wstring(L"a window of class ") + className);
-        return found;
-    }
-
     // Starts a copy and waits, with the run window open, until its log has
     // heard of the tool's end and of the check; the log's lines from the
     // tool's start on.
     std::vector<std::wstring> copyToTheEnd(HWND main) {
         click(control(main, ids::StartCopy));
-        HWND options = waitForClass(ui::StartWindowClassName);
+        HWND options = waitForTopLevelWindow(pid_, ui::StartWindowClassName);
         click(control(options, ui::StartIds::Copy));
-        HWND run = waitForClass(ui::ProcessingWindowClassName);
+        HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
         HWND output = control(run, ui::ProcessingIds::Output);
         std::vector<std::wstring> log;
         // The end and the check come in one piece.
         require([&] {
-            log = lines(text(output));
+            log = testshared::SplitLogLines(text(output));
             return std::any_of(log.begin(), log.end(),
                                [](const std::wstring& l) { return l.starts_with(L"Checked on the drive"); });
         },
@@ -243,19 +225,6 @@ TEST_F(LastCopy, WorkHandedToARunningCopyIsFollowedUntilThatCopyEnds) {
 
 namespace {
 
-// Where Wine keeps a folder on the host.
-std::string unixPathOf(const std::wstring& windowsPath) {
-    using ToUnix = char*(CDECL*)(const WCHAR*);
-    const auto toUnix = reinterpret_cast<ToUnix>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (toUnix == nullptr) return {};
-    char* path = toUnix(windowsPath.c_str());
-    if (path == nullptr) return {};
-    std::string result = path;
-    ::HeapFree(::GetProcessHeap(), 0, path);
-    return result;
-}
-
 // Two backup drives that differ only in label and serial number, given the
 // letters G: and H: and swapped between them as a test asks.
 class TwoBackupDrives {
@@ -267,7 +236,7 @@ public:
             std::filesystem::create_directories(folder);
             std::ofstream(folder / L".windows-label", std::ios::binary) << label;
             std::ofstream(folder / L".windows-serial", std::ios::binary) << serial;
-            folders_.push_back(unixPathOf(folder.wstring()));
+            folders_.push_back(testshared::UnixPathOf(folder.wstring()));
         }
     }
     ~TwoBackupDrives() {
@@ -317,17 +286,17 @@ TEST_F(LastCopy, TheProjectsDriveIsSelectedUnderItsNewLetterAndAnotherDriveIsWar
     auto app = startProject();
     HWND main = app.mainWindow();
     click(control(main, ids::StartCopy));
-    HWND options = waitForClass(ui::StartWindowClassName);
+    HWND options = waitForTopLevelWindow(pid_, ui::StartWindowClassName);
     HWND drive = control(options, ui::StartIds::TargetDrive);
     EXPECT_EQ(selectedDrive(drive), L'H');
     EXPECT_EQ(readValue(SettingsKey, L"TargetDrive")->string(), L"G");
 
     selectComboItem(drive, indexOfDrive(drive, L'G'));  // BACKUP-B, where BACKUP-A was
     click(control(options, ui::StartIds::Copy));
-    HWND run = waitForClass(ui::ProcessingWindowClassName);
+    HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
     HWND output = control(run, ui::ProcessingIds::Output);
     require([&] { return text(output).find(L"Launching TeraCopy") != std::wstring::npos; }, L"the launch");
-    const auto log = lines(text(output));
+    const auto log = testshared::SplitLogLines(text(output));
     EXPECT_NE(std::find(log.begin(), log.end(),
                         L"Warning: This project was last copied to BACKUP-A (now H:), not to the target drive"),
               log.end());

@@ -2,6 +2,7 @@
 // dialog it opens once, and what OK, Cancel and browsing store.
 #include <windows.h>
 
+#include "shared/DefaultInstall.h"
 #include "support/Scenario.h"
 #include "ui/mainForm.h"
 #include "ui/settingsForm.h"
@@ -11,36 +12,7 @@ namespace ids = ui::MainIds;
 
 namespace {
 
-const std::wstring DefaultPath = L"C:\\Program Files\\TeraCopy\\TeraCopy.exe";
-
-// The copy tool at its install place for the test's duration; a file found
-// there (another test's stand-in) is moved aside and put back at the end.
-class DefaultInstall {
-public:
-    DefaultInstall() {
-        if (::GetFileAttributesW(DefaultPath.c_str()) != INVALID_FILE_ATTRIBUTES)
-            saved_ = ::MoveFileExW(DefaultPath.c_str(), saved().c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-        createdFolder_ = ::CreateDirectoryW(folder().c_str(), nullptr) != FALSE;
-    }
-    ~DefaultInstall() {
-        ::DeleteFileW(DefaultPath.c_str());
-        if (saved_) ::MoveFileExW(saved().c_str(), DefaultPath.c_str(), MOVEFILE_REPLACE_EXISTING);
-        if (createdFolder_) ::RemoveDirectoryW(folder().c_str());
-    }
-    DefaultInstall(const DefaultInstall&) = delete;
-    DefaultInstall& operator=(const DefaultInstall&) = delete;
-    void install() const {
-        HANDLE file = ::CreateFileW(DefaultPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        ::CloseHandle(file);
-    }
-
-private:
-    static std::wstring folder() { return DefaultPath.substr(0, DefaultPath.find_last_of(L'\\')); }
-    static std::wstring saved() { return DefaultPath + L".kestomar-test-saved"; }
-    bool saved_ = false;
-    bool createdFolder_ = false;
-};
+const std::wstring& DefaultPath = testshared::DefaultToolPath;
 
 class Settings : public Scenario {
 protected:
@@ -51,11 +23,11 @@ protected:
         waitFor([] { return false; }, 300ms);
     }
 
-    DefaultInstall tool;
+    testshared::DefaultInstall tool;
 };
 
 TEST_F(Settings, FirstStartWithTheToolInstalledStoresItsPathWithoutAsking) {
-    tool.install();
+    ASSERT_TRUE(tool.install());
     auto app = AppProcess::start({}, temp.path());
     require([&] { return stored().has_value(); }, L"the path stored");
     EXPECT_EQ(stored()->string(), DefaultPath);

@@ -42,7 +42,7 @@ protected:
 
     // The window's longest round trip since the last check stays within a
     // tenth of a second, plus what an idle window met meanwhile.
-    void expectAnswering(testing_support::RoundTrips& trips, const char* phase) {
+    void expectAnswering(testshared::RoundTrips& trips, const char* phase) {
         const DWORD noise = idle.takeLongest();
         const DWORD longest = trips.takeLongest();
         std::printf("%s: longest round trip %lu ms (an idle window's %lu ms)\n", phase, longest, noise);
@@ -60,7 +60,7 @@ protected:
         const auto launched = Clock::now();
         app.emplace(AppProcess::start({project.wstring()}, temp.path()));
         const auto appeared = Clock::now() - launched;
-        testing_support::RoundTrips trips(app->mainWindow());
+        testshared::RoundTrips trips(app->mainWindow());
         std::this_thread::sleep_for(2s);
         return {appeared, trips.takeLongest()};
     }
@@ -68,8 +68,8 @@ protected:
         return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
     }
 
-    testing_support::IdleWindow idleWindow;
-    testing_support::RoundTrips idle{idleWindow.hwnd()};
+    testshared::IdleWindow idleWindow;
+    testshared::RoundTrips idle{idleWindow.hwnd()};
 };
 
 TEST_F(SlowShare, TheWindowAnswersWithinATenthOfASecondFromTheStartToTheWayOut) {
@@ -89,7 +89,7 @@ TEST_F(SlowShare, TheWindowAnswersWithinATenthOfASecondFromTheStartToTheWayOut) 
     std::optional<AppProcess> app;
     const Start slowStart = start(project, app);
     HWND window = app->mainWindow();
-    testing_support::RoundTrips trips(window);
+    testshared::RoundTrips trips(window);
     const DWORD noise = idle.takeLongest();
     std::printf(
         "with the root on the share the window came after %lld ms, longest round trip %lu ms (an idle "
@@ -138,18 +138,6 @@ TEST_F(SlowShare, TheWindowAnswersWithinATenthOfASecondFromTheStartToTheWayOut) 
     EXPECT_LT(out, 2s) << "the way out waited for the share";
 }
 
-HWND waitForWindowOfClass(DWORD pid, const wchar_t* className) {
-    HWND found = nullptr;
-    require(
-        [&] {
-            const auto windows = topLevelWindows(pid, className);
-            found = windows.empty() ? nullptr : windows.front();
-            return found != nullptr;
-        },
-        std::wstring(L"a window of class ") + className);
-    return found;
-}
-
 // A close sent to the main window while the run is held up looking at the
 // share's folders: the run goes on to its end and starts the copy tool once,
 // then the program ends; the window answers all the while.
@@ -168,11 +156,11 @@ TEST_F(SlowShare, ACloseDuringARunIsCarriedOutOnceTheToolIsStarted) {
     auto app = AppProcess::start({project.wstring()}, temp.path());
     HWND window = app.mainWindow();
     click(control(window, ids::StartCopy));
-    HWND options = waitForWindowOfClass(app.pid(), ui::StartWindowClassName);
+    HWND options = waitForTopLevelWindow(app.pid(), ui::StartWindowClassName);
     idle.takeLongest();
-    testing_support::RoundTrips trips(window);
+    testshared::RoundTrips trips(window);
     click(control(options, ui::StartIds::Copy));
-    HWND run = waitForWindowOfClass(app.pid(), ui::ProcessingWindowClassName);
+    HWND run = waitForTopLevelWindow(app.pid(), ui::ProcessingWindowClassName);
     HWND runClose = control(run, ui::ProcessingIds::Close);
 
     closeWindow(window);

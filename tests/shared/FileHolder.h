@@ -58,4 +58,14 @@ private:
     bool held_ = false;
 };
 
+// How a save meets a file another program holds for a while: once for half a
+// second; and as indexers and virus scanners do, a few milliseconds out of
+// every 50, for longer than a replacement waits.
+struct BriefHold {
+    const char* name;
+    DWORD milliseconds;
+    bool flicker;
+};
+inline constexpr BriefHold BriefHolds[] = {{"held once", 500, false}, {"held on and off", 5000, true}};
+
 }  // namespace testshared

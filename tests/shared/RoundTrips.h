@@ -12,7 +12,7 @@
 #include <functional>
 #include <thread>
 
-namespace testing_support {
+namespace testshared {
 
 class RoundTrips {
 public:
@@ -105,4 +105,4 @@ private:
     std::jthread thread_;
 };
 
-}  // namespace testing_support
+}  // namespace testshared

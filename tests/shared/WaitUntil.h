@@ -36,12 +36,7 @@ bool WaitUntil(Condition condition, std::chrono::milliseconds limit = WaitLimit)
 // is the time in which the fault, were it present, shows itself.
 template <typename Happened, typename Step>
 bool NothingHappensWithin(std::chrono::milliseconds span, Happened happened, Step step) {
-    const auto end = std::chrono::steady_clock::now() + span;
-    for (;;) {
-        if (happened()) return false;
-        if (std::chrono::steady_clock::now() >= end) return true;
-        step();
-    }
+    return !WaitUntil(happened, span, step);
 }
 
 template <typename Happened>

@@ -9,6 +9,7 @@
 #include "support/MainWindowFixture.h"
 #include "shared/CopyRunLog.h"
 #include "shared/Utf16LeBytes.h"
+#include "support/RecordingLauncher.h"
 #include "support/WindowIdle.h"
 #include "support/WindowScript.h"
 #include "ui/processingForm.h"
@@ -295,15 +296,6 @@ TEST_F(CopyOptionsTest, DrivesComingAndGoingSwitchCopyOnAndOffWithoutAMessage) {
 
 // ---------------------------------------------------------------------------
 // The run window
-
-class RecordingLauncher : public core::ProgramLauncher {
-public:
-    std::vector<std::pair<std::wstring, std::wstring>> launches;
-    core::LaunchOutcome launch(const std::wstring& executable, const std::wstring& parameters) override {
-        launches.emplace_back(executable, parameters);
-        return {true, {}, 0};
-    }
-};
 
 std::vector<std::wstring> memoLines(HWND window) {
     return testshared::SplitLogLines(DialogWatcher::textOf(::GetDlgItem(window, ui::ProcessingIds::Output)));

@@ -161,6 +161,12 @@ Seen pressIn(HWND window, WPARAM key) {
     return {focusedControl(window), defaultButtons(window)};
 }
 
+template <typename Dialog>
+void showOwnerless() {
+    Dialog dialog;
+    dialog.showModal(nullptr);
+}
+
 TEST(DialogKeyboard, DialogsTabRoundTheirControlsAndDrawTheirDefaultButton) {
     DialogWatcher boxes;  // a box the dialogs may show is answered
     WindowScript script;
@@ -173,20 +179,14 @@ TEST(DialogKeyboard, DialogsTabRoundTheirControlsAndDrawTheirDefaultButton) {
     using namespace ui;
     const Case cases[] = {
         {SettingsWindowClassName,
-         [] {
-             TfrmSettings dialog;
-             dialog.showModal(nullptr);
-         },
+         showOwnerless<TfrmSettings>,
          {{SettingsIds::Browse, {SettingsIds::Browse}},
           {SettingsIds::Ok, {SettingsIds::Ok}},
           {SettingsIds::Cancel, {SettingsIds::Cancel}},
           {SettingsIds::Executable, {SettingsIds::Ok}}},
          IDCANCEL},
         {StartWindowClassName,
-         [] {
-             TfrmStart dialog;
-             dialog.showModal(nullptr);
-         },
+         showOwnerless<TfrmStart>,
          {{StartIds::Operation, {StartIds::Copy}},
           {StartIds::Processing, {StartIds::Copy}},
           {StartIds::CloseTeraCopy, {StartIds::Copy}},

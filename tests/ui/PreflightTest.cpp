@@ -1,11 +1,14 @@
 // The pre-flight against real drives: a small tmpfs as the target drive, a
 // 5 GiB sparse file and a folder deep enough that its copy's path passes the
 // classic limit; and the bound, which ends the measuring but not the run.
+#include <optional>
+
 #include "core/CopyRun.h"
 #include "core/PreflightReport.h"
 #include "shared/CopyRunLog.h"
 #include "support/Drives.h"
 #include "support/MainWindowFixture.h"
+#include "support/RecordingLauncher.h"
 #include "support/SmallDrive.h"
 #include "support/WindowScript.h"
 #include "win/UniqueHandle.h"
@@ -18,15 +21,6 @@ namespace {
 
 const std::wstring Key = win::SettingsKey;
 constexpr wchar_t SmallDriveLetter = L'G';
-
-class RecordingLauncher : public core::ProgramLauncher {
-public:
-    std::vector<std::pair<std::wstring, std::wstring>> launches;
-    core::LaunchOutcome launch(const std::wstring& executable, const std::wstring& parameters) override {
-        launches.emplace_back(executable, parameters);
-        return {true, {}, 0};
-    }
-};
 
 // A file that claims the size without taking the room: Wine sets the end of
 // the file with the host's ftruncate, which leaves a hole.
@@ -51,12 +45,24 @@ protected:
         win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::ExecutablePath, tool);
     }
     void TearDown() override {
+        if (smallDriveDefined) mountmgr::Define(SmallDriveLetter, DRIVE_NO_ROOT_DIR, "");
         // The deep folders are beyond MAX_PATH: removed here in the form that reaches them.
         for (auto at = deepFolders.rbegin(); at != deepFolders.rend(); ++at) {
             ::DeleteFileW(extended(*at + L"\\x.txt").c_str());
             ::RemoveDirectoryW(extended(*at).c_str());
         }
         MainWindowTest::TearDown();
+    }
+
+    // An empty 1,024 KiB drive as G:, the target; the test is skipped where
+    // no such drive can be had.
+    void useSmallDrive() {
+        smallDrive.emplace(folder.folder(L"stick"), 1024);
+        if (!smallDrive->ready()) GTEST_SKIP() << "No small drive for the pre-flight: " << smallDrive->whyNotReady();
+        if (::GetLogicalDrives() & (1u << (SmallDriveLetter - L'A'))) GTEST_SKIP() << "Drive G: is taken in this prefix";
+        ASSERT_TRUE(mountmgr::Define(SmallDriveLetter, DRIVE_REMOVABLE, smallDrive->unixFolder()));
+        smallDriveDefined = true;
+        win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::TargetDrive, L"G");
     }
 
     std::vector<std::wstring> run(std::vector<std::wstring> sources) {
@@ -98,17 +104,13 @@ protected:
     std::vector<std::wstring> deepFolders;
     RecordingLauncher launcher;
     WindowScript script;
+    std::optional<SmallDrive> smallDrive;
+    bool smallDriveDefined = false;
 };
 
 TEST_F(PreflightDrivesTest, ASmallDriveALargeFileAndADeepFolderAreWarnedOfAndTheToolStillStarts) {
-    SmallDrive drive(folder.folder(L"stick"), 1024);
-    if (!drive.ready()) GTEST_SKIP() << "No small drive for the pre-flight: " << drive.whyNotReady();
-    if (::GetLogicalDrives() & (1u << (SmallDriveLetter - L'A'))) GTEST_SKIP() << "Drive G: is taken in this prefix";
-    ASSERT_TRUE(mountmgr::Define(SmallDriveLetter, DRIVE_REMOVABLE, drive.unixFolder()));
-    struct DropDrive {
-        ~DropDrive() { mountmgr::Define(SmallDriveLetter, DRIVE_NO_ROOT_DIR, ""); }
-    } dropDrive;
-    win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::TargetDrive, L"G");
+    ASSERT_NO_FATAL_FAILURE(useSmallDrive());
+    if (IsSkipped()) return;
 
     folder.folder(L"root\\Media");
     makeSparseFile(folder.file(L"root\\Media\\big.bin"), 5ull << 30);
@@ -166,14 +168,8 @@ TEST_F(PreflightDrivesTest, ASmallDriveALargeFileAndADeepFolderAreWarnedOfAndThe
 // clusters of 4 KB: more than its 1 MB. The folder is listed twice (in
 // another letter case) and measured once.
 TEST_F(PreflightDrivesTest, ManySmallFilesAreWarnedOfByTheClustersTheyTakeAndAFolderListedTwiceIsMeasuredOnce) {
-    SmallDrive drive(folder.folder(L"stick"), 1024);
-    if (!drive.ready()) GTEST_SKIP() << "No small drive for the pre-flight: " << drive.whyNotReady();
-    if (::GetLogicalDrives() & (1u << (SmallDriveLetter - L'A'))) GTEST_SKIP() << "Drive G: is taken in this prefix";
-    ASSERT_TRUE(mountmgr::Define(SmallDriveLetter, DRIVE_REMOVABLE, drive.unixFolder()));
-    struct DropDrive {
-        ~DropDrive() { mountmgr::Define(SmallDriveLetter, DRIVE_NO_ROOT_DIR, ""); }
-    } dropDrive;
-    win::WriteRegString(HKEY_CURRENT_USER, Key, win::SettingName::TargetDrive, L"G");
+    ASSERT_NO_FATAL_FAILURE(useSmallDrive());
+    if (IsSkipped()) return;
     folder.folder(L"root\\Small");
     for (int i = 0; i < 300; ++i) folder.write(L"root\\Small\\f" + std::to_wstring(i) + L".txt", "x");
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;

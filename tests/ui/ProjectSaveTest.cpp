@@ -39,6 +39,20 @@ std::string projectBytes(int entries) {
     return projectBytes(names);
 }
 
+// A project file of ten entries alone on a 64 KiB drive of its own; nothing
+// is written where the drive could not be had.
+struct ProjectOnSmallDrive {
+    ProjectOnSmallDrive() {
+        if (drive.ready()) std::ofstream(std::filesystem::path(path), std::ios::binary) << oldBytes;
+    }
+    std::wstring driveFolder() const { return folder.file(L"stick"); }
+
+    TempFolder folder;
+    SmallDrive drive{folder.folder(L"stick"), 64};
+    const std::string oldBytes = projectBytes(10);
+    const std::wstring path = drive.file(L"p.vlpj");
+};
+
 class ProjectSaveTest : public MainWindowTest {
 protected:
     // Opens the project and adds more entries the way a drop does, which
@@ -79,21 +93,17 @@ protected:
 };
 
 TEST_F(ProjectSaveTest, ASaveOntoAFullDriveKeepsTheOldFileAndTheProjectUnsaved) {
-    TempFolder folder;
-    SmallDrive drive(folder.folder(L"stick"), 64);
-    if (!drive.ready()) GTEST_SKIP() << "No small drive for the full-drive save: " << drive.whyNotReady();
-    const std::string oldBytes = projectBytes(10);
-    const std::wstring path = drive.file(L"p.vlpj");
-    std::ofstream(std::filesystem::path(path), std::ios::binary) << oldBytes;
+    ProjectOnSmallDrive project;
+    if (!project.drive.ready()) GTEST_SKIP() << "No small drive for the full-drive save: " << project.drive.whyNotReady();
     // 500 entries take about 11 KB: more than is left, though each of the
     // first few hundred would have fitted on its own.
-    drive.leaveFree(8 * 1024);
-    const std::vector<std::wstring> files = testshared::FilesIn(folder.file(L"stick"));
-    openAndDrop(path, 10, 500);
+    project.drive.leaveFree(8 * 1024);
+    const std::vector<std::wstring> files = testshared::FilesIn(project.driveFolder());
+    openAndDrop(project.path, 10, 500);
 
     command(ui::MainIds::MenuSave);
     HandlePosted();
-    expectFailedSaveLostNothing(folder.file(L"stick"), files, oldBytes, path);
+    expectFailedSaveLostNothing(project.driveFolder(), files, project.oldBytes, project.path);
 }
 
 TEST_F(ProjectSaveTest, ASaveWhileAnotherProgramKeepsTheFileOpenKeepsTheOldFileAndTheProjectUnsaved) {
@@ -161,34 +171,23 @@ TEST_F(ProjectSaveTest, TheFileOpenedAgainAfterAFailedSaveShowsWhatItHolds) {
 // A folder where no file can be created fails the save at its first step,
 // with the system's reason and without waiting.
 TEST_F(ProjectSaveTest, ASaveIntoAFolderWhereNoFileCanBeCreatedFailsAtOnce) {
-    TempFolder folder;
-    SmallDrive drive(folder.folder(L"stick"), 64);
-    if (!drive.ready()) GTEST_SKIP() << "No small drive for the write-protected save: " << drive.whyNotReady();
-    const std::string oldBytes = projectBytes(10);
-    const std::wstring path = drive.file(L"p.vlpj");
-    std::ofstream(std::filesystem::path(path), std::ios::binary) << oldBytes;
-    openAndDrop(path, 10, 20);
-    ASSERT_TRUE(drive.makeReadOnly());
-    const std::vector<std::wstring> files = testshared::FilesIn(folder.file(L"stick"));
+    ProjectOnSmallDrive project;
+    if (!project.drive.ready())
+        GTEST_SKIP() << "No small drive for the write-protected save: " << project.drive.whyNotReady();
+    openAndDrop(project.path, 10, 20);
+    ASSERT_TRUE(project.drive.makeReadOnly());
+    const std::vector<std::wstring> files = testshared::FilesIn(project.driveFolder());
 
     const ULONGLONG start = ::GetTickCount64();
     command(ui::MainIds::MenuSave);
     EXPECT_LT(::GetTickCount64() - start, win::ReplaceRetryMilliseconds / 4);
     ASSERT_EQ(dialogs.seen().size(), 1u);
-    EXPECT_EQ(dialogs.seen()[0].text.rfind(L"Cannot create file \"" + path + L"\" failed: ", 0), 0u);
-    expectFailedSaveLostNothing(folder.file(L"stick"), files, oldBytes, path);
+    EXPECT_EQ(dialogs.seen()[0].text.rfind(L"Cannot create file \"" + project.path + L"\" failed: ", 0), 0u);
+    expectFailedSaveLostNothing(project.driveFolder(), files, project.oldBytes, project.path);
 }
 
 TEST_F(ProjectSaveTest, ASaveWaitsOutAProgramThatHoldsTheFileBriefly) {
-    struct Case {
-        const char* name;
-        DWORD milliseconds;
-        bool flicker;
-    };
-    // Once for half a second; and as indexers and virus scanners do, a few
-    // milliseconds out of every 50, for longer than the save waits.
-    const Case cases[] = {{"held once", 500, false}, {"held on and off", 4000, true}};
-    for (const Case& c : cases) {
+    for (const testshared::BriefHold& c : testshared::BriefHolds) {
         SCOPED_TRACE(c.name);
         TempFolder folder;
         const std::wstring path = folder.write(L"p.vlpj", projectBytes(10));

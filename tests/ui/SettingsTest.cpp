@@ -1,8 +1,9 @@
 // The copy tool's setting: the start-up check of the main window and the
 // settings dialog, driven in-process. The dialog's answers run on the
 // watcher's thread while the window's own thread sits in the modal loop.
-#include "core/ExecutableSetting.h"
 #include "core/TextCase.h"
+#include "shared/DefaultInstall.h"
+#include "shared/TopLevelWindows.h"
 #include "support/MainWindowFixture.h"
 
 using namespace uitest;
@@ -12,35 +13,7 @@ using ui::SettingsIds::Executable;
 namespace {
 
 const std::wstring ValueName(win::SettingName::ExecutablePath);
-const std::wstring DefaultPath(core::DefaultExecutablePath);
-
-// The copy tool at its install place for the test's duration. A file found
-// there (another test's stand-in) is moved aside and put back at the end.
-class DefaultInstall {
-public:
-    DefaultInstall() {
-        if (::GetFileAttributesW(DefaultPath.c_str()) != INVALID_FILE_ATTRIBUTES)
-            saved_ = ::MoveFileExW(DefaultPath.c_str(), savedPath().c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
-        createdFolder_ = ::CreateDirectoryW(folder().c_str(), nullptr) != FALSE;
-    }
-    ~DefaultInstall() {
-        ::DeleteFileW(DefaultPath.c_str());
-        if (saved_) ::MoveFileExW(savedPath().c_str(), DefaultPath.c_str(), MOVEFILE_REPLACE_EXISTING);
-        if (createdFolder_) ::RemoveDirectoryW(folder().c_str());
-    }
-    DefaultInstall(const DefaultInstall&) = delete;
-    DefaultInstall& operator=(const DefaultInstall&) = delete;
-
-    void install() const {
-        std::ofstream(std::filesystem::path(DefaultPath), std::ios::binary) << "MZ stand-in";
-    }
-
-private:
-    static std::wstring folder() { return DefaultPath.substr(0, DefaultPath.find_last_of(L'\\')); }
-    static std::wstring savedPath() { return DefaultPath + L".kestomar-test-saved"; }
-    bool saved_ = false;
-    bool createdFolder_ = false;
-};
+const std::wstring& DefaultPath = testshared::DefaultToolPath;
 
 // The stored value as it is: absent, or its type and text.
 struct Stored {
@@ -75,28 +48,14 @@ void setBoxText(HWND dialog, const std::wstring& value) {
 // A visible top-level window of this process with that caption, or null when
 // none comes within the time.
 HWND waitForCaption(const std::wstring& caption, DWORD milliseconds = 3000) {
-    struct Search {
-        std::wstring caption;
-        HWND found = nullptr;
-    } search{caption};
-    const auto found = [&] {
-        ::EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(window, &pid);
-                if (pid == ::GetCurrentProcessId() && ::IsWindowVisible(window) &&
-                    DialogWatcher::textOf(window) == s->caption) {
-                    s->found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found != nullptr;
+    HWND found = nullptr;
+    const auto shown = [&] {
+        for (const auto& [window, className] : testshared::VisibleTopLevelWindows(::GetCurrentProcessId()))
+            if (DialogWatcher::textOf(window) == caption) return (found = window) != nullptr;
+        return false;
     };
-    const bool came = testshared::WaitUntil(found, std::chrono::milliseconds(milliseconds), [] { ::Sleep(20); });
-    return came ? search.found : nullptr;
+    const bool came = testshared::WaitUntil(shown, std::chrono::milliseconds(milliseconds), [] { ::Sleep(20); });
+    return came ? found : nullptr;
 }
 void waitClosed(HWND window) {
     testshared::WaitUntil([&] { return !::IsWindow(window); }, std::chrono::milliseconds(3000));
@@ -117,30 +76,39 @@ protected:
             waitClosed(dialog);
         });
     }
+    // The next settings dialog is cancelled once `shown` has what its box shows.
+    void thenSettingsCancelled(std::wstring& shown) {
+        thenSettings([&shown](HWND dialog) {
+            shown = boxText(dialog);
+            DialogWatcher::click(dialog, IDCANCEL);
+        });
+    }
     std::vector<std::wstring> seenCaptions() const {
         std::vector<std::wstring> captions;
         for (const auto& seen : dialogs.seen()) captions.push_back(seen.caption);
         return captions;
     }
-    DefaultInstall tool;
+    // A start with nothing stored and the tool at its install place stores
+    // the tool's path without asking.
+    void startWithTheToolInstalled() {
+        ASSERT_TRUE(tool.install());
+        plantExecutablePath = false;
+        open();
+        EXPECT_TRUE(NothingHappensWithin(200, [&] { return !dialogs.seen().empty(); })) << "asked for the tool";
+        EXPECT_TRUE(dialogs.seen().empty());
+        EXPECT_EQ(readStored(), storedText(DefaultPath));
+    }
+    testshared::DefaultInstall tool;
 };
 
 TEST_F(SettingsTest, FirstStartWithTheToolInstalledStoresItsPathWithoutAsking) {
-    tool.install();
-    plantExecutablePath = false;
-    open();
-    EXPECT_TRUE(NothingHappensWithin(200, [&] { return !dialogs.seen().empty(); })) << "asked for the tool";
-    EXPECT_TRUE(dialogs.seen().empty());
-    EXPECT_EQ(readStored(), storedText(DefaultPath));
+    startWithTheToolInstalled();
 }
 
 TEST_F(SettingsTest, FirstStartWithoutTheToolAsksOnceAndCancelStoresNothing) {
     plantExecutablePath = false;
     std::wstring shown = L"not read";
-    thenSettings([&](HWND dialog) {
-        shown = boxText(dialog);
-        DialogWatcher::click(dialog, IDCANCEL);
-    });
+    thenSettingsCancelled(shown);
     open();
     HandlePosted();
     dialogs.waitForAnswers();
@@ -180,10 +148,7 @@ TEST_F(SettingsTest, UnusableStoredPathsOpenTheDialogWithAnEmptyBox) {
         std::wstring shown = L"not read";
         // Only where the dialog is due: an answer no dialog takes fails the test.
         if (c.asks)
-            thenSettings([&](HWND dialog) {
-                shown = boxText(dialog);
-                DialogWatcher::click(dialog, IDCANCEL);
-            });
+            thenSettingsCancelled(shown);
         open();
         HandlePosted();
         dialogs.waitForAnswers();
@@ -215,13 +180,8 @@ TEST_F(SettingsTest, TheDialogShowsAUsableStoredPathAndOkStoresTheTextAsTyped) {
     window.reset();
 
     // Stored empty: the next start looks at the install place again.
-    tool.install();
     dialogs.clear();
-    plantExecutablePath = false;
-    open();
-    EXPECT_TRUE(NothingHappensWithin(200, [&] { return !dialogs.seen().empty(); })) << "asked for the tool";
-    EXPECT_TRUE(dialogs.seen().empty());
-    EXPECT_EQ(readStored(), storedText(DefaultPath));
+    startWithTheToolInstalled();
 }
 
 TEST_F(SettingsTest, CancelEscAndTheCloseBoxStoreNothingEnterStores) {
@@ -250,7 +210,7 @@ TEST_F(SettingsTest, CancelEscAndTheCloseBoxStoreNothingEnterStores) {
 }
 
 TEST_F(SettingsTest, BrowsingFillsTheBoxAndOnlyOkStoresIt) {
-    tool.install();
+    ASSERT_TRUE(tool.install());
     open();
     const Stored planted = readStored();
     for (int button : {IDCANCEL, IDOK}) {
@@ -290,19 +250,16 @@ TEST_F(SettingsTest, BrowsingFillsTheBoxAndOnlyOkStoresIt) {
 TEST_F(SettingsTest, StoredEmptyWithTheToolInstalledIsFilledAndStoredOnOpening) {
     open();
     store(L"");
-    tool.install();
+    ASSERT_TRUE(tool.install());
     std::wstring shown;
-    thenSettings([&](HWND dialog) {
-        shown = boxText(dialog);
-        DialogWatcher::click(dialog, IDCANCEL);
-    });
+    thenSettingsCancelled(shown);
     openSettings();
     EXPECT_EQ(shown, DefaultPath);
     EXPECT_EQ(readStored(), storedText(DefaultPath));
 }
 
 TEST_F(SettingsTest, AWronglyTypedValueIsReportedAndTheDialogStaysOpenWithAnEmptyBox) {
-    tool.install();  // the check must not take the install place for an empty value
+    ASSERT_TRUE(tool.install());  // the check must not take the install place for an empty value
     plantExecutablePath = false;
     DWORD number = 5;
     ::RegSetKeyValueW(HKEY_CURRENT_USER, win::SettingsKey, ValueName.c_str(), REG_DWORD, &number, sizeof(number));

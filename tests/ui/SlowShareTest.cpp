@@ -49,9 +49,9 @@ private:
 };
 
 // The window is on the test's thread: it answers while the test handles messages.
-class RoundTrips : public testing_support::RoundTrips {
+class RoundTrips : public testshared::RoundTrips {
 public:
-    explicit RoundTrips(HWND window) : testing_support::RoundTrips(window, [] { Pump(5); }) {}
+    explicit RoundTrips(HWND window) : testshared::RoundTrips(window, [] { Pump(5); }) {}
 };
 
 class SlowShareTest : public MainWindowTest {
@@ -167,7 +167,7 @@ protected:
         return true;
     }
 
-    testing_support::IdleWindow idleWindow;
+    testshared::IdleWindow idleWindow;
     std::unique_ptr<RoundTrips> idle = std::make_unique<RoundTrips>(idleWindow.hwnd());
     TempFolder temp;
     std::wstring shareRoot;

@@ -56,6 +56,29 @@ std::wstring emptyFolder(const std::wstring& name) {
     return folder;
 }
 
+// A file that holds "old content" and nothing written before it.
+std::wstring fileWithOldContent(AtomicFileAccess& files, const std::wstring& path) {
+    ::DeleteFileW(path.c_str());
+    files.replaceAll(path, "old content");
+    return path;
+}
+
+// The file still holds "old content", and no temporary file is left beside it.
+void expectOnlyTheOldFile(AtomicFileAccess& files, const std::wstring& folder, const std::wstring& path) {
+    EXPECT_EQ(files.readAll(path).value(), "old content");
+    EXPECT_EQ(testshared::FilesIn(folder).size(), 1u) << "no temporary file may be left behind";
+}
+
+// The system's code for a replacement that failed; 0 when it succeeded.
+DWORD failedReplacementCode(AtomicFileAccess& files, const std::wstring& path) {
+    try {
+        files.replaceAll(path, "new content that never lands");
+    } catch (const SystemError& error) {
+        return error.code();
+    }
+    return 0;
+}
+
 TEST(AtomicFileAccess, ReadsMissingAsNothingAndReplacesWhole) {
     AtomicFileAccess files;
     const std::wstring folder = tempFolder();
@@ -78,9 +101,7 @@ TEST(AtomicFileAccess, ReadsMissingAsNothingAndReplacesWhole) {
 TEST(AtomicFileAccess, AFailedReplacementLeavesTheOldFileAsItWas) {
     AtomicFileAccess files;
     const std::wstring folder = tempFolder();
-    const std::wstring path = folder + L"locked.vlpj";
-    ::DeleteFileW(path.c_str());
-    files.replaceAll(path, "old content");
+    const std::wstring path = fileWithOldContent(files, folder + L"locked.vlpj");
 
     // Another process holding the file without delete sharing makes the swap fail.
     HANDLE holder = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -88,53 +109,36 @@ TEST(AtomicFileAccess, AFailedReplacementLeavesTheOldFileAsItWas) {
     EXPECT_THROW(files.replaceAll(path, "new content that never lands"), core::Error);
     ::CloseHandle(holder);
 
-    EXPECT_EQ(files.readAll(path).value(), "old content");
-    EXPECT_EQ(testshared::FilesIn(folder).size(), 1u);
+    expectOnlyTheOldFile(files, folder, path);
     ::DeleteFileW(path.c_str());
 }
 
 TEST(AtomicFileAccess, AFileAnotherProgramKeepsOpenFailsAfterTheWaitAndStaysAsItWas) {
     AtomicFileAccess files;
     const std::wstring folder = emptyFolder(L"held");
-    const std::wstring path = folder + L"held.vlpj";
-    ::DeleteFileW(path.c_str());
-    files.replaceAll(path, "old content");
+    const std::wstring path = fileWithOldContent(files, folder + L"held.vlpj");
 
     testshared::FileHolder holder(path, 8000);
     ASSERT_TRUE(holder.held());
     const ULONGLONG start = ::GetTickCount64();
-    try {
-        files.replaceAll(path, "new content that never lands");
-        ADD_FAILURE() << "the replacement succeeded while the file was held";
-    } catch (const SystemError& error) {
-        EXPECT_TRUE(IsPassingLock(error.code())) << error.code();
-    }
+    const DWORD code = failedReplacementCode(files, path);
+    EXPECT_TRUE(IsPassingLock(code)) << code << " (0: the replacement succeeded while the file was held)";
     // It waited for the holder before giving up (not a timing claim: any
     // wait at all shows the retry, none shows its absence).
     EXPECT_GE(::GetTickCount64() - start, ReplaceRetryMilliseconds / 2);
 
-    EXPECT_EQ(files.readAll(path).value(), "old content");
-    EXPECT_EQ(testshared::FilesIn(folder).size(), 1u) << "no temporary file may be left behind";
+    expectOnlyTheOldFile(files, folder, path);
     holder.end();
     ::DeleteFileW(path.c_str());
 }
 
 TEST(AtomicFileAccess, AFileHeldBrieflyOrOnAndOffIsReplacedOnceItIsFree) {
-    struct Case {
-        const char* name;
-        DWORD milliseconds;
-        bool flicker;
-    };
-    // Once for half a second; and as an indexer does, a few milliseconds out
-    // of every 50, for longer than the replacement would wait.
-    const Case cases[] = {{"held once", 500, false}, {"held on and off", 5000, true}};
     AtomicFileAccess files;
     const std::wstring folder = emptyFolder(L"busy");
     const std::wstring path = folder + L"busy.vlpj";
-    for (const Case& c : cases) {
+    for (const testshared::BriefHold& c : testshared::BriefHolds) {
         SCOPED_TRACE(c.name);
-        ::DeleteFileW(path.c_str());
-        files.replaceAll(path, "old content");
+        fileWithOldContent(files, path);
         testshared::FileHolder holder(path, c.milliseconds, c.flicker);
         ASSERT_TRUE(holder.held());
         for (int save = 0; save < 3; ++save) {
@@ -152,22 +156,16 @@ TEST(AtomicFileAccess, AFileHeldBrieflyOrOnAndOffIsReplacedOnceItIsFree) {
 TEST(AtomicFileAccess, AReadOnlyFileFailsAtOnceAndStaysAsItWas) {
     AtomicFileAccess files;
     const std::wstring folder = emptyFolder(L"read-only");
-    const std::wstring path = folder + L"read-only.vlpj";
-    files.replaceAll(path, "old content");
+    const std::wstring path = fileWithOldContent(files, folder + L"read-only.vlpj");
     ASSERT_TRUE(::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
 
     const ULONGLONG start = ::GetTickCount64();
-    try {
-        files.replaceAll(path, "new content that never lands");
-        ADD_FAILURE() << "a read-only file was replaced";
-    } catch (const SystemError& error) {
-        EXPECT_EQ(error.code(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    }
+    EXPECT_EQ(failedReplacementCode(files, path), static_cast<DWORD>(ERROR_ACCESS_DENIED))
+        << "0: a read-only file was replaced";
     EXPECT_LT(::GetTickCount64() - start, ReplaceRetryMilliseconds / 4);
 
-    EXPECT_EQ(files.readAll(path).value(), "old content");
+    expectOnlyTheOldFile(files, folder, path);
     EXPECT_NE(::GetFileAttributesW(path.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
-    EXPECT_EQ(testshared::FilesIn(folder).size(), 1u) << "no temporary file may be left behind";
     ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     ::DeleteFileW(path.c_str());
 }

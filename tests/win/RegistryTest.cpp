@@ -129,9 +129,9 @@ TEST_F(RegistryTest, AWriteWhoseKeyCannotBeCreatedRaisesTheSetError) {
     EXPECT_EQ(errorOf([&] { WriteRegString(HKEY_CURRENT_USER, badKey, L"X", L"y"); }), "Failed to set data for 'X'");
     EXPECT_EQ(errorOf([&] { WriteRegInteger(HKEY_CURRENT_USER, badKey, L"X", 1); }), "Failed to set data for 'X'");
     EXPECT_EQ(errorOf([&] { WriteRegBool(HKEY_CURRENT_USER, badKey, L"X", true); }), "Failed to set data for 'X'");
-    EXPECT_EQ(errorOf([&] { WriteStateInteger(HKEY_CURRENT_USER, badKey, L"Left", 1); }),
+    EXPECT_EQ(errorOf([&] { StateWriter(HKEY_CURRENT_USER, badKey).integer(L"Left", 1); }),
               "Failed to set data for 'Left'");
-    EXPECT_EQ(errorOf([&] { WriteStateBool(HKEY_CURRENT_USER, badKey, L"Saved", true); }),
+    EXPECT_EQ(errorOf([&] { StateWriter(HKEY_CURRENT_USER, badKey).boolean(L"Saved", true); }),
               "Failed to set data for 'Saved'");
     EXPECT_EQ(ReadRegString(HKEY_CURRENT_USER, badKey, L"X", L"absent"), L"absent");
 }
@@ -149,18 +149,18 @@ TEST_F(RegistryTest, AWriteTheRegistryRefusesRaisesTheSetError) {
 
 TEST_F(RegistryTest, WindowStateValuesKeepTheirTextForm) {
     const std::wstring state = TestKey + L"\\frmMainFormState";
-    EXPECT_EQ(ReadStateInteger(HKEY_CURRENT_USER, state, L"Left", 33), 33);
-    EXPECT_FALSE(ReadStateBool(HKEY_CURRENT_USER, state, L"Maximized", false));
+    EXPECT_EQ(StateReader(HKEY_CURRENT_USER, state).integer(L"Left", 33), 33);
+    EXPECT_FALSE(StateReader(HKEY_CURRENT_USER, state).boolean(L"Maximized", false));
 
     // New integers are numbers; booleans are text.
-    WriteStateInteger(HKEY_CURRENT_USER, state, L"Top", 20);
-    WriteStateBool(HKEY_CURRENT_USER, state, L"Maximized", true);
+    StateWriter(HKEY_CURRENT_USER, state).integer(L"Top", 20);
+    StateWriter(HKEY_CURRENT_USER, state).boolean(L"Maximized", true);
     EXPECT_EQ(raw(L"Top", state).type, static_cast<DWORD>(REG_DWORD));
     Raw maximized = raw(L"Maximized", state);
     EXPECT_EQ(maximized.type, static_cast<DWORD>(REG_SZ));
     EXPECT_EQ(maximized.data, (std::vector<BYTE>{'1', 0, 0, 0}));
-    EXPECT_TRUE(ReadStateBool(HKEY_CURRENT_USER, state, L"Maximized", false));
-    EXPECT_EQ(ReadStateInteger(HKEY_CURRENT_USER, state, L"Top", 0), 20);
+    EXPECT_TRUE(StateReader(HKEY_CURRENT_USER, state).boolean(L"Maximized", false));
+    EXPECT_EQ(StateReader(HKEY_CURRENT_USER, state).integer(L"Top", 0), 20);
 
     // An integer stored as text reads as its number and is rewritten as text.
     {
@@ -174,13 +174,13 @@ TEST_F(RegistryTest, WindowStateValuesKeepTheirTextForm) {
         DWORD one = 1;
         ::RegSetValueExW(key.get(), L"Saved", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), 4);
     }
-    EXPECT_EQ(ReadStateInteger(HKEY_CURRENT_USER, state, L"Left", 0), 100);
-    EXPECT_EQ(ReadStateInteger(HKEY_CURRENT_USER, state, L"Right", -5), -5);
-    EXPECT_TRUE(ReadStateBool(HKEY_CURRENT_USER, state, L"Saved", false));
-    WriteStateInteger(HKEY_CURRENT_USER, state, L"Left", -250);
+    EXPECT_EQ(StateReader(HKEY_CURRENT_USER, state).integer(L"Left", 0), 100);
+    EXPECT_EQ(StateReader(HKEY_CURRENT_USER, state).integer(L"Right", -5), -5);
+    EXPECT_TRUE(StateReader(HKEY_CURRENT_USER, state).boolean(L"Saved", false));
+    StateWriter(HKEY_CURRENT_USER, state).integer(L"Left", -250);
     Raw left = raw(L"Left", state);
     EXPECT_EQ(left.type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(ReadStateInteger(HKEY_CURRENT_USER, state, L"Left", 0), -250);
+    EXPECT_EQ(StateReader(HKEY_CURRENT_USER, state).integer(L"Left", 0), -250);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "shared/TopLevelWindows.h"
 #include "support/Controls.h"
 #include "ui/mainForm.h"
 
@@ -128,22 +129,22 @@ void AppProcess::kill() {
 }
 
 std::vector<HWND> topLevelWindows(DWORD pid, const wchar_t* className) {
-    struct Search {
-        DWORD pid;
-        const wchar_t* className;
-        std::vector<HWND> found;
-    } search{pid, className, {}};
-    ::EnumWindows(
-        [](HWND window, LPARAM parameter) -> BOOL {
-            auto& s = *reinterpret_cast<Search*>(parameter);
-            DWORD owner = 0;
-            ::GetWindowThreadProcessId(window, &owner);
-            if (owner == s.pid && ::IsWindowVisible(window) && (!s.className || classNameOf(window) == s.className))
-                s.found.push_back(window);
-            return TRUE;
+    std::vector<HWND> found;
+    for (const auto& [window, windowClass] : testshared::VisibleTopLevelWindows(pid))
+        if (!className || windowClass == className) found.push_back(window);
+    return found;
+}
+
+HWND waitForTopLevelWindow(DWORD pid, const wchar_t* className) {
+    HWND found = nullptr;
+    require(
+        [&] {
+            const auto windows = topLevelWindows(pid, className);
+            found = windows.empty() ? nullptr : windows.front();
+            return found != nullptr;
         },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+        std::wstring(L"a window of class ") + className);
+    return found;
 }
 
 }  // namespace e2e

@@ -67,5 +67,8 @@ std::wstring quoteArgument(const std::wstring& argument);
 
 // Visible top-level windows of a process, optionally only those of a window class.
 std::vector<HWND> topLevelWindows(DWORD pid, const wchar_t* className = nullptr);
+// The first of them of that class, waited for; found by class, so that no
+// message goes to windows that may be closing meanwhile.
+HWND waitForTopLevelWindow(DWORD pid, const wchar_t* className);
 
 }  // namespace e2e

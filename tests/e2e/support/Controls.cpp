@@ -31,6 +31,30 @@ void notifyParent(HWND control, WORD code) {
     post(::GetParent(control), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
 }
 
+// The messages that read and select the items of a list box or a combo box.
+struct ItemMessages {
+    UINT count, textLength, text, setSelection;
+    WORD selectionChanged;
+    const wchar_t* kind;
+};
+constexpr ItemMessages ListBoxMessages{LB_GETCOUNT, LB_GETTEXTLEN, LB_GETTEXT, LB_SETCURSEL, LBN_SELCHANGE, L"List box"};
+constexpr ItemMessages ComboBoxMessages{CB_GETCOUNT, CB_GETLBTEXTLEN, CB_GETLBTEXT, CB_SETCURSEL, CBN_SELCHANGE,
+                                        L"Combo box"};
+
+std::vector<std::wstring> itemsOf(HWND box, const ItemMessages& messages) {
+    std::vector<std::wstring> items;
+    for (int i = 0, n = static_cast<int>(sendBounded(box, messages.count)); i < n; ++i)
+        items.push_back(itemText(box, messages.textLength, messages.text, i));
+    return items;
+}
+
+// Selects as a click does: the selection set, then the parent told.
+void selectItem(HWND box, int index, const ItemMessages& messages) {
+    if (sendBounded(box, messages.setSelection, static_cast<WPARAM>(index)) == LB_ERR && index >= 0)
+        throw HarnessError(std::wstring(messages.kind) + L" has no item " + std::to_wstring(index));
+    notifyParent(box, messages.selectionChanged);
+}
+
 }  // namespace
 
 std::wstring classNameOf(HWND window) {
@@ -87,36 +111,19 @@ bool isVisible(HWND window) { return ::IsWindowVisible(window) != FALSE; }
 
 int listCount(HWND listBox) { return static_cast<int>(sendBounded(listBox, LB_GETCOUNT)); }
 
-std::vector<std::wstring> listItems(HWND listBox) {
-    std::vector<std::wstring> items;
-    for (int i = 0, n = listCount(listBox); i < n; ++i) items.push_back(itemText(listBox, LB_GETTEXTLEN, LB_GETTEXT, i));
-    return items;
-}
+std::vector<std::wstring> listItems(HWND listBox) { return itemsOf(listBox, ListBoxMessages); }
 
 int listSelection(HWND listBox) { return static_cast<int>(sendBounded(listBox, LB_GETCURSEL)); }
 
-void selectListItem(HWND listBox, int index) {
-    if (sendBounded(listBox, LB_SETCURSEL, static_cast<WPARAM>(index)) == LB_ERR && index >= 0)
-        throw HarnessError(L"List box has no item " + std::to_wstring(index));
-    notifyParent(listBox, LBN_SELCHANGE);
-}
+void selectListItem(HWND listBox, int index) { selectItem(listBox, index, ListBoxMessages); }
 
 int comboCount(HWND comboBox) { return static_cast<int>(sendBounded(comboBox, CB_GETCOUNT)); }
 
-std::vector<std::wstring> comboItems(HWND comboBox) {
-    std::vector<std::wstring> items;
-    for (int i = 0, n = comboCount(comboBox); i < n; ++i)
-        items.push_back(itemText(comboBox, CB_GETLBTEXTLEN, CB_GETLBTEXT, i));
-    return items;
-}
+std::vector<std::wstring> comboItems(HWND comboBox) { return itemsOf(comboBox, ComboBoxMessages); }
 
 int comboSelection(HWND comboBox) { return static_cast<int>(sendBounded(comboBox, CB_GETCURSEL)); }
 
-void selectComboItem(HWND comboBox, int index) {
-    if (sendBounded(comboBox, CB_SETCURSEL, static_cast<WPARAM>(index)) == CB_ERR && index >= 0)
-        throw HarnessError(L"Combo box has no item " + std::to_wstring(index));
-    notifyParent(comboBox, CBN_SELCHANGE);
-}
+void selectComboItem(HWND comboBox, int index) { selectItem(comboBox, index, ComboBoxMessages); }
 
 bool isChecked(HWND button) { return sendBounded(button, BM_GETCHECK) == BST_CHECKED; }
 

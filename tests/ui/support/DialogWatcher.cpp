@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "shared/TopLevelWindows.h"
 #include "shared/WaitUntil.h"
 #include "support/WindowIdle.h"
 
@@ -113,29 +114,15 @@ void DialogWatcher::click(HWND dialog, int buttonId) {
 void DialogWatcher::run() {
     while (!stop_) {
         ::Sleep(25);
-        struct Found {
-            DWORD pid;
-            std::vector<std::wstring> classes;
-            std::vector<HWND> dialogs;
-        } found{processId_, {}, {}};
+        std::vector<std::wstring> classes;
         {
             std::lock_guard lock(mutex_);
-            found.classes = classes_;
+            classes = classes_;
         }
-        ::EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* f = reinterpret_cast<Found*>(data);
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(window, &pid);
-                wchar_t name[128] = {};
-                ::GetClassNameW(window, name, 128);
-                if (pid == f->pid && ::IsWindowVisible(window) &&
-                    std::find(f->classes.begin(), f->classes.end(), name) != f->classes.end())
-                    f->dialogs.push_back(window);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        for (HWND dialog : found.dialogs) {
+        std::vector<HWND> dialogs;
+        for (const auto& [window, className] : testshared::VisibleTopLevelWindows(processId_))
+            if (std::find(classes.begin(), classes.end(), className) != classes.end()) dialogs.push_back(window);
+        for (HWND dialog : dialogs) {
             Answer answer;
             {
                 std::lock_guard lock(mutex_);

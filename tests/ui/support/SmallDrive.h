@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/UnixPath.h"
 #include "shared/WaitUntil.h"
 
 namespace uitest {
@@ -17,7 +18,7 @@ namespace uitest {
 class SmallDrive {
 public:
     SmallDrive(const std::wstring& folder, unsigned kibibytes) : folder_(folder) {
-        unixFolder_ = unixPath(folder);
+        unixFolder_ = testshared::UnixPathOf(folder);
         if (unixFolder_.empty()) {
             reason_ = "the test folder has no Unix path (not running under Wine)";
             return;
@@ -57,19 +58,6 @@ public:
     }
 
 private:
-    // Wine's own export, looked up so that nothing else depends on it.
-    static std::string unixPath(const std::wstring& windowsPath) {
-        using ToUnix = char*(CDECL*)(const WCHAR*);
-        const auto toUnix = reinterpret_cast<ToUnix>(
-            reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-        if (toUnix == nullptr) return {};
-        char* path = toUnix(windowsPath.c_str());
-        if (path == nullptr) return {};
-        std::string result = path;
-        ::HeapFree(::GetProcessHeap(), 0, path);
-        return result;
-    }
-
     // Runs a shell command on the host; true when it succeeded. Wine starts a
     // Unix program from CreateProcessW but hands back no process to wait for,
     // so the command leaves its exit status in a file beside the drive's

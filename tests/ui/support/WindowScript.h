@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "shared/TopLevelWindows.h"
 #include "support/WindowIdle.h"
 
 namespace uitest {
@@ -58,27 +59,9 @@ public:
     }
 
     static HWND find(const std::wstring& className, const std::vector<HWND>& skip = {}) {
-        struct Search {
-            const std::wstring* name;
-            const std::vector<HWND>* skip;
-            HWND found = nullptr;
-        } search{&className, &skip};
-        ::EnumWindows(
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                DWORD pid = 0;
-                ::GetWindowThreadProcessId(window, &pid);
-                wchar_t name[128] = {};
-                ::GetClassNameW(window, name, 128);
-                if (pid == ::GetCurrentProcessId() && *s->name == name && ::IsWindowVisible(window) &&
-                    std::find(s->skip->begin(), s->skip->end(), window) == s->skip->end()) {
-                    s->found = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
-        return search.found;
+        for (const auto& [window, windowClass] : testshared::VisibleTopLevelWindows(::GetCurrentProcessId()))
+            if (windowClass == className && std::find(skip.begin(), skip.end(), window) == skip.end()) return window;
+        return nullptr;
     }
 
 private:
