@@ -82,7 +82,7 @@ TEST(FolderPaths, EveryPathRuleInOneTable) {
         {Join, {L"C:", L"Photos"}, L"C:Photos"},
         {Join, {L"\\\\server\\share", L"x"}, L"\\\\server\\share\\x"},
         {Join, {L"\\\\server\\share\\", L"x"}, L"\\\\server\\share\\x"},
-        {Join, {L"C:\\Data\\\\", L"x"}, L"C:\\Data\\\\x"},  // a doubled one stays
+        {Join, {L"C:\\Data\\\\", L"x"}, L"C:\\Data\\\\x"},          // a doubled one stays
         {Join, {L"C:\\Data", L"\\Rooted"}, L"C:\\Data\\\\Rooted"},  // unchecked: appended like any part
         {Join, {L"", L"x"}, L"x"},
         {Join, {L"C:\\Data", L""}, L"C:\\Data"},
@@ -191,7 +191,7 @@ TEST(FolderPaths, EveryPathRuleInOneTable) {
         {DropParent, {L"C:\\Database\\x", L"C:\\Data"}, L"no"},
         {DropParent, {L"C:\\Data\\x", L"C:\\Data "}, L"no"},  // a blank is part of the root
         {DropParent, {L"C:\\Data\\x", L"C:\\Data/"}, L"no"},  // unlike a join, "/" gets one too
-        {DropParent, {L"E:\\x", L"E:"}, L"yes"},             // and so does ":"
+        {DropParent, {L"E:\\x", L"E:"}, L"yes"},              // and so does ":"
         {DropParent, {L"E:\\x", L"E:\\"}, L"yes"},
         {DropParent, {L"x", L"C:\\Data"}, L"no"},
         {DropParent, {L"\\x", L""}, L"yes"},
