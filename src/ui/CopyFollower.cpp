@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/CopyRun.h"
 #include "core/DetachedWork.h"
 #include "core/TextCase.h"
 #include "win/CopyRecords.h"
@@ -65,7 +66,7 @@ void CheckLandingByHand(CopyJob job, HWND window, UINT message) {
     auto check = [job = std::move(job), window, message]() mutable {
         try {
             const std::wstring letter = win::LocateDrive(job.record.drive);
-            if (!letter.empty()) job.driveRoot = letter + L":\\";
+            if (!letter.empty()) job.driveRoot = core::DriveRootOf(letter);
             auto followed = std::make_unique<FollowedCopy>();
             followed->byHand = true;
             followed->record = job.record;

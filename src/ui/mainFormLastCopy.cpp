@@ -5,6 +5,8 @@
 // record kept in the settings store and its line shown. A record that cannot
 // be read or written is let go: it never stops a run, an open or a way out.
 
+#include "core/CopyRun.h"
+#include "core/FolderPaths.h"
 #include "ui/CopyFollower.h"
 #include "ui/processingForm.h"
 #include "win/CopyRecords.h"
@@ -65,7 +67,7 @@ void TfrmMain::menuCheckLastCopyClick() {
     }
     CopyJob job;
     job.record = *record;
-    job.driveRoot = record->drive.letter.substr(0, 1) + L":\\";
+    job.driveRoot = core::DriveRootOf(record->drive.letter);
     const std::wstring root = rootText();
     for (const std::wstring& name : listSourceDirectories_.items()) job.folders.push_back(core::JoinSourcePath(root, name));
     CheckLandingByHand(std::move(job), hwnd(), WM_APP_COPY_FOLLOWED);

@@ -251,7 +251,7 @@ void TfrmStart::SetDriveState() { ::EnableWindow(btnCopy_, TargetDrive_.count() 
 void TfrmStart::CopyDialogButtonsClickOk() {
     if (const wchar_t letter = TargetDrive_.selectedLetter()) {
         win::settings::WriteTargetDrive(std::wstring(1, letter));
-        win::settings::WriteTargetDriveIdentity(win::QueryDriveIdentity(std::wstring(1, letter) + L":\\"));
+        win::settings::WriteTargetDriveIdentity(win::QueryDriveIdentity(core::DriveRootOf(std::wstring(1, letter))));
     }
     win::settings::WriteOperation(core::EditableListValue(core::OperationEntries(), win::WindowText(selectOperation_)));
     win::settings::WriteOperationIndex(selectedIndex(selectOperation_));
