@@ -6,7 +6,6 @@
 #include "BuildInfo.h"
 #include "ui/CopyFollower.h"
 #include "ui/ExecutableSettingCheck.h"
-#include "ui/WindowPlacementStore.h"
 #include "ui/aboutForm.h"
 #include "ui/processingForm.h"
 #include "ui/settingsForm.h"
