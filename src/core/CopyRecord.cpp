@@ -22,6 +22,7 @@ constexpr const wchar_t* VolumePath = L"VolumePath";
 constexpr const wchar_t* Folders = L"Folders";
 constexpr const wchar_t* Files = L"Files";
 constexpr const wchar_t* Bytes = L"Bytes";
+constexpr const wchar_t* Listed = L"Listed";
 constexpr const wchar_t* Ended = L"Ended";
 constexpr const wchar_t* ExitCode = L"ExitCode";
 constexpr const wchar_t* Check = L"Check";
@@ -68,6 +69,29 @@ std::wstring Ago(std::int64_t seconds) {
     return Counted(static_cast<std::uint64_t>(seconds / 86400), L"day ago", L"days ago");
 }
 
+// The listed folders in one value: '|' cannot stand in a Windows path.
+constexpr wchar_t ListedSeparator = L'|';
+
+std::wstring JoinListed(const std::vector<std::wstring>& folders) {
+    std::wstring text;
+    for (const std::wstring& folder : folders) {
+        if (!text.empty()) text += ListedSeparator;
+        text += folder;
+    }
+    return text;
+}
+
+std::vector<std::wstring> SplitListed(std::wstring_view text) {
+    std::vector<std::wstring> folders;
+    while (!text.empty()) {
+        const auto end = text.find(ListedSeparator);
+        if (end != 0) folders.emplace_back(text.substr(0, end));
+        if (end == std::wstring_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return folders;
+}
+
 std::wstring ExitCodeText(std::uint32_t code) {
     // Codes of the system's own errors read best in hexadecimal.
     return code >= 0x10000 ? L"0x" + Hex8(code) : std::to_wstring(code);
@@ -98,6 +122,7 @@ std::vector<std::pair<std::wstring, std::wstring>> RecordValues(const CopyRecord
         {Value::Folders, std::to_wstring(r.folders)},
         {Value::Files, std::to_wstring(r.files)},
         {Value::Bytes, std::to_wstring(r.bytes)},
+        {Value::Listed, JoinListed(r.listed)},
         {Value::Ended, r.ended ? UtcTimestamp(r.endedAt) : L""},
         {Value::ExitCode, r.ended ? std::to_wstring(r.exitCode) : L""},
         {Value::Check, !r.checked ? CheckNone : !r.allThere ? CheckProblems
@@ -126,6 +151,7 @@ std::optional<CopyRecord> RecordFromValues(const std::function<std::optional<std
     r.folders = count(Value::Folders);
     r.files = count(Value::Files);
     r.bytes = count(Value::Bytes);
+    r.listed = SplitListed(text(Value::Listed));
     if (const auto ended = ParseUtcTimestamp(text(Value::Ended))) {
         r.ended = true;
         r.endedAt = *ended;

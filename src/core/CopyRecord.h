@@ -35,6 +35,7 @@ struct CopyRecord {
     std::wstring processing;     // the existing-file switch
     DriveIdentity drive;
     std::uint64_t folders = 0, files = 0, bytes = 0;  // as the pre-flight measured them
+    std::vector<std::wstring> listed;                 // the folders written to the list file, in its order
     bool ended = false;                               // the copy tool's processes were seen to end
     std::int64_t endedAt = 0;
     std::uint32_t exitCode = 0;  // of the process that was started

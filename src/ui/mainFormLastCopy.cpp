@@ -28,6 +28,7 @@ void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunTh
         record.files = outcome.run.figures->measure.files;
         record.bytes = outcome.run.figures->measure.bytes;
     }
+    record.listed = outcome.run.folders;
     job.folders = outcome.run.folders;
     job.driveRoot = outcome.run.driveRoot;
     job.runWindow = activeRun_ ? activeRun_->hwnd() : nullptr;

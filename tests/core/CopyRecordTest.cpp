@@ -99,17 +99,20 @@ TEST(CopyRecordStore, ValuesReadBackAsTheRecordTheyWere) {
     record.missing = 1;
     record.allThere = false;
     record.drive.volumePath = L"\\\\?\\Volume{0}\\";
+    record.listed = {L"C:\\Photos\\2024", L"\\\\nas\\share\\Drafts", L"D:"};
     std::map<std::wstring, std::wstring> stored;
     for (const auto& [name, value] : core::RecordValues(record)) stored[name] = value;
     EXPECT_EQ(stored[L"Started"], L"2026-12-17T22:50:00Z");
     EXPECT_EQ(stored[L"DriveSerial"], L"1234ABCD");
     EXPECT_EQ(stored[L"Check"], L"problems");
+    EXPECT_EQ(stored[L"Listed"], L"C:\\Photos\\2024|\\\\nas\\share\\Drafts|D:");
     const auto read = core::RecordFromValues([&](const wchar_t* name) -> std::optional<std::wstring> {
         const auto found = stored.find(name);
         if (found == stored.end()) return std::nullopt;
         return found->second;
     });
     ASSERT_TRUE(read);
+    EXPECT_EQ(read->listed, record.listed);
     EXPECT_EQ(core::RecordValues(*read), core::RecordValues(record));
     EXPECT_EQ(core::LastCopyText(read, Now, false), L"Last copy 1 hour ago to BACKUP-A: 1 file missing (exit code 3)");
 
