@@ -37,6 +37,8 @@ constexpr const wchar_t* CheckAllThere = L"all there";
 constexpr const wchar_t* CheckMayDiffer = L"all there, sizes may differ";
 constexpr const wchar_t* CheckProblems = L"problems";
 constexpr const wchar_t* CheckNone = L"not checked";
+constexpr const wchar_t* CheckNotConnected = L"drive not connected";
+constexpr const wchar_t* CheckNotAnswering = L"drive did not answer";
 
 template <typename Number>
 std::optional<Number> ParseNumber(std::wstring_view text, int base = 10) {
@@ -125,9 +127,12 @@ std::vector<std::pair<std::wstring, std::wstring>> RecordValues(const CopyRecord
         {Value::Listed, JoinListed(r.listed)},
         {Value::Ended, r.ended ? UtcTimestamp(r.endedAt) : L""},
         {Value::ExitCode, r.ended ? std::to_wstring(r.exitCode) : L""},
-        {Value::Check, !r.checked ? CheckNone : !r.allThere ? CheckProblems
-                                            : r.sizeDiffers ? CheckMayDiffer
-                                                            : CheckAllThere},
+        {Value::Check, !r.checked ? (r.driveAtCheck == DriveFound::NotConnected   ? CheckNotConnected
+                                     : r.driveAtCheck == DriveFound::NotAnswering ? CheckNotAnswering
+                                                                                  : CheckNone)
+                       : !r.allThere  ? CheckProblems
+                       : r.sizeDiffers ? CheckMayDiffer
+                                       : CheckAllThere},
         {Value::There, std::to_wstring(r.there)},
         {Value::Missing, std::to_wstring(r.missing)},
         {Value::SizeDiffers, std::to_wstring(r.sizeDiffers)},
@@ -161,6 +166,9 @@ std::optional<CopyRecord> RecordFromValues(const std::function<std::optional<std
     r.checked = check == CheckAllThere || check == CheckMayDiffer || check == CheckProblems;
     r.allThere = check == CheckAllThere || check == CheckMayDiffer;
     r.mayDiffer = check == CheckMayDiffer;
+    r.driveAtCheck = check == CheckNotConnected   ? DriveFound::NotConnected
+                     : check == CheckNotAnswering ? DriveFound::NotAnswering
+                                                  : DriveFound::At;
     r.there = count(Value::There);
     r.missing = count(Value::Missing);
     r.sizeDiffers = count(Value::SizeDiffers);
@@ -252,6 +260,9 @@ std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t 
     }
     const std::wstring ago = Ago(now - r.endedAt);
     const std::wstring exitNote = r.exitCode ? L" (exit code " + ExitCodeText(r.exitCode) + L")" : L"";
+    if (!test && !r.checked && r.driveAtCheck != DriveFound::At)
+        return (move ? L"Last move " : L"Last copy ") + ago + L" to " + drive + L": not checked, " + drive +
+               (r.driveAtCheck == DriveFound::NotConnected ? L" was not connected" : L" did not answer") + exitNote;
     if (test || !r.checked) return L"Last " + std::wstring(test ? L"test " : L"copy ") + ago + (test ? L" on " : L" to ") +
                                    drive + L": exit code " + ExitCodeText(r.exitCode);
     if (r.allThere) {
@@ -268,6 +279,11 @@ std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t 
     std::wstring text = (move ? L"Last move " : L"Last copy ") + ago + L" to " + drive + L": ";
     for (std::size_t i = 0; i < problems.size(); ++i) text += (i ? L", " : L"") + problems[i];
     return text + exitNote;
+}
+
+std::wstring DriveNotCheckedLine(const DriveIdentity& drive, DriveFound found) {
+    return DriveName(drive) + (found == DriveFound::NotAnswering ? L" did not answer" : L" is not connected") +
+           L": not checked";
 }
 
 std::wstring OtherDriveWarning(const DriveIdentity& last, std::wstring_view nowAt) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/DriveIdentity.h"
 #include "core/LandingCheck.h"
 
 namespace core {
@@ -19,14 +20,6 @@ namespace core {
 // At most this many projects are remembered; the ones whose copy started
 // longest ago are dropped first.
 inline constexpr std::size_t MaxCopyRecords = 300;
-
-// A drive as the system names it: its letter ("E"), label and serial number.
-struct DriveIdentity {
-    std::wstring letter;
-    std::wstring label;
-    std::uint32_t serial = 0;
-    std::wstring volumePath;  // the volume GUID path, where the system gives one
-};
 
 struct CopyRecord {
     std::wstring project;        // the project file's full path
@@ -43,6 +36,9 @@ struct CopyRecord {
     std::uint64_t there = 0, missing = 0, sizeDiffers = 0, leftBehind = 0;
     bool mayDiffer = false;
     bool allThere = false;
+    // Why the landing was not checked when the drive decided it: the drive
+    // copied to was not connected, or its letter did not answer.
+    DriveFound driveAtCheck = DriveFound::At;
 
     void takeCheck(const LandingResult& result);
 };
@@ -73,6 +69,9 @@ std::wstring DriveName(const DriveIdentity& drive);
 // The main window's line for the open project's last copy at `now`; a copy
 // not seen to end is "Copying..." while this program still watches it.
 std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t now, bool watching);
+// The run log's line when the drive copied to could not be checked: "BACKUP-A
+// is not connected: not checked".
+std::wstring DriveNotCheckedLine(const DriveIdentity& drive, DriveFound found);
 // The pre-flight's warning when the target is not the drive the project was
 // last copied to; `nowAt` is the letter that drive has now, empty when it is
 // not connected.

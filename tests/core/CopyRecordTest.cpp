@@ -61,8 +61,18 @@ TEST(CopyRecordText, SaysWhenWhereAndWhetherEverythingLanded) {
     tested.operation = L"Test";
     tested.checked = false;
     tested.exitCode = 1;
+    CopyRecord notConnected = copied(30);
+    notConnected.checked = false;
+    notConnected.allThere = false;
+    notConnected.there = 0;
+    notConnected.driveAtCheck = core::DriveFound::NotConnected;
+    CopyRecord notAnswering = notConnected;
+    notAnswering.driveAtCheck = core::DriveFound::NotAnswering;
+    notAnswering.exitCode = 3;
     const Case cases[] = {
         {"never", std::nullopt, false, L"Not copied yet"},
+        {"drive not connected", notConnected, false, L"Last copy just now to BACKUP-A: not checked, BACKUP-A was not connected"},
+        {"drive silent", notAnswering, false, L"Last copy just now to BACKUP-A: not checked, BACKUP-A did not answer (exit code 3)"},
         {"all there", copied(3 * Day + 5 * Hour), false, L"Last copied 3 days ago to BACKUP-A: all 3,210 files there"},
         {"missing", missing, false, L"Last copy 2 hours ago to BACKUP-A: 2 files missing"},
         {"one missing, one differs", oneMissing, false, L"Last copy 2 hours ago to BACKUP-A: 1 file missing, 1 differs in size"},
@@ -87,6 +97,8 @@ TEST(CopyRecordText, ToolEndAndOtherDrive) {
     EXPECT_EQ(core::ToolEndedLine(2 * Hour + 5 * 60 + 59, 0xC0000005u), L"TeraCopy ended after 2 h 5 min, exit code 0xC0000005");
     const core::DriveIdentity last{L"F", L"BACKUP-A", 1, L""};
     EXPECT_EQ(core::OtherDriveWarning(last, L"G"), L"This project was last copied to BACKUP-A (now G:), not to the target drive");
+    EXPECT_EQ(core::DriveNotCheckedLine(last, core::DriveFound::NotConnected), L"BACKUP-A is not connected: not checked");
+    EXPECT_EQ(core::DriveNotCheckedLine({L"E", L"", 0, L""}, core::DriveFound::NotAnswering), L"drive E did not answer: not checked");
     EXPECT_EQ(core::OtherDriveWarning(last, L""), L"This project was last copied to BACKUP-A (not connected), not to the target drive");
 }
 
@@ -130,6 +142,19 @@ TEST(CopyRecordStore, ValuesReadBackAsTheRecordTheyWere) {
     ASSERT_TRUE(partial);
     EXPECT_FALSE(partial->ended);
     EXPECT_EQ(partial->there, 0u);
+
+    // A check the drive prevented reads back as such.
+    for (const core::DriveFound found : {core::DriveFound::NotConnected, core::DriveFound::NotAnswering}) {
+        CopyRecord unchecked = copied(Hour);
+        unchecked.checked = unchecked.allThere = false;
+        unchecked.driveAtCheck = found;
+        std::map<std::wstring, std::wstring> values;
+        for (const auto& [name, value] : core::RecordValues(unchecked)) values[name] = value;
+        const auto back = core::RecordFromValues([&](const wchar_t* name) { return std::optional(values[name]); });
+        ASSERT_TRUE(back);
+        EXPECT_FALSE(back->checked);
+        EXPECT_EQ(back->driveAtCheck, found);
+    }
 }
 
 TEST(CopyRecordStore, KeyNamesIgnoreCaseAndOldestRecordsGoFirst) {
