@@ -109,6 +109,7 @@ void CopyRecord::takeCheck(const LandingResult& result) {
     leftBehind = result.leftBehind.count;
     mayDiffer = result.mayDiffer;
     allThere = result.allThere();
+    driveAtCheck = DriveFound::At;
 }
 
 std::vector<std::pair<std::wstring, std::wstring>> RecordValues(const CopyRecord& r) {

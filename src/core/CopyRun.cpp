@@ -157,7 +157,7 @@ CopyRunResult PerformCopyRun(const CopyRunInput& input, CopyRunSettings& setting
                  PreflightWarnings(figures->measure, figures->volume, driveRoot, processing))
                 log.WarnOutput(warning);
         if (preflight->driveWarnings)
-            for (const std::wstring& warning : preflight->driveWarnings(driveRoot)) log.WarnOutput(warning);
+            for (const std::wstring& warning : preflight->driveWarnings(driveRoot, figures->volume.identity)) log.WarnOutput(warning);
     }
     log.Output(L"Launching TeraCopy");
     log.Output(L"TeraCopy command line parameters: " + parameters);

@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/DriveIdentity.h"
+
 namespace core {
 
 // How long the pre-flight may measure before it reports what it has so far.
@@ -63,6 +65,7 @@ struct VolumeSpace {
     std::optional<std::uint64_t> freeBytes;     // what this user may still write; none when unknown
     std::wstring fileSystem;                    // "NTFS", "FAT32", ...; empty when unknown
     std::optional<std::uint64_t> clusterBytes;  // the unit files are stored in; none when unknown
+    std::optional<DriveIdentity> identity;      // who the drive says it is; none when unknown
 };
 
 // Asks a drive for its room and file system. It runs on a thread of its own
@@ -145,6 +148,11 @@ std::uint64_t SizeOnDrive(const ClusterRoundedSizes& rounded, std::uint64_t byte
 TreeMeasure MeasureFolders(const std::vector<std::wstring>& folders, std::wstring_view driveRoot,
                            TreeMeasuring& measuring, const Clock& clock, std::chrono::milliseconds bound);
 
+// Warnings about the target drive, given its root and who it said it was
+// (none when it did not answer within the bound).
+using DriveWarnings =
+    std::function<std::vector<std::wstring>(const std::wstring& driveRoot, const std::optional<DriveIdentity>& target)>;
+
 // What a run needs for its pre-flight; a run given none makes none.
 struct Preflight {
     TreeMeasuring& measuring;
@@ -152,8 +160,8 @@ struct Preflight {
     std::chrono::milliseconds bound = DefaultPreflightBound;
     std::chrono::milliseconds volumeGrace = DefaultVolumeGrace;
     std::chrono::milliseconds walkGrace = DefaultWalkGrace;
-    // Warnings about the target drive itself (given its root), when set.
-    std::function<std::vector<std::wstring>(const std::wstring&)> driveWarnings;
+    // Warnings about the target drive itself, when set.
+    DriveWarnings driveWarnings;
 };
 
 struct PreflightFigures {

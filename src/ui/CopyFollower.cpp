@@ -18,6 +18,23 @@ void Post(HWND window, UINT message, std::unique_ptr<FollowedCopy> followed) {
     if (::PostMessageW(window, message, 0, reinterpret_cast<LPARAM>(followed.get()))) (void)followed.release();
 }
 
+// Finds the drive the copy went to, bounded, and sets the job's root to the
+// letter it has now; when it is not connected or did not answer, the report
+// says so. A drive that says nothing of itself is taken at its letter.
+core::DriveFound FindDrive(CopyJob& job, FollowedCopy& followed) {
+    const core::DriveIdentity& drive = job.record.drive;
+    if (!core::HasIdentity(drive)) return core::DriveFound::At;
+    const wchar_t letter = drive.letter.empty() ? 0 : drive.letter.front();
+    const core::DriveChoice choice =
+        core::ChooseDrive(drive, win::AskDrives(letter), std::wstring(1, core::UpperDriveLetter(letter)));
+    if (choice.found == core::DriveFound::At) {
+        job.driveRoot = core::DriveRootOf(std::wstring(1, choice.letter));
+        return choice.found;
+    }
+    followed.reportLines.push_back(core::DriveNotCheckedLine(drive, choice.found));
+    return choice.found;
+}
+
 void Check(const CopyJob& job, FollowedCopy& followed) {
     win::WindowsLandingTree tree;
     std::vector<std::wstring> folders;
@@ -51,7 +68,8 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
             followed->record.endedAt = SecondsNow();
             followed->record.exitCode = end.exitCode.value_or(0);
             followed->reportLines.push_back(core::ToolEndedLine(took.count(), followed->record.exitCode));
-            Check(job, *followed);
+            followed->record.driveAtCheck = FindDrive(job, *followed);
+            if (followed->record.driveAtCheck == core::DriveFound::At) Check(job, *followed);
             Post(window, message, std::move(followed));
         } catch (...) {
             // Nothing to tell anyone: the record keeps saying the end was not seen.
@@ -65,12 +83,11 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
 void CheckLandingByHand(CopyJob job, HWND window, UINT message) {
     auto check = [job = std::move(job), window, message]() mutable {
         try {
-            const std::wstring letter = win::LocateDrive(job.record.drive);
-            if (!letter.empty()) job.driveRoot = core::DriveRootOf(letter);
             auto followed = std::make_unique<FollowedCopy>();
             followed->byHand = true;
             followed->record = job.record;
-            Check(job, *followed);
+            // A drive that cannot be found leaves the record as it was.
+            if (FindDrive(job, *followed) == core::DriveFound::At) Check(job, *followed);
             Post(window, message, std::move(followed));
         } catch (...) {
         }
@@ -79,12 +96,19 @@ void CheckLandingByHand(CopyJob job, HWND window, UINT message) {
     (void)core::StartDetached(std::move(check), core::IfNoThread::RunHere);
 }
 
-std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot) {
+std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot,
+                                             const std::optional<core::DriveIdentity>& target) {
     const auto record = win::ReadCopyRecord(project);
-    if (!record || (record->drive.serial == 0 && record->drive.label.empty())) return {};
-    const core::DriveIdentity target = win::QueryDriveIdentity(driveRoot);
-    if (target.serial == record->drive.serial && target.label == record->drive.label) return {};
-    return {core::OtherDriveWarning(record->drive, win::LocateDrive(record->drive))};
+    // A target that did not answer cannot be told from the project's drive.
+    if (!record || !core::HasIdentity(record->drive) || !target || driveRoot.empty()) return {};
+    if (core::SameIdentity(*target, record->drive)) return {};
+    // The target has answered already; only the other drives are asked.
+    const wchar_t recorded = record->drive.letter.empty() ? 0 : record->drive.letter.front();
+    const core::DriveChoice choice = core::ChooseDrive(
+        record->drive, win::AskDrives(recorded, {{core::UpperDriveLetter(driveRoot.front()), target}}),
+        record->drive.letter);
+    const std::wstring nowAt = choice.found == core::DriveFound::At ? std::wstring(1, choice.letter) : L"";
+    return {core::OtherDriveWarning(record->drive, nowAt)};
 }
 
 std::unique_ptr<FollowedCopy> TakeFollowedCopy(LPARAM lParam) noexcept {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,12 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
 // ones not there are left out for "Copy").
 void CheckLandingByHand(CopyJob job, HWND window, UINT message);
 
-// The pre-flight's warning when the target drive is not the drive the
-// project was last copied to; none when it is, or nothing is known of it.
-// Asks the drives: call it off the window's thread.
-std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot);
+// The pre-flight's warning when the target drive (as it answered the
+// pre-flight) is not the drive the project was last copied to; none when it
+// is, or nothing is known of either. Asks the other drives, bounded: call it
+// off the window's thread.
+std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot,
+                                             const std::optional<core::DriveIdentity>& target);
 
 // The result a posted message carries; call once per message.
 std::unique_ptr<FollowedCopy> TakeFollowedCopy(LPARAM lParam) noexcept;

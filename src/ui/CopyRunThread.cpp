@@ -1,7 +1,6 @@
 #include "ui/CopyRunThread.h"
 
 #include "win/CopyRunSystem.h"
-#include "win/Drives.h"
 #include "win/FolderTree.h"
 #include "win/Settings.h"
 
@@ -51,7 +50,14 @@ void CopyRunThread::run(const core::CopyRunInput& input, HWND window, UINT ended
         const core::Preflight preflight{measuring, clock, preflightBound, core::DefaultVolumeGrace, core::DefaultWalkGrace,
                                         driveWarnings};
         outcome_.run = core::PerformCopyRun(input, settings, system ? *system : ownSystem, launcher, log, &preflight);
-        if (outcome_.launch) outcome_.drive = win::QueryDriveIdentity(outcome_.run.driveRoot);
+        // The drive was asked once, within the pre-flight's bound: one that did
+        // not answer is recorded by its letter alone.
+        if (outcome_.launch) {
+            const auto& figures = outcome_.run.figures;
+            if (figures && figures->volume.identity) outcome_.drive = *figures->volume.identity;
+            else if (!outcome_.run.driveRoot.empty())
+                outcome_.drive.letter = std::wstring(1, core::UpperDriveLetter(outcome_.run.driveRoot.front()));
+        }
     } catch (...) {
         outcome_.failure = std::current_exception();
     }

@@ -44,8 +44,9 @@ public:
     // The pre-flight measures the folders for at most `preflightBound`.
     void start(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system = nullptr,
                std::chrono::milliseconds preflightBound = core::DefaultPreflightBound);
-    // Asked on the run's thread for warnings about the target drive, when set before start.
-    std::function<std::vector<std::wstring>(const std::wstring& driveRoot)> driveWarnings;
+    // Asked on the run's thread for warnings about the target drive, when set
+    // before start, with what the drive answered the pre-flight.
+    core::DriveWarnings driveWarnings;
     // The lines logged since the last call, each ended by CR LF.
     std::wstring takeLines() { return lines_.takeText(); }
     // Waits for the thread (it has ended when `ended` arrives) and hands over

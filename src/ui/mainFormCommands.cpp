@@ -31,8 +31,9 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
     run.SourceSubdirectoryList = listSourceDirectories_.items();
     run.TemporaryFilePath = session_.TemporaryFileName;
     run.RzLauncher = &RzLauncher_;
-    run.DriveWarnings = [project = session_.ProjectFileName](const std::wstring& driveRoot) {
-        return OtherDriveWarnings(project, driveRoot);
+    run.DriveWarnings = [project = session_.ProjectFileName](const std::wstring& driveRoot,
+                                                             const std::optional<core::DriveIdentity>& target) {
+        return OtherDriveWarnings(project, driveRoot, target);
     };
     run.ToolStarted = [this](const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) {
         followCopyTool(launch, outcome);

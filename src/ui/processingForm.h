@@ -41,7 +41,7 @@ public:
     // set by the creator, who follows the tool from then on.
     std::function<void(const core::LaunchOutcome&, const CopyRunThread::Outcome&)> ToolStarted;
     // Warnings about the target drive, asked on the run's thread; set by the creator.
-    std::function<std::vector<std::wstring>(const std::wstring& driveRoot)> DriveWarnings;
+    core::DriveWarnings DriveWarnings;
     // Adds lines at the end of the log.
     void appendLines(const std::vector<std::wstring>& lines);
     // Called once the run has ended and the copy tool was started (or the

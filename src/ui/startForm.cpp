@@ -36,7 +36,18 @@ void fillEditableList(HWND combo, std::span<const core::ListEntry> entries, int 
 // The drive list
 
 void DriveList::fill() {
-    drives_ = win::ListExternalDrives();
+    // A volume that comes or goes while the drives are being asked is
+    // announced to this window meanwhile: it is read again once, afterwards.
+    if (filling_) {
+        changedWhileFilling_ = true;
+        return;
+    }
+    filling_ = true;
+    do {
+        changedWhileFilling_ = false;
+        drives_ = win::SurveyExternalDrives();
+    } while (changedWhileFilling_);
+    filling_ = false;
     ::SendMessageW(combo_, CB_RESETCONTENT, 0, 0);
     for (const win::ExternalDrive& drive : drives_) {
         const LRESULT index = ::SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(drive.name.c_str()));
@@ -91,8 +102,26 @@ void DriveList::selectLetter(wchar_t letter) {
 }
 
 void DriveList::volumeChanged() {
+    if (filling_) {
+        changedWhileFilling_ = true;
+        return;
+    }
     refresh();
     if (onDriveChange) onDriveChange();
+}
+
+std::vector<core::DriveAnswer> DriveList::answers() const {
+    std::vector<core::DriveAnswer> answers;
+    for (const win::ExternalDrive& drive : drives_) answers.push_back({drive.letter, drive.identity});
+    return answers;
+}
+
+core::DriveIdentity DriveList::selectedIdentity() const {
+    const int index = selectedIndex(combo_);
+    if (index < 0 || static_cast<std::size_t>(index) >= drives_.size()) return {};
+    const win::ExternalDrive& drive = drives_[static_cast<std::size_t>(index)];
+    // A drive that did not answer is known by its letter alone.
+    return drive.identity.value_or(core::DriveIdentity{std::wstring(1, drive.letter), {}, 0, {}});
 }
 
 void DriveList::measureItem(MEASUREITEMSTRUCT& item, int dpi) const {
@@ -210,29 +239,26 @@ void TfrmStart::restoreChoices() {
     const int processing = win::settings::ReadProcessingIndex(-1);
     if (processing >= 0) ::SendMessageW(selectProcessing_, CB_SETCURSEL, static_cast<WPARAM>(processing), 0);
     if (TargetDrive_.count() > 0) {
-        const std::wstring stored = win::settings::ReadTargetDrive(L"");
-        if (!selectRememberedDrive() && !stored.empty()) {
-            const std::wstring root = std::wstring(1, stored.front()) + L":";
-            if (core::DriveRootExists(root, win::LogicalDrives())) TargetDrive_.selectLetter(stored.front());
-        }
+        selectRememberedDrive();
         ::EnableWindow(btnCopy_, TRUE);
     }
 }
 
 // The drive the project was last copied to, else the drive stored last,
-// wherever its letter is now; false when neither is known or present.
-bool TfrmStart::selectRememberedDrive() {
+// wherever its letter is now, else the stored letter; chosen from what the
+// drives answered when they were listed.
+void TfrmStart::selectRememberedDrive() {
+    const std::wstring stored = win::settings::ReadTargetDrive(L"");
+    const wchar_t storedLetter = stored.empty() ? 0 : stored.front();
+    core::DriveIdentity recorded, storedDrive;
     try {
-        core::DriveIdentity wanted = win::settings::ReadTargetDriveIdentity();
-        if (const auto record = win::ReadCopyRecord(ProjectPath))
-            if (record->drive.serial != 0 || !record->drive.label.empty()) wanted = record->drive;
-        const std::wstring letter = win::LocateDrive(wanted);
-        if (letter.empty()) return false;
-        TargetDrive_.selectLetter(letter.front());
-        return TargetDrive_.selectedLetter() == letter.front();
+        storedDrive = win::settings::ReadTargetDriveIdentity();
+        if (const auto record = win::ReadCopyRecord(ProjectPath)) recorded = record->drive;
     } catch (const std::exception&) {
-        return false;  // what cannot be read leaves the selection by letter
+        // What cannot be read leaves the selection by letter.
     }
+    if (const wchar_t letter = core::ChooseTargetDrive(recorded, storedDrive, storedLetter, TargetDrive_.answers()))
+        TargetDrive_.selectLetter(letter);
 }
 
 void TfrmStart::FormActivate() {
@@ -241,17 +267,15 @@ void TfrmStart::FormActivate() {
         win::ShowInformation(L"Unable to copy, no external drives available");
 }
 
-void TfrmStart::TargetDriveDriveChange() {
-    TargetDrive_.refresh();
-    SetDriveState();
-}
+// The list has just been read again: only the button follows.
+void TfrmStart::TargetDriveDriveChange() { SetDriveState(); }
 
 void TfrmStart::SetDriveState() { ::EnableWindow(btnCopy_, TargetDrive_.count() > 0 ? TRUE : FALSE); }
 
 void TfrmStart::CopyDialogButtonsClickOk() {
     if (const wchar_t letter = TargetDrive_.selectedLetter()) {
         win::settings::WriteTargetDrive(std::wstring(1, letter));
-        win::settings::WriteTargetDriveIdentity(win::QueryDriveIdentity(core::DriveRootOf(std::wstring(1, letter))));
+        win::settings::WriteTargetDriveIdentity(TargetDrive_.selectedIdentity());
     }
     win::settings::WriteOperation(core::EditableListValue(core::OperationEntries(), win::WindowText(selectOperation_)));
     win::settings::WriteOperationIndex(selectedIndex(selectOperation_));

@@ -38,6 +38,10 @@ public:
     void selectLetter(wchar_t letter);
     // A volume arrived or went: the drives are read again, then onDriveChange runs.
     void volumeChanged();
+    // What each listed drive answered when it was read.
+    std::vector<core::DriveAnswer> answers() const;
+    // The selected drive as it answered; its letter alone when it did not.
+    core::DriveIdentity selectedIdentity() const;
     std::function<void()> onDriveChange;
 
     void measureItem(MEASUREITEMSTRUCT& item, int dpi) const;
@@ -49,6 +53,8 @@ private:
 
     HWND combo_ = nullptr;
     std::vector<win::ExternalDrive> drives_;
+    bool filling_ = false;
+    bool changedWhileFilling_ = false;
 };
 
 class TfrmStart final : public win::Dialog {
@@ -70,7 +76,7 @@ protected:
 
 private:
     void restoreChoices();
-    bool selectRememberedDrive();
+    void selectRememberedDrive();
     void TargetDriveDriveChange();
     void SetDriveState();
     void CopyDialogButtonsClickOk();

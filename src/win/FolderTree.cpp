@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/CopyRun.h"
 #include "core/FolderPaths.h"
 #include "win/FileSystem.h"
 #include "win/ScopeExit.h"
@@ -116,9 +117,21 @@ core::VolumeSpace QueryVolume(const std::wstring& driveRoot) {
     if (::GetDiskFreeSpaceW(driveRoot.c_str(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters) &&
         sectorsPerCluster != 0 && bytesPerSector != 0)
         space.clusterBytes = std::uint64_t{sectorsPerCluster} * bytesPerSector;
+    // One question gives the file system and who the drive is.
     wchar_t fileSystem[MAX_PATH + 1] = {};
-    if (::GetVolumeInformationW(driveRoot.c_str(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1))
+    wchar_t label[MAX_PATH + 1] = {};
+    DWORD serial = 0;
+    if (::GetVolumeInformationW(driveRoot.c_str(), label, MAX_PATH + 1, &serial, nullptr, nullptr, fileSystem,
+                                MAX_PATH + 1)) {
         space.fileSystem = fileSystem;
+        core::DriveIdentity identity;
+        if (!driveRoot.empty()) identity.letter = std::wstring(1, core::UpperDriveLetter(driveRoot.front()));
+        identity.label = label;
+        identity.serial = serial;
+        wchar_t volume[MAX_PATH + 1] = {};
+        if (::GetVolumeNameForVolumeMountPointW(driveRoot.c_str(), volume, MAX_PATH + 1)) identity.volumePath = volume;
+        space.identity = std::move(identity);
+    }
     return space;
 }
 

@@ -249,6 +249,13 @@ public:
                uitest::mountmgr::Define(b, DRIVE_REMOTE, folders_[1]);
     }
 
+    // Only the drive `which` (0 BACKUP-A, 1 BACKUP-B) at `letter` (none for
+    // 0); G: and H: are otherwise empty.
+    bool placeOnly(wchar_t letter, int which) const {
+        for (const wchar_t each : {L'G', L'H'}) uitest::mountmgr::Define(each, DRIVE_NO_ROOT_DIR, "");
+        return !letter || uitest::mountmgr::Define(letter, DRIVE_REMOTE, folders_[static_cast<std::size_t>(which)]);
+    }
+
 private:
     std::vector<std::string> folders_;
 };
@@ -302,4 +309,83 @@ TEST_F(LastCopy, TheProjectsDriveIsSelectedUnderItsNewLetterAndAnotherDriveIsWar
               log.end());
 }
 
+
+// The stand-in tool's summary, left open when it is not told to close: the
+// copy ends when it is closed.
+void closeToolSummary() {
+    HWND summary = nullptr;
+    require([&] { return (summary = ::FindWindowW(nullptr, L"TeraCopy (stand-in)")) != nullptr; }, L"the tool's summary");
+    ::PostMessageW(summary, WM_COMMAND, IDOK, 0);
+}
+
+// A check, by hand or after the tool's end, looks at the drive copied to and
+// at no other: not connected, nothing is checked and a good record stays.
+TEST_F(LastCopy, TheCheckLooksAtTheDriveCopiedToOrAtNone) {
+    const TwoBackupDrives drives(temp.path());
+    ASSERT_TRUE(drives.place(L'G'));
+    writeString(SettingsKey, L"TargetDrive", L"G");
+    auto app = startProject();
+    HWND main = app.mainWindow();
+    HWND line = control(main, ids::LastCopy);
+    copyToTheEnd(main);
+    const std::wstring good = L"Last copied just now to BACKUP-A: all 2 files there";
+    ASSERT_EQ(text(line), good);
+
+    struct Case {
+        const char* what;
+        bool (*arrange)(const TwoBackupDrives&);
+        std::wstring box;
+    };
+    const Case cases[] = {
+        {"another drive at its letter", [](const TwoBackupDrives& d) { return d.placeOnly(L'G', 1); },
+         good + L"\nBACKUP-A is not connected: not checked"},
+        {"no drive at all", [](const TwoBackupDrives& d) { return d.placeOnly(0, 0); },
+         good + L"\nBACKUP-A is not connected: not checked"},
+        {"under another letter", [](const TwoBackupDrives& d) { return d.place(L'H'); },
+         good + L"\nChecked on the drive: all 2 files there"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.arrange(drives));
+        command(main, ids::MenuCheckLastCopy);
+        const MessageBoxInfo box = waitForMessageBox(app);
+        EXPECT_EQ(box.text, c.box);
+        answer(box, IDOK);
+        EXPECT_EQ(text(line), good);
+        const auto record = recordOf(project);
+        EXPECT_EQ(record.count(L"Check") ? record.at(L"Check") : L"-", L"all there");
+        EXPECT_EQ(record.count(L"FilesThere") ? record.at(L"FilesThere") : L"-", L"2");
+    }
+}
+
+// The drive copied to is taken away, and another given its letter, while the
+// tool's window is still open: the copy's end is recorded, its check is not.
+TEST_F(LastCopy, ADriveSwappedBeforeTheToolEndsIsNotChecked) {
+    const TwoBackupDrives drives(temp.path());
+    ASSERT_TRUE(drives.place(L'G'));
+    writeString(SettingsKey, L"TargetDrive", L"G");
+    writeDword(SettingsKey, L"CloseTeraCopy", 0);
+    auto app = startProject();
+    HWND main = app.mainWindow();
+    click(control(main, ids::StartCopy));
+    click(control(waitForTopLevelWindow(pid_, ui::StartWindowClassName), ui::StartIds::Copy));
+    HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
+    HWND output = control(run, ui::ProcessingIds::Output);
+    EXPECT_NE(records.waitFor(1).result.find("done"), std::string::npos);
+    ASSERT_TRUE(drives.placeOnly(L'G', 1));
+    closeToolSummary();
+    require([&] { return text(output).find(L"TeraCopy ended after") != std::wstring::npos; }, L"the tool's end");
+    std::vector<std::wstring> log;
+    require([&] {
+        log = testshared::SplitLogLines(text(output));
+        return !log.empty() && log.back().find(L"not checked") != std::wstring::npos;
+    },
+            L"the check left undone in the log");
+    EXPECT_EQ(log.back(), L"BACKUP-A is not connected: not checked");
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::wstring& l) { return l.starts_with(L"Checked"); }), 0);
+    const auto record = recordOf(project);
+    EXPECT_EQ(record.count(L"Check") ? record.at(L"Check") : L"-", L"drive not connected");
+    EXPECT_EQ(record.count(L"DriveLabel") ? record.at(L"DriveLabel") : L"-", L"BACKUP-A");
+    EXPECT_EQ(text(control(main, ids::LastCopy)), L"Last copy just now to BACKUP-A: not checked, BACKUP-A was not connected");
+}
 }  // namespace

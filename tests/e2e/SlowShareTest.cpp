@@ -14,11 +14,13 @@
 #include <thread>
 
 #include "shared/RoundTrips.h"
+#include "shared/UnixPath.h"
 #include "support/CopyTool.h"
 #include "support/Scenario.h"
 #include "ui/mainForm.h"
 #include "ui/processingForm.h"
 #include "ui/startForm.h"
+#include "ui/support/Drives.h"
 
 using namespace e2e;
 namespace ids = ui::MainIds;
@@ -170,6 +172,61 @@ TEST_F(SlowShare, ACloseDuringARunIsCarriedOutOnceTheToolIsStarted) {
     EXPECT_EQ(records.count(), 1);
     EXPECT_NE(started.parameters.find("/NoClose"), std::string::npos) << started.parameters;
     expectAnswering(trips, "a close during the run");
+}
+
+// The share as a mapped network drive whose server does not answer: opening
+// the copy options lists it and looks for the drive stored last among the
+// drives, and Copy with it chosen stores it; the window answers all the while.
+TEST_F(SlowShare, TheCopyOptionsWithADriveThatDoesNotAnswerKeepTheWindowAnswering) {
+    installCopyTool();
+    writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
+    writeString(SettingsKey, L"TargetDrive", L"S");
+    writeString(SettingsKey, L"TargetDriveLabel", L"BACKUP-A");
+    writeString(SettingsKey, L"TargetDriveSerial", L"1234ABCD");
+    const std::string mount = testshared::UnixPathOf(L"S:\\");
+    const UINT type = ::GetDriveTypeW(L"S:\\");
+    ASSERT_FALSE(mount.empty());
+    ASSERT_TRUE(uitest::mountmgr::Define(L'S', DRIVE_REMOTE, mount));
+    struct GiveBack {
+        std::string mount;
+        UINT type;
+        ~GiveBack() { uitest::mountmgr::Define(L'S', type, mount); }
+    } giveBack{mount, type};
+    const auto project = temp.writeFile(L"local.vlpj", "[Root]\r\nRootDirectory=" + narrow(temp.path().wstring()) +
+                                                           "\r\n[Source]\r\ns0=Here\r\n");
+    std::filesystem::create_directories(temp / L"Here");
+    auto app = AppProcess::start({project.wstring()}, temp.path());
+    HWND window = app.mainWindow();
+    idle.takeLongest();
+    testshared::RoundTrips trips(window);
+    for (int i = 0; i < 2; ++i) {
+        click(control(window, ids::StartCopy));
+        HWND options = waitForTopLevelWindow(app.pid(), ui::StartWindowClassName);
+        HWND drive = control(options, ui::StartIds::TargetDrive);
+        int share = -1;
+        for (int item = 0, n = comboCount(drive); item < n; ++item)
+            if (::SendMessageW(drive, CB_GETITEMDATA, static_cast<WPARAM>(item), 0) == L'S') share = item;
+        EXPECT_EQ(comboSelection(drive), share) << "the stored letter";
+        std::this_thread::sleep_for(500ms);
+        click(control(options, ui::StartIds::Cancel));
+        waitUntilClosed(options);
+    }
+    expectAnswering(trips, "the copy options opened twice");
+
+    writeDword(SettingsKey, L"CloseTeraCopy", 1);
+    click(control(window, ids::StartCopy));
+    HWND options = waitForTopLevelWindow(app.pid(), ui::StartWindowClassName);
+    click(control(options, ui::StartIds::Copy));
+    HWND run = waitForTopLevelWindow(app.pid(), ui::ProcessingWindowClassName);
+    require([&] { return text(control(run, ui::ProcessingIds::Output)).find(L"Launching TeraCopy") != std::wstring::npos; },
+            L"the launch", 60s);
+    expectAnswering(trips, "Copy onto the drive and its run");
+    EXPECT_EQ(readValue(SettingsKey, L"TargetDriveSerial")->string(), L"00000000") << "the drive's identity was not known";
+    click(control(run, ui::ProcessingIds::Close));
+    waitUntilClosed(run, 60s);
+    closeWindow(window);
+    app.waitForExit(30s);
+    endCopyTools();
 }
 
 }  // namespace
