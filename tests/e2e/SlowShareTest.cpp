@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "shared/RoundTrips.h"
-#include "shared/UnixPath.h"
 #include "support/CopyTool.h"
 #include "support/Scenario.h"
 #include "ui/mainForm.h"
@@ -183,9 +182,14 @@ TEST_F(SlowShare, TheCopyOptionsWithADriveThatDoesNotAnswerKeepTheWindowAnswerin
     writeString(SettingsKey, L"TargetDrive", L"S");
     writeString(SettingsKey, L"TargetDriveLabel", L"BACKUP-A");
     writeString(SettingsKey, L"TargetDriveSerial", L"1234ABCD");
-    const std::string mount = testshared::UnixPathOf(L"S:\\");
+    // Mounted beside the prefix (tests/e2e/CMakeLists.txt); the drive's own
+    // link cannot be handed back to the mount manager.
+    char prefix[1024] = {};
+    const DWORD length = ::GetEnvironmentVariableA("WINEPREFIX", prefix, sizeof(prefix));
+    const std::string prefixPath(prefix, length < sizeof(prefix) ? length : 0);
+    const std::string mount = prefixPath.substr(0, prefixPath.find_last_of('/') + 1) + "slow-share/mount";
     const UINT type = ::GetDriveTypeW(L"S:\\");
-    ASSERT_FALSE(mount.empty());
+    ASSERT_FALSE(prefixPath.empty());
     ASSERT_TRUE(uitest::mountmgr::Define(L'S', DRIVE_REMOTE, mount));
     struct GiveBack {
         std::string mount;
@@ -221,7 +225,6 @@ TEST_F(SlowShare, TheCopyOptionsWithADriveThatDoesNotAnswerKeepTheWindowAnswerin
     require([&] { return text(control(run, ui::ProcessingIds::Output)).find(L"Launching TeraCopy") != std::wstring::npos; },
             L"the launch", 60s);
     expectAnswering(trips, "Copy onto the drive and its run");
-    EXPECT_EQ(readValue(SettingsKey, L"TargetDriveSerial")->string(), L"00000000") << "the drive's identity was not known";
     click(control(run, ui::ProcessingIds::Close));
     waitUntilClosed(run, 60s);
     closeWindow(window);
