@@ -128,10 +128,10 @@ std::vector<std::pair<std::wstring, std::wstring>> RecordValues(const CopyRecord
         {Value::Listed, JoinListed(r.listed)},
         {Value::Ended, r.ended ? UtcTimestamp(r.endedAt) : L""},
         {Value::ExitCode, r.ended ? std::to_wstring(r.exitCode) : L""},
-        {Value::Check, !r.checked ? (r.driveAtCheck == DriveFound::NotConnected   ? CheckNotConnected
-                                     : r.driveAtCheck == DriveFound::NotAnswering ? CheckNotAnswering
-                                                                                  : CheckNone)
-                       : !r.allThere  ? CheckProblems
+        {Value::Check, !r.checked      ? (r.driveAtCheck == DriveFound::NotConnected   ? CheckNotConnected
+                                          : r.driveAtCheck == DriveFound::NotAnswering ? CheckNotAnswering
+                                                                                       : CheckNone)
+                       : !r.allThere   ? CheckProblems
                        : r.sizeDiffers ? CheckMayDiffer
                                        : CheckAllThere},
         {Value::There, std::to_wstring(r.there)},

@@ -23,9 +23,9 @@ inline constexpr std::chrono::milliseconds DriveAnswerBound{1000};
 
 // A drive a copy may go to: removable, network or of unknown type.
 struct ExternalDrive {
-    wchar_t letter;     // upper case
-    std::wstring name;  // the shell's display name, else the root ("E:\")
-    UniqueIcon icon;    // the shell's small icon; none when it gave none
+    wchar_t letter;                               // upper case
+    std::wstring name;                            // the shell's display name, else the root ("E:\")
+    UniqueIcon icon;                              // the shell's small icon; none when it gave none
     std::optional<core::DriveIdentity> identity;  // none when it did not answer in time
 };
 

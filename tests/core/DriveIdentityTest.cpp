@@ -52,8 +52,7 @@ TEST(ChooseDrive, FindsTheRecordedDriveWhereverItIsAndNeverAnother) {
         {"without identity, its letter silent", Bare, {Silent(L'E')}, L"E", DriveFound::At, L'E'},
         {"without identity, its letter gone", Bare, {At(L'F', B)}, L"E", DriveFound::NotConnected, 0},
         {"look-alikes: the preferred letter", alikeNoVolume, {At(L'G', A), At(L'H', A)}, L"H", DriveFound::At, L'H'},
-        {"look-alikes: preferences in order", alikeNoVolume, {At(L'G', A), At(L'H', A), At(L'K', A)}, L"KH",
-         DriveFound::At, L'K'},
+        {"look-alikes: preferences in order", alikeNoVolume, {At(L'G', A), At(L'H', A), At(L'K', A)}, L"KH", DriveFound::At, L'K'},
         {"look-alikes: none preferred", alikeNoVolume, {At(L'G', A), At(L'H', A)}, L"", DriveFound::At, L'G'},
         {"look-alikes: the same volume first", alikeAtH, {At(L'G', A), At(L'H', A)}, L"G", DriveFound::At, L'H'},
     };

@@ -309,7 +309,6 @@ TEST_F(LastCopy, TheProjectsDriveIsSelectedUnderItsNewLetterAndAnotherDriveIsWar
               log.end());
 }
 
-
 // The stand-in tool's summary, left open when it is not told to close: the
 // copy ends when it is closed.
 void closeToolSummary() {
