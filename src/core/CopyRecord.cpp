@@ -262,8 +262,9 @@ std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t 
     const std::wstring ago = Ago(now - r.endedAt);
     const std::wstring exitNote = r.exitCode ? L" (exit code " + ExitCodeText(r.exitCode) + L")" : L"";
     if (!test && !r.checked && r.driveAtCheck != DriveFound::At)
-        return (move ? L"Last move " : L"Last copy ") + ago + L" to " + drive + L": not checked, " + drive +
-               (r.driveAtCheck == DriveFound::NotConnected ? L" was not connected" : L" did not answer") + exitNote;
+        return (move ? L"Last move " : L"Last copy ") + ago + L" to " + drive + L": " +
+               (r.driveAtCheck == DriveFound::NotConnected ? L"not connected" : L"did not answer") + L", not checked" +
+               exitNote;
     if (test || !r.checked) return L"Last " + std::wstring(test ? L"test " : L"copy ") + ago + (test ? L" on " : L" to ") +
                                    drive + L": exit code " + ExitCodeText(r.exitCode);
     if (r.allThere) {

@@ -71,8 +71,8 @@ TEST(CopyRecordText, SaysWhenWhereAndWhetherEverythingLanded) {
     notAnswering.exitCode = 3;
     const Case cases[] = {
         {"never", std::nullopt, false, L"Not copied yet"},
-        {"drive not connected", notConnected, false, L"Last copy just now to BACKUP-A: not checked, BACKUP-A was not connected"},
-        {"drive silent", notAnswering, false, L"Last copy just now to BACKUP-A: not checked, BACKUP-A did not answer (exit code 3)"},
+        {"drive not connected", notConnected, false, L"Last copy just now to BACKUP-A: not connected, not checked"},
+        {"drive silent", notAnswering, false, L"Last copy just now to BACKUP-A: did not answer, not checked (exit code 3)"},
         {"all there", copied(3 * Day + 5 * Hour), false, L"Last copied 3 days ago to BACKUP-A: all 3,210 files there"},
         {"missing", missing, false, L"Last copy 2 hours ago to BACKUP-A: 2 files missing"},
         {"one missing, one differs", oneMissing, false, L"Last copy 2 hours ago to BACKUP-A: 1 file missing, 1 differs in size"},

@@ -385,6 +385,6 @@ TEST_F(LastCopy, ADriveSwappedBeforeTheToolEndsIsNotChecked) {
     const auto record = recordOf(project);
     EXPECT_EQ(record.count(L"Check") ? record.at(L"Check") : L"-", L"drive not connected");
     EXPECT_EQ(record.count(L"DriveLabel") ? record.at(L"DriveLabel") : L"-", L"BACKUP-A");
-    EXPECT_EQ(text(control(main, ids::LastCopy)), L"Last copy just now to BACKUP-A: not checked, BACKUP-A was not connected");
+    EXPECT_EQ(text(control(main, ids::LastCopy)), L"Last copy just now to BACKUP-A: not connected, not checked");
 }
 }  // namespace
