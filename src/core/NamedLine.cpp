@@ -68,6 +68,10 @@ NamedLine DriveNamedLine(std::wstring_view displayName, wchar_t letter) {
     NamedLine line;
     const std::size_t at = displayName.rfind(tail);
     if (at == std::wstring_view::npos) {
+        if (displayName.starts_with(std::wstring{letter, L':'})) {
+            line.around.emplace_back(displayName);  // the root itself: nothing to shorten
+            return line;
+        }
         line.name = displayName;
         line.around = {L"", (displayName.empty() ? L"" : L" ") + tail};
         return line;

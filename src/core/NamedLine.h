@@ -41,7 +41,8 @@ NamedLine LastCopyNamedLine(const std::optional<CopyRecord>& record, std::int64_
 
 // A drive as the drive list shows it: the shell's display name ("LABEL
 // (E:)"), its label the part that may be shortened. A display name that does
-// not hold the letter gets it added, so the letter is always shown.
+// not hold the letter gets it added, so the letter is always shown; a root
+// ("E:\") stands as it is.
 NamedLine DriveNamedLine(std::wstring_view displayName, wchar_t letter);
 
 }  // namespace core

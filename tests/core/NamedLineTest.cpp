@@ -93,6 +93,7 @@ TEST(NamedLineFit, TheDriveListAlwaysShowsTheLetter) {
         {"a name without the letter gets it", L"Removable Disk", L'E', L"Removable Disk", L" (E:)"},
         {"another letter in the name is not the drive's", L"COPY OF (F:) (E:)", L'E', L"COPY OF (F:)", L" (E:)"},
     };
+    EXPECT_EQ(core::DriveNamedLine(L"E:\\", L'E').around, std::vector<std::wstring>{L"E:\\"}) << "a root stands as it is";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const NamedLine line = core::DriveNamedLine(c.displayName, c.letter);
