@@ -293,22 +293,28 @@ constexpr const wchar_t* LongLabel = L"FAMILY-PHOTOS-AND-DOCUMENTS-2026";
 // Gives a drive of the test prefix a label for the length of a test.
 class LabelledDrive {
 public:
-    LabelledDrive(wchar_t letter, const std::wstring& label) : letter_(letter), folder_(mountmgr::PrefixDriveFolder(letter)) {
-        std::ofstream(std::filesystem::path(folder_) / ".windows-label", std::ios::binary)
+    LabelledDrive(wchar_t letter, const std::wstring& label)
+        : letter_(letter), type_(::GetDriveTypeW(root().c_str())), folder_(mountmgr::PrefixDriveFolder(letter)) {
+        if (folder_.empty()) return;
+        std::ofstream(std::filesystem::path(root() + L".windows-label"), std::ios::binary)
             << std::string(label.begin(), label.end());
-        defined_ = mountmgr::Define(letter_, DRIVE_REMOVABLE, folder_);  // the label is read when the drive is defined
+        defined_ = mountmgr::Define(letter_, type_, folder_);  // the label is read when the drive is defined
     }
     ~LabelledDrive() {
+        if (folder_.empty()) return;
         std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(folder_) / ".windows-label", ignored);
-        mountmgr::Define(letter_, DRIVE_REMOVABLE, folder_);
+        std::filesystem::remove(std::filesystem::path(root() + L".windows-label"), ignored);
+        mountmgr::Define(letter_, type_, folder_);
     }
     LabelledDrive(const LabelledDrive&) = delete;
     LabelledDrive& operator=(const LabelledDrive&) = delete;
     bool defined() const { return defined_; }
 
 private:
+    std::wstring root() const { return std::wstring{letter_, L':', L'\\'}; }
+
     wchar_t letter_;
+    UINT type_;
     std::string folder_;
     bool defined_ = false;
 };
