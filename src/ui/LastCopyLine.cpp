@@ -3,14 +3,49 @@
 #include "core/CopyRecord.h"
 #include "ui/CopyFollower.h"
 #include "win/CopyRecords.h"
+#include "win/Layout.h"
 
 namespace ui {
 
+// Longer tooltips wrap at this width (96-DPI pixels).
+constexpr int TipDesignWidth = 480;
+
+void LastCopyLine::attach(HWND owner, HWND label) {
+    label_ = label;
+    tip_.attach(owner, label);
+}
+
 void LastCopyLine::show(const std::wstring& project) {
     if (!label_) return;
-    const std::wstring text =
-        project.empty() ? std::wstring() : core::LastCopyText(win::ReadCopyRecord(project), SecondsNow(), isFollowed(project));
+    line_ = project.empty() ? core::NamedLine{{L""}, L""}
+                            : core::LastCopyNamedLine(win::ReadCopyRecord(project), SecondsNow(), isFollowed(project));
+    const std::wstring text = line_.whole();
     ::SetWindowTextW(label_, text.c_str());
+    tip_.setText(text);
+    ::InvalidateRect(label_, nullptr, TRUE);
+}
+
+void LastCopyLine::laidOut(int dpi) {
+    tip_.setWidth(win::Scale(TipDesignWidth, dpi));
+    if (label_) ::InvalidateRect(label_, nullptr, TRUE);
+}
+
+void LastCopyLine::draw(const DRAWITEMSTRUCT& item) const {
+    HDC dc = item.hDC;
+    win::SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(label_, WM_GETFONT, 0, 0)));
+    RECT area = item.rcItem;
+    ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));  // the main window's background
+    const auto measure = [dc](std::wstring_view text) {
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
+        return static_cast<int>(extent.cx);
+    };
+    const std::wstring shown = core::FitNamedLine(line_, area.right - area.left, measure);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+    // Narrower than even the words: the end is cut as a last resort.
+    ::DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &area,
+                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 void LastCopyLine::followed(const std::wstring& project, bool following) {

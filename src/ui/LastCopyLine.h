@@ -4,27 +4,43 @@
 // "Not copied yet"). It reads the project's record from the settings store
 // only, never the drive or the project's folders, and knows which projects'
 // copies this program still follows.
+//
+// The control's text is always the whole line (what a screen reader reads),
+// and so is its tooltip; what is drawn is fitted to the control's width with
+// the drive's name shortened first, so that how long ago and whether all is
+// there are never cut off.
 
 #include <windows.h>
 
 #include <map>
 #include <string>
 
+#include "core/NamedLine.h"
+#include "win/ToolTip.h"
+
 namespace ui {
 
 class LastCopyLine {
 public:
-    void attach(HWND label) noexcept { label_ = label; }
+    // The control must be an owner-drawn static (SS_OWNERDRAW | SS_NOTIFY).
+    void attach(HWND owner, HWND label);
     HWND handle() const noexcept { return label_; }
 
     // Shows the line for the project (nothing for an untitled one).
     void show(const std::wstring& project);
+    // The control was laid out again: drawn anew for its width.
+    void laidOut(int dpi);
+    // WM_DRAWITEM of the control.
+    void draw(const DRAWITEMSTRUCT& item) const;
+
     // A copy of the project is followed from now on, or no longer.
     void followed(const std::wstring& project, bool following);
     bool isFollowed(const std::wstring& project) const;
 
 private:
     HWND label_ = nullptr;
+    core::NamedLine line_;
+    win::ToolTip tip_;
     std::map<std::wstring, int> following_;  // by record key name: copies followed now
 };
 

@@ -104,7 +104,8 @@ void TfrmMain::createControls() {
     btnStartCopy_ = CreateControl(self, WC_BUTTONW, L"Start Copy", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON | WS_DISABLED,
                                   MainIds::StartCopy);
     btnClose_ = CreateControl(self, WC_BUTTONW, L"Close", WS_TABSTOP, MainIds::Close);
-    lastCopy_.attach(CreateControl(self, WC_STATICW, L"", WS_GROUP | SS_LEFT | SS_NOPREFIX | SS_ENDELLIPSIS, MainIds::LastCopy));
+    // Drawn by the window, fitted to its width (LastCopyLine); SS_NOTIFY lets its tooltip see the pointer.
+    lastCopy_.attach(self, CreateControl(self, WC_STATICW, L"", WS_GROUP | SS_OWNERDRAW | SS_NOTIFY, MainIds::LastCopy));
     StatusBar_.attach(CreateControl(self, STATUSCLASSNAMEW, L"", SBARS_SIZEGRIP | WS_GROUP, MainIds::StatusBar));
 
     win::AnchorLayout& places = layout();
@@ -159,6 +160,7 @@ void TfrmMain::relayout() {
     laidOutSize_ = SIZE{client.right, client.bottom};
     ::SendMessageW(StatusBar_.handle(), WM_SIZE, 0, 0);
     layout().apply(client.right, client.bottom, dpi());
+    lastCopy_.laidOut(dpi());
     placeStatusPanes();
     FormResize();
     ::InvalidateRect(hwnd(), nullptr, TRUE);

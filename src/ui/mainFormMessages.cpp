@@ -34,6 +34,10 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item->CtlID == static_cast<UINT>(MainIds::LastCopy)) {
+            lastCopy_.draw(*item);
+            return TRUE;
+        }
         if (item->CtlID != static_cast<UINT>(MainIds::SourceList)) break;
         const auto name = listSourceDirectories_.itemForDrawing(item->itemID);
         DrawSourceItem(*item, name && folderPresence_.isMissing(*name));

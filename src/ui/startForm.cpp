@@ -8,6 +8,7 @@
 
 #include "core/CopyOptions.h"
 #include "core/CopyRun.h"
+#include "core/NamedLine.h"
 #include "win/Controls.h"
 #include "win/CopyRecords.h"
 #include "win/Drives.h"
@@ -145,7 +146,15 @@ void DriveList::drawItem(const DRAWITEMSTRUCT& item, int dpi) const {
     text.left += iconSize + pad + pad;
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-    ::DrawTextW(dc, drive.name.c_str(), static_cast<int>(drive.name.size()), &text,
+    // A long label is shortened, never the letter after it.
+    const auto measure = [dc](std::wstring_view shown) {
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &extent);
+        return static_cast<int>(extent.cx);
+    };
+    const std::wstring name =
+        core::FitNamedLine(core::DriveNamedLine(drive.name, drive.letter), text.right - text.left, measure);
+    ::DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,
                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     if (item.itemState & ODS_FOCUS) ::DrawFocusRect(dc, &item.rcItem);
 }

@@ -73,6 +73,7 @@ using IconTraits = NullHandleTraits<HICON, &::DestroyIcon>;
 using HookTraits = NullHandleTraits<HHOOK, &::UnhookWindowsHookEx>;
 using MenuTraits = NullHandleTraits<HMENU, &::DestroyMenu>;
 using AcceleratorTraits = NullHandleTraits<HACCEL, &::DestroyAcceleratorTable>;
+using WindowTraits = NullHandleTraits<HWND, &::DestroyWindow>;  // windows no Window object owns
 // Memory the system allocated for the caller, by the function its
 // documentation names for freeing it.
 template <typename T>
@@ -91,6 +92,7 @@ using UniqueIcon = UniqueHandle<IconTraits>;
 using UniqueHook = UniqueHandle<HookTraits>;
 using UniqueMenu = UniqueHandle<MenuTraits>;
 using UniqueAccelerators = UniqueHandle<AcceleratorTraits>;
+using UniqueWindow = UniqueHandle<WindowTraits>;
 template <typename T>
 using UniqueLocalMemory = UniqueHandle<LocalMemoryTraits<T>>;
 template <typename T>

@@ -1,19 +1,26 @@
 // Texts fit their controls in every window at 96 and 144 DPI, a longer text
-// makes room for itself, and the settings dialog keeps its buttons clear of the
-// field however far it is shrunk.
+// makes room for itself, the settings dialog keeps its buttons clear of the
+// field however far it is shrunk, and a drive's long label never hides what
+// matters more: how long ago and what is missing, or the drive's letter.
 #include <windows.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
 
+#include "support/DrawnText.h"
+#include "support/Drives.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowIdle.h"
 #include "support/WindowScript.h"
 #include "ui/aboutForm.h"
 #include "ui/processingForm.h"
 #include "ui/settingsForm.h"
+#include "ui/CopyFollower.h"
 #include "ui/startForm.h"
+#include "win/CopyRecords.h"
 
 using namespace uitest;
 
@@ -278,6 +285,113 @@ TEST_F(MainWindowTest, TheSettingsDialogShrunkKeepsOkAndCancelClearOfTheField) {
         EXPECT_TRUE(apart(*button, place.label));
     }
     EXPECT_TRUE(apart(place.ok, place.cancel));
+}
+
+// As long as a volume label can be.
+constexpr const wchar_t* LongLabel = L"FAMILY-PHOTOS-AND-DOCUMENTS-2026";
+
+// Gives a drive of the test prefix a label for the length of a test.
+class LabelledDrive {
+public:
+    LabelledDrive(wchar_t letter, const std::wstring& label)
+        : letter_(letter), type_(::GetDriveTypeW(root().c_str())), folder_(mountmgr::PrefixDriveFolder(letter)) {
+        if (folder_.empty()) return;
+        std::ofstream(std::filesystem::path(root() + L".windows-label"), std::ios::binary)
+            << std::string(label.begin(), label.end());
+        defined_ = mountmgr::Define(letter_, type_, folder_);  // the label is read when the drive is defined
+    }
+    ~LabelledDrive() {
+        if (folder_.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove(std::filesystem::path(root() + L".windows-label"), ignored);
+        mountmgr::Define(letter_, type_, folder_);
+    }
+    LabelledDrive(const LabelledDrive&) = delete;
+    LabelledDrive& operator=(const LabelledDrive&) = delete;
+    bool defined() const { return defined_; }
+
+private:
+    std::wstring root() const { return std::wstring{letter_, L':', L'\\'}; }
+
+    wchar_t letter_;
+    UINT type_;
+    std::string folder_;
+    bool defined_ = false;
+};
+
+// Gives the window its smallest size, as far as dragging its frame goes.
+void shrinkToSmallest(HWND window) {
+    MINMAXINFO limits{};
+    ::SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    ::SetWindowPos(window, nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+TEST_F(MainWindowTest, TheLastCopysLineShowsHowLongAgoAndWhatIsMissingBeforeTheLabel) {
+    TempFolder folder;
+    const std::wstring project = folder.write(L"photos.vlpj", "[Root]\r\nRootDirectory=C:\\\r\n");
+    core::CopyRecord record;
+    record.project = project;
+    record.operation = L"Copy";
+    record.drive = {L"E", LongLabel, 0x1234ABCD, L""};
+    record.ended = true;
+    record.endedAt = ui::SecondsNow() - 3 * 86400;
+    record.startedAt = record.endedAt - 600;
+    record.checked = true;
+    record.there = 3149;
+    record.missing = 61;
+    ASSERT_TRUE(win::WriteCopyRecord(record));
+    open({project});
+    HWND main = window->hwnd(), line = control(ui::MainIds::LastCopy);
+    const std::wstring whole = DialogWatcher::textOf(line);
+    ASSERT_NE(whole.find(LongLabel), std::wstring::npos) << narrow(whole);
+    ASSERT_NE(whole.find(L"missing"), std::wstring::npos) << narrow(whole);
+    for (const int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        if (dpi != 96) changeDpi(main, 96, dpi);
+        shrinkToSmallest(main);
+        HandlePosted();
+        const std::wstring drawn = DrawnText(line);
+        EXPECT_NE(drawn.find(L"3 days ago"), std::wstring::npos) << narrow(drawn);
+        EXPECT_NE(drawn.find(L"61 files missing"), std::wstring::npos) << narrow(drawn);
+        EXPECT_NE(drawn.find(std::wstring(LongLabel).substr(0, 6)), std::wstring::npos) << "the label is shortened, not dropped";
+        EXPECT_EQ(DialogWatcher::textOf(line), whole) << "the control keeps the whole line, for screen readers";
+        EXPECT_EQ(ToolTipText(main, line), whole);
+    }
+}
+
+TEST_F(MainWindowTest, TheDriveListShowsTheLetterOfADriveWithALongLabel) {
+    open();
+    LabelledDrive drive(L'E', LongLabel);
+    ASSERT_TRUE(drive.defined());
+    std::wstring listed;
+    std::map<int, std::wstring> drawn;  // by DPI
+    WindowScript script;
+    script.then(ui::StartWindowClassName, [&](HWND shown) {
+        HWND list = ::GetDlgItem(shown, ui::StartIds::TargetDrive);
+        const auto count = static_cast<int>(::SendMessageW(list, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            if (::SendMessageW(list, CB_GETITEMDATA, static_cast<WPARAM>(i), 0) != L'E') continue;
+            ::SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            wchar_t name[256] = {};
+            ::SendMessageW(list, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name));
+            listed = name;
+        }
+        drawn[96] = DrawnText(list);
+        changeDpi(shown, 96, 144);
+        drawn[144] = DrawnText(list);
+        ::PostMessageW(shown, WM_COMMAND, IDCANCEL, 0);
+    });
+    {
+        ui::TfrmStart options;
+        options.showModal(window->hwnd());
+    }
+    ASSERT_TRUE(script.waitDone(1));
+    ASSERT_EQ(listed, std::wstring(LongLabel) + L" (E:)") << "the drive has the long label";
+    for (const auto& [dpi, text] : drawn) {
+        SCOPED_TRACE(dpi);
+        EXPECT_NE(text.find(L"(E:)"), std::wstring::npos) << narrow(text);
+        EXPECT_NE(text.find(std::wstring(LongLabel).substr(0, 6)), std::wstring::npos) << narrow(text);
+    }
 }
 
 }  // namespace
