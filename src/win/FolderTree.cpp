@@ -67,6 +67,10 @@ public:
                                          static_cast<ULONG>(buffer_.size() * sizeof(buffer_[0])),
                                          FileFullDirectoryInformation, single_ ? TRUE : FALSE, nullptr, FALSE);
         if (status_ < 0 || status_ == StatusNoMoreFiles) return nullptr;
+        if (io.Information == 0) {  // nothing came: read as the end
+            status_ = StatusNoMoreFiles;
+            return nullptr;
+        }
         std::size_t entries = 1;
         for (const auto* entry = first(); entry->NextEntryOffset; entry = after(entry)) ++entries;
         single_ = std::chrono::steady_clock::now() - started > SlowEntry * entries;
@@ -87,7 +91,8 @@ private:
 
     UniqueFileHandle folder_;
     // 64 KB, aligned as the entries are.
-    std::vector<ULONGLONG> buffer_ = std::vector<ULONGLONG>(64 * 1024 / sizeof(ULONGLONG));
+    static constexpr std::size_t BufferBytes = std::size_t{64} * 1024;
+    std::vector<ULONGLONG> buffer_ = std::vector<ULONGLONG>(BufferBytes / sizeof(ULONGLONG));
     bool single_ = true;  // until the first call has shown the pace
     NTSTATUS status_ = 0;
 };

@@ -31,7 +31,7 @@ namespace {
 
 constexpr const wchar_t* SlowRoot = L"S:\\root";
 constexpr const wchar_t* FullRoot = L"T:\\root";  // "Many": 300 files
-constexpr DWORD LongestRoundTrip = 100;  // milliseconds
+constexpr DWORD LongestRoundTrip = 100;           // milliseconds
 
 class SlowShare : public Scenario {
 protected:
