@@ -45,9 +45,10 @@ bool LeadsElsewhere(const FILE_FULL_DIR_INFORMATION& found) {
 
 // One folder's entries, a batch at a time. On a share where every entry is
 // looked up apart (Wine does so), a whole batch can take minutes in one
-// call, during which the walk cannot stop and other threads' look-ups of
-// names may wait for it; so after a slow call the next asks for one entry,
-// and the walk is asked whether to go on after each slow call.
+// call, during which the walk cannot stop at its bound and the copy tool's
+// start on another thread waits for it (measured under Wine). So the first
+// call asks for one entry, as does every call after a slow one, and the
+// walk is asked whether to go on after each slow call but the first.
 class PacedListing {
 public:
     explicit PacedListing(const std::wstring& folder)
