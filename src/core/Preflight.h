@@ -56,8 +56,9 @@ public:
     // A folder whose content cannot be listed (`folder` is its own path below
     // the walked one); the walk goes on without it.
     virtual void unreadable(std::wstring_view folder) = 0;
-    // Asked before each folder is listed (but the walked one) and every so
-    // many entries within one: false ends the walk there.
+    // Asked before each folder is listed (but the walked one), every so many
+    // entries within one, and between the calls of a listing that answers
+    // slowly: false ends the walk there.
     virtual bool goOn() = 0;
 };
 

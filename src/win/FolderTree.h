@@ -1,6 +1,7 @@
 #pragma once
 // The pre-flight's view of this machine: a folder's tree listed with the
-// cheapest listing the system has, and a drive's free space and file system.
+// cheapest listing the system has (in large batches, or an entry at a time
+// where the folder answers slowly), and a drive's free space and file system.
 
 #include <string>
 

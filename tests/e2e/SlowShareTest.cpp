@@ -3,7 +3,9 @@
 // tests/e2e/slow-share before these tests run): the window comes at once and
 // answers within a tenth of a second at the start, on activation, moving in
 // the list and typing in the root box, and the way out does not wait for the
-// share. Skipped where the share could not be mounted.
+// share. A run over a folder of 300 files on a second share, T:, answering
+// after a fifth of a second, lets the run window be closed within the
+// pre-flight's bound. Skipped where the share could not be mounted.
 #include <windows.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <thread>
 
 #include "shared/RoundTrips.h"
+#include "core/Preflight.h"
 #include "support/CopyTool.h"
 #include "support/Scenario.h"
 #include "ui/mainForm.h"
@@ -28,7 +31,8 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr const wchar_t* SlowRoot = L"S:\\root";
-constexpr DWORD LongestRoundTrip = 100;  // milliseconds
+constexpr const wchar_t* FullRoot = L"T:\\root";  // "Many": 300 files
+constexpr DWORD LongestRoundTrip = 100;           // milliseconds
 
 class SlowShare : public Scenario {
 protected:
@@ -230,6 +234,53 @@ TEST_F(SlowShare, TheCopyOptionsWithADriveThatDoesNotAnswerKeepTheWindowAnswerin
     closeWindow(window);
     app.waitForExit(30s);
     endCopyTools();
+}
+
+// Listing the folder takes the share minutes (every entry is looked up
+// apart). The pre-flight goes on without its walk at its bound; nothing after
+// it may wait for that listing: Close is enabled within the bound and what
+// the run's own look-ups cost, and the tool is given the folder.
+TEST_F(SlowShare, ARunOverAFolderOfManyFilesLetsTheWindowCloseWithinTheBound) {
+    // What the run's own look-ups of the root and the folder cost on this
+    // share, asked here the same way.
+    const auto looking = Clock::now();
+    const DWORD attributes = ::GetFileAttributesW(FullRoot);
+    const DWORD folderAttributes = ::GetFileAttributesW((std::wstring(FullRoot) + L"\\Many").c_str());
+    const auto lookups = Clock::now() - looking;
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
+        folderAttributes == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "no share with many files at T:";
+    installCopyTool();
+    writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
+    CopyToolRecords records{temp / L"records"};
+    struct RemoveCopied {
+        ~RemoveCopied() {
+            std::error_code ignored;
+            std::filesystem::remove_all(L"E:\\Many", ignored);
+        }
+    } removeCopied;
+    const auto project = temp.writeFile(L"full.vlpj", "[Root]\r\nRootDirectory=T:\\root\r\n[Source]\r\ns0=Many\r\n");
+    auto app = AppProcess::start({project.wstring()}, temp.path());
+    HWND window = app.mainWindow();
+    click(control(window, ids::StartCopy));
+    HWND options = waitForTopLevelWindow(app.pid(), ui::StartWindowClassName);
+    testshared::RoundTrips trips(window);
+    idle.takeLongest();
+    const auto clicked = Clock::now();
+    click(control(options, ui::StartIds::Copy));
+    HWND run = waitForTopLevelWindow(app.pid(), ui::ProcessingWindowClassName);
+    HWND runClose = control(run, ui::ProcessingIds::Close);
+
+    const bool closable = waitFor([&] { return isEnabled(runClose); }, 40s);
+    const auto took = Clock::now() - clicked;
+    std::printf("Close was enabled after %lld ms (the root's and the folder's look-ups %lld ms)\n", ms(took),
+                ms(lookups));
+    ASSERT_TRUE(closable) << "Close still disabled after 40 s";
+    // The look-ups, the bound, its grace for a walk left behind, and a
+    // second for the rest of the run and the tool's start.
+    EXPECT_LE(took, lookups + core::DefaultPreflightBound + core::DefaultWalkGrace + 1s);
+    EXPECT_EQ(records.waitForPaths(1), "T:\\root\\Many\r\n");
+    expectAnswering(trips, "a run over a folder of many files");
 }
 
 }  // namespace

@@ -85,6 +85,15 @@ public:
         return {readBytes(base.wstring() + L"-command.txt"), readBytes(base.wstring() + L"-list.bin"),
                 readBytes(base.wstring() + L"-paths.txt"), readBytes(resultPath)};
     }
+    // The folders the n-th start (from 1) read from its list, as soon as it
+    // has read them, before its work is done; throws when they never come.
+    std::string waitForPaths(int n, Timeout timeout = DefaultTimeout) const {
+        wchar_t stem[16];
+        swprintf(stem, 16, L"%04d", n);
+        const auto path = folder_ / (std::wstring(stem) + L"-paths.txt");
+        require([&] { return std::filesystem::exists(path); }, L"the folders the copy tool read", timeout);
+        return readBytes(path);
+    }
     // Number of starts so far.
     int count() const {
         int n = 0;
