@@ -6,10 +6,15 @@
 
 namespace ui {
 
-void LastCopyLine::show(const std::wstring& project) {
+void LastCopyLine::show(const std::wstring& project, const std::vector<std::wstring>& folders) {
     if (!label_) return;
-    const std::wstring text =
-        project.empty() ? std::wstring() : core::LastCopyText(win::ReadCopyRecord(project), SecondsNow(), isFollowed(project));
+    std::wstring text;
+    if (!project.empty()) {
+        const auto record = win::ReadCopyRecord(project);
+        text = core::LastCopyText(record, SecondsNow(), isFollowed(project));
+        const std::wstring differs = core::ProjectDiffersText(record, folders);
+        if (!differs.empty()) text += L"; " + differs;
+    }
     ::SetWindowTextW(label_, text.c_str());
 }
 
