@@ -2,7 +2,8 @@
 // outside with the stand-in copy tool copying onto F: (BACKUP-A): a check by
 // hand after the list was cleared, a file on the drive that the default
 // existing-file switch keeps at another size, a test after a copy, and two
-// listed folders with the same last name.
+// listed folders with the same last name; and a source folder that cannot be
+// read, on a FUSE share mapped as R: (tests/e2e/CMakeLists.txt mounts it).
 #include <windows.h>
 
 #include <algorithm>
@@ -66,7 +67,7 @@ protected:
     }
     static void clearDrive() {
         std::error_code ignored;
-        for (const wchar_t* name : {L"F:\\Alpha", L"F:\\Gamma", L"F:\\Beach"}) std::filesystem::remove_all(name, ignored);
+        for (const wchar_t* name : {L"F:\\Alpha", L"F:\\Gamma", L"F:\\Beach", L"F:\\Pictures"}) std::filesystem::remove_all(name, ignored);
     }
     // Wine reads a drive's label and serial number when the drive is defined.
     static void redefine() {
@@ -204,6 +205,28 @@ TEST_F(LandingTruth, TwoListedFoldersThatLandInOneDoNotHaveAllTheirFilesThere) {
                                              root + L"\\Holidays 2024\\Beach\\sunset.txt"}));
     EXPECT_EQ(lineOf(main), L"Last copy just now to BACKUP-A: 2 of 3 files there, 1 replaced by another folder's file");
     EXPECT_EQ(recordOf(project)[L"Replaced"], L"1");
+}
+
+// R:\\root\\Pictures holds a.txt and a folder "refused" that cannot be
+// listed: its files were never seen, so they are not known to be there.
+class RefusingShare : public LandingTruth {
+protected:
+    void SetUp() override {
+        LandingTruth::SetUp();
+        const DWORD attributes = ::GetFileAttributesW(L"R:\\root\\Pictures\\a.txt");
+        if (attributes == INVALID_FILE_ATTRIBUTES)
+            GTEST_SKIP() << "no refusing share at R: (it needs /dev/fuse, fusermount3 and python3-fusepy)";
+        root = L"R:\\root";
+    }
+};
+
+TEST_F(RefusingShare, ASourceFolderThatCannotBeReadMakesTheCopyNotWhole) {
+    auto app = startProject({"Pictures"});
+    HWND main = app.mainWindow();
+    EXPECT_EQ(runToTheEnd(main), (std::vector<std::wstring>{L"Checked on the drive: 1 of 1 file there",
+                                                            L"1 folder could not be read"}));
+    EXPECT_EQ(lineOf(main), L"Last copy just now to BACKUP-A: 1 of 1 file there, 1 folder could not be read");
+    EXPECT_EQ(recordOf(project)[L"Unreadable"], L"1");
 }
 
 }  // namespace
