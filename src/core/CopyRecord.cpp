@@ -85,7 +85,7 @@ std::wstring CommonParent(const std::vector<std::wstring>& folders) {
     if (folders.empty()) return {};
     const auto slash = folders.front().rfind(L'\\');
     if (slash == std::wstring::npos) return {};
-    const std::wstring parent = folders.front().substr(0, slash + 1);
+    std::wstring parent = folders.front().substr(0, slash + 1);
     for (const std::wstring& folder : folders)
         if (folder.size() <= parent.size() || !folder.starts_with(parent)) return {};
     return parent;
