@@ -35,4 +35,10 @@ std::wstring EditableListValue(std::span<const ListEntry> entries, std::wstring_
     return std::wstring(text);
 }
 
+std::wstring EditableListCaption(std::span<const ListEntry> entries, std::wstring_view value) {
+    for (const ListEntry& entry : entries)
+        if (*entry.value != L'\0' && EqualsIgnoreCase(entry.value, value)) return entry.caption;
+    return std::wstring(value);
+}
+
 }  // namespace core

@@ -23,5 +23,8 @@ inline constexpr int DefaultProcessingIndex = 2;  // "Overwrite Older"
 // the text without regard to case, or the text itself when none does (or
 // that entry's value is empty).
 std::wstring EditableListValue(std::span<const ListEntry> entries, std::wstring_view text);
+// The caption the user knows a value by: the caption of the entry whose value
+// equals it without regard to case, or the value itself when none does.
+std::wstring EditableListCaption(std::span<const ListEntry> entries, std::wstring_view value);
 
 }  // namespace core

@@ -5,6 +5,8 @@
 #include <chrono>
 #include <cwchar>
 
+#include "core/CopyOptions.h"
+#include "core/PreflightReport.h"
 #include "core/TextCase.h"
 
 namespace core {
@@ -22,6 +24,7 @@ constexpr const wchar_t* VolumePath = L"VolumePath";
 constexpr const wchar_t* Folders = L"Folders";
 constexpr const wchar_t* Files = L"Files";
 constexpr const wchar_t* Bytes = L"Bytes";
+constexpr const wchar_t* ListedIn = L"ListedIn";
 constexpr const wchar_t* Listed = L"Listed";
 constexpr const wchar_t* Ended = L"Ended";
 constexpr const wchar_t* ExitCode = L"ExitCode";
@@ -30,9 +33,14 @@ constexpr const wchar_t* There = L"FilesThere";
 constexpr const wchar_t* Missing = L"Missing";
 constexpr const wchar_t* SizeDiffers = L"SizeDiffers";
 constexpr const wchar_t* LeftBehind = L"LeftBehind";
+constexpr const wchar_t* Replaced = L"Replaced";
+constexpr const wchar_t* Unreadable = L"Unreadable";
+constexpr const wchar_t* NotChecked = L"NotChecked";
 }  // namespace Value
 
 // The check's outcome as stored: what the main window needs to say it again.
+// Records stored before a size kept by the existing-file switch made a copy
+// not whole say CheckMayDiffer.
 constexpr const wchar_t* CheckAllThere = L"all there";
 constexpr const wchar_t* CheckMayDiffer = L"all there, sizes may differ";
 constexpr const wchar_t* CheckProblems = L"problems";
@@ -74,20 +82,34 @@ std::wstring Ago(std::int64_t seconds) {
 // The listed folders in one value: '|' cannot stand in a Windows path.
 constexpr wchar_t ListedSeparator = L'|';
 
-std::wstring JoinListed(const std::vector<std::wstring>& folders) {
+// The folders' common parent, when they all lie below one: stored once.
+std::wstring CommonParent(const std::vector<std::wstring>& folders) {
+    if (folders.empty()) return {};
+    const auto slash = folders.front().rfind(L'\\');
+    if (slash == std::wstring::npos) return {};
+    std::wstring parent = folders.front().substr(0, slash + 1);
+    for (const std::wstring& folder : folders)
+        if (folder.size() <= parent.size() || !folder.starts_with(parent)) return {};
+    return parent;
+}
+
+// The names below `parent` that fit in MaxListedCharacters, in list order.
+std::wstring JoinListed(const std::vector<std::wstring>& folders, const std::wstring& parent) {
     std::wstring text;
     for (const std::wstring& folder : folders) {
+        const std::wstring_view name = std::wstring_view(folder).substr(parent.size());
+        if (text.size() + (text.empty() ? 0 : 1) + name.size() > MaxListedCharacters) break;
         if (!text.empty()) text += ListedSeparator;
-        text += folder;
+        text += name;
     }
     return text;
 }
 
-std::vector<std::wstring> SplitListed(std::wstring_view text) {
+std::vector<std::wstring> SplitListed(const std::wstring& parent, std::wstring_view text) {
     std::vector<std::wstring> folders;
     while (!text.empty()) {
         const auto end = text.find(ListedSeparator);
-        if (end != 0) folders.emplace_back(text.substr(0, end));
+        if (end != 0) folders.push_back(parent + std::wstring(text.substr(0, end)));
         if (end == std::wstring_view::npos) break;
         text.remove_prefix(end + 1);
     }
@@ -107,12 +129,16 @@ void CopyRecord::takeCheck(const LandingResult& result) {
     missing = result.missing.count;
     sizeDiffers = result.sizeDiffers.count;
     leftBehind = result.leftBehind.count;
+    replaced = result.replaced.count;
+    unreadable = result.unreadable;
+    notChecked = result.notChecked.count;
     mayDiffer = result.mayDiffer;
     allThere = result.allThere();
     driveAtCheck = DriveFound::At;
 }
 
 std::vector<std::pair<std::wstring, std::wstring>> RecordValues(const CopyRecord& r) {
+    const std::wstring listedIn = CommonParent(r.listed);
     std::vector<std::pair<std::wstring, std::wstring>> values{
         {Value::Project, r.project},
         {Value::Started, UtcTimestamp(r.startedAt)},
@@ -125,19 +151,22 @@ std::vector<std::pair<std::wstring, std::wstring>> RecordValues(const CopyRecord
         {Value::Folders, std::to_wstring(r.folders)},
         {Value::Files, std::to_wstring(r.files)},
         {Value::Bytes, std::to_wstring(r.bytes)},
-        {Value::Listed, JoinListed(r.listed)},
+        {Value::ListedIn, listedIn},
+        {Value::Listed, JoinListed(r.listed, listedIn)},
         {Value::Ended, r.ended ? UtcTimestamp(r.endedAt) : L""},
         {Value::ExitCode, r.ended ? std::to_wstring(r.exitCode) : L""},
-        {Value::Check, !r.checked      ? (r.driveAtCheck == DriveFound::NotConnected   ? CheckNotConnected
-                                          : r.driveAtCheck == DriveFound::NotAnswering ? CheckNotAnswering
-                                                                                       : CheckNone)
-                       : !r.allThere   ? CheckProblems
-                       : r.sizeDiffers ? CheckMayDiffer
-                                       : CheckAllThere},
+        {Value::Check, !r.checked   ? (r.driveAtCheck == DriveFound::NotConnected   ? CheckNotConnected
+                                       : r.driveAtCheck == DriveFound::NotAnswering ? CheckNotAnswering
+                                                                                    : CheckNone)
+                       : r.allThere ? CheckAllThere
+                                    : CheckProblems},
         {Value::There, std::to_wstring(r.there)},
         {Value::Missing, std::to_wstring(r.missing)},
         {Value::SizeDiffers, std::to_wstring(r.sizeDiffers)},
         {Value::LeftBehind, std::to_wstring(r.leftBehind)},
+        {Value::Replaced, std::to_wstring(r.replaced)},
+        {Value::Unreadable, std::to_wstring(r.unreadable)},
+        {Value::NotChecked, std::to_wstring(r.notChecked)},
     };
     return values;
 }
@@ -157,7 +186,7 @@ std::optional<CopyRecord> RecordFromValues(const std::function<std::optional<std
     r.folders = count(Value::Folders);
     r.files = count(Value::Files);
     r.bytes = count(Value::Bytes);
-    r.listed = SplitListed(text(Value::Listed));
+    r.listed = SplitListed(text(Value::ListedIn), text(Value::Listed));
     if (const auto ended = ParseUtcTimestamp(text(Value::Ended))) {
         r.ended = true;
         r.endedAt = *ended;
@@ -165,8 +194,6 @@ std::optional<CopyRecord> RecordFromValues(const std::function<std::optional<std
     }
     const std::wstring check = text(Value::Check);
     r.checked = check == CheckAllThere || check == CheckMayDiffer || check == CheckProblems;
-    r.allThere = check == CheckAllThere || check == CheckMayDiffer;
-    r.mayDiffer = check == CheckMayDiffer;
     r.driveAtCheck = check == CheckNotConnected   ? DriveFound::NotConnected
                      : check == CheckNotAnswering ? DriveFound::NotAnswering
                                                   : DriveFound::At;
@@ -174,6 +201,13 @@ std::optional<CopyRecord> RecordFromValues(const std::function<std::optional<std
     r.missing = count(Value::Missing);
     r.sizeDiffers = count(Value::SizeDiffers);
     r.leftBehind = count(Value::LeftBehind);
+    r.replaced = count(Value::Replaced);
+    r.unreadable = count(Value::Unreadable);
+    r.notChecked = count(Value::NotChecked);
+    r.mayDiffer = r.checked && EqualsIgnoreCase(r.operation, L"Copy") && SwitchMayLeaveOtherFiles(r.processing);
+    // Whole only with nothing against it, whatever an older record says.
+    r.allThere = check == CheckAllThere && r.missing == 0 && r.sizeDiffers == 0 && r.leftBehind == 0 &&
+                 r.replaced == 0 && r.unreadable == 0 && r.notChecked == 0;
     return r;
 }
 
@@ -267,17 +301,24 @@ std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t 
                exitNote;
     if (test || !r.checked) return L"Last " + std::wstring(test ? L"test " : L"copy ") + ago + (test ? L" on " : L" to ") +
                                    drive + L": exit code " + ExitCodeText(r.exitCode);
-    if (r.allThere) {
-        std::wstring text = (move ? L"Last moved " : L"Last copied ") + ago + L" to " + drive + L": all " +
-                            Counted(r.there, L"file", L"files") + L" there";
-        if (r.sizeDiffers) text += L", " + GroupedCount(r.sizeDiffers) + L" kept at another size";
-        return text + exitNote;
-    }
+    if (r.allThere && !r.missing && !r.sizeDiffers && !r.leftBehind && !r.replaced && !r.unreadable && !r.notChecked)
+        return (move ? L"Last moved " : L"Last copied ") + ago + L" to " + drive + L": all " +
+               Counted(r.there, L"file", L"files") + L" there" + exitNote;
     std::vector<std::wstring> problems;
+    if (!move) {
+        const std::uint64_t files = r.there + r.missing + r.sizeDiffers + r.replaced;
+        problems.push_back(GroupedCount(r.there) + L" of " + Counted(files, L"file", L"files") + L" there");
+    }
     if (r.missing) problems.push_back(move ? Counted(r.missing, L"folder missing", L"folders missing")
                                            : Counted(r.missing, L"file missing", L"files missing"));
-    if (r.sizeDiffers) problems.push_back(Counted(r.sizeDiffers, L"differs in size", L"differ in size"));
+    if (r.sizeDiffers)
+        problems.push_back(r.mayDiffer ? GroupedCount(r.sizeDiffers) + L" kept at another size by " +
+                                             EditableListCaption(ProcessingEntries(), r.processing)
+                                       : Counted(r.sizeDiffers, L"differs in size", L"differ in size"));
+    if (r.replaced) problems.push_back(GroupedCount(r.replaced) + L" replaced by another folder's file");
     if (r.leftBehind) problems.push_back(Counted(r.leftBehind, L"file left behind", L"files left behind"));
+    if (r.unreadable) problems.push_back(Counted(r.unreadable, L"folder could not be read", L"folders could not be read"));
+    if (r.notChecked) problems.push_back(Counted(r.notChecked, L"folder not checked", L"folders not checked"));
     std::wstring text = (move ? L"Last move " : L"Last copy ") + ago + L" to " + drive + L": ";
     for (std::size_t i = 0; i < problems.size(); ++i) text += (i ? L", " : L"") + problems[i];
     return text + exitNote;
@@ -286,6 +327,25 @@ std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t 
 std::wstring DriveNotCheckedLine(const DriveIdentity& drive, DriveFound found) {
     return DriveName(drive) + (found == DriveFound::NotAnswering ? L" did not answer" : L" is not connected") +
            L": not checked";
+}
+
+std::wstring ProjectDiffersText(const std::optional<CopyRecord>& record, const std::vector<std::wstring>& projectFolders) {
+    if (!record || !record->ended || !WritesToTarget(record->operation) || record->foldersNotListed() != 0 ||
+        record->listed.empty())
+        return {};
+    const auto among = [](const std::vector<std::wstring>& folders, const std::wstring& folder) {
+        return std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return EqualsIgnoreCase(f, folder); });
+    };
+    const auto notIn = std::count_if(projectFolders.begin(), projectFolders.end(),
+                                     [&](const auto& folder) { return !among(record->listed, folder); });
+    if (notIn > 0)
+        return GroupedCount(static_cast<std::uint64_t>(notIn)) + L" of " +
+               Counted(projectFolders.size(), L"folder", L"folders") + L" not in that copy";
+    const auto gone = std::count_if(record->listed.begin(), record->listed.end(),
+                                    [&](const auto& folder) { return !among(projectFolders, folder); });
+    if (gone > 0)
+        return Counted(static_cast<std::uint64_t>(gone), L"folder", L"folders") + L" of that copy no longer listed";
+    return {};
 }
 
 std::wstring OtherDriveWarning(const DriveIdentity& last, std::wstring_view nowAt) {

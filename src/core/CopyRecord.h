@@ -20,6 +20,10 @@ namespace core {
 // At most this many projects are remembered; the ones whose copy started
 // longest ago are dropped first.
 inline constexpr std::size_t MaxCopyRecords = 300;
+// The listed folders are stored in one value of at most this many characters
+// (their common parent once, then each name); the ones beyond it are only
+// counted, and a record that lost some is never whole when checked by hand.
+inline constexpr std::size_t MaxListedCharacters = 8192;
 
 struct CopyRecord {
     std::wstring project;        // the project file's full path
@@ -28,19 +32,24 @@ struct CopyRecord {
     std::wstring processing;     // the existing-file switch
     DriveIdentity drive;
     std::uint64_t folders = 0, files = 0, bytes = 0;  // as the pre-flight measured them
-    std::vector<std::wstring> listed;                 // the folders written to the list file, in its order
+    std::vector<std::wstring> listed;                 // the folders written to the list file, in its order,
+                                                      // as far as the record keeps them
     bool ended = false;                               // the copy tool's processes were seen to end
     std::int64_t endedAt = 0;
     std::uint32_t exitCode = 0;  // of the process that was started
     bool checked = false;        // the landing was checked
     std::uint64_t there = 0, missing = 0, sizeDiffers = 0, leftBehind = 0;
-    bool mayDiffer = false;
+    std::uint64_t replaced = 0, unreadable = 0, notChecked = 0;
+    bool mayDiffer = false;  // the sizes that differ were the existing-file switch's doing
     bool allThere = false;
     // Why the landing was not checked when the drive decided it: the drive
     // copied to was not connected, or its letter did not answer.
     DriveFound driveAtCheck = DriveFound::At;
 
     void takeCheck(const LandingResult& result);
+    // Folders of the copy the record does not name (too many to keep, or
+    // stored before it kept them).
+    std::uint64_t foldersNotListed() const noexcept { return folders > listed.size() ? folders - listed.size() : 0; }
 };
 
 // The record's values in the order they are stored, by name.
@@ -72,6 +81,10 @@ std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t 
 // The run log's line when the drive copied to could not be checked: "BACKUP-A
 // is not connected: not checked".
 std::wstring DriveNotCheckedLine(const DriveIdentity& drive, DriveFound found);
+// What the main window's line adds when the open project's folders are not
+// those of its last copy ("2 of 5 folders not in that copy"); empty when
+// they are, or the record does not say.
+std::wstring ProjectDiffersText(const std::optional<CopyRecord>& record, const std::vector<std::wstring>& projectFolders);
 // The pre-flight's warning when the target is not the drive the project was
 // last copied to; `nowAt` is the letter that drive has now, empty when it is
 // not connected.

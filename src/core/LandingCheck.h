@@ -24,20 +24,33 @@ public:
 };
 
 struct LandingResult {
-    bool checked = false;          // false for "Test" and for an operation the check does not know
-    bool moved = false;            // the operation was "Move"
-    std::uint64_t there = 0;       // files on the drive where they belong (with the same size, for "Copy")
-    NamedPaths missing;            // "Copy": source files with nothing at their place on the drive (their source paths);
-                                   // "Move": listed folders with no folder on the drive (their target paths)
-    NamedPaths sizeDiffers;        // "Copy": target paths of files whose size is not the source's
-    NamedPaths leftBehind;         // "Move": files still under the listed folders
+    bool checked = false;              // false for "Test" and for an operation the check does not know
+    bool moved = false;                // the operation was "Move"
+    std::uint64_t foldersChecked = 0;  // listed folders looked at; none means nothing could be checked
+    std::uint64_t there = 0;           // files on the drive where they belong (with the same size, for "Copy")
+    NamedPaths missing;                // "Copy": places on the drive of files with nothing there;
+                                       // "Move": listed folders with no folder on the drive (their target paths)
+    NamedPaths sizeDiffers;            // "Copy": places on the drive of files whose size is not the source's
+    // "Copy": source paths of files whose place on the drive a file of the
+    // same name from another listed folder with the same last name took.
+    NamedPaths replaced;
+    NamedPaths leftBehind;  // "Move": files still under the listed folders
+    // Listed folders left unchecked: gone from the source since the copy, or
+    // not kept in its record (counted, not named).
+    NamedPaths notChecked;
     std::uint64_t unreadable = 0;  // folders that could not be listed, on either side
     // The existing-file switch may leave an older or a renamed file at a
-    // file's place: a size that differs is then no failure of the copy.
+    // file's place: a size that differs is then its doing, not a failed copy,
+    // but the file is still not the source's. `keptBy` names that switch.
     bool mayDiffer = false;
+    std::wstring keptBy;
 
+    // "Copy": the source files looked at.
+    std::uint64_t files() const noexcept { return there + missing.count + sizeDiffers.count + replaced.count; }
+    bool nothingChecked() const noexcept { return checked && foldersChecked == 0; }
     bool allThere() const noexcept {
-        return checked && missing.count == 0 && leftBehind.count == 0 && (sizeDiffers.count == 0 || mayDiffer);
+        return checked && foldersChecked > 0 && missing.count == 0 && sizeDiffers.count == 0 &&
+               replaced.count == 0 && leftBehind.count == 0 && notChecked.count == 0 && unreadable == 0;
     }
 };
 
@@ -47,9 +60,18 @@ struct LandingResult {
 bool SwitchMayLeaveOtherFiles(std::wstring_view processing) noexcept;
 
 // Checks the folders that were written to the list file, as the copy tool
-// was asked to copy or move each into `driveRoot`.
+// was asked to copy or move each into `driveRoot`. Listed folders with the
+// same last name land in one folder: a file name they share has one place,
+// which only one of them can fill.
 LandingResult CheckLanding(const std::vector<std::wstring>& folders, std::wstring_view driveRoot,
                            std::wstring_view operation, std::wstring_view processing, LandingTree& tree);
+// The same check asked for later, of the folders a copy's record kept:
+// for "Copy", a listed folder gone from the source since cannot be compared
+// and is left unchecked, as are the `notKept` folders the record could not
+// keep.
+LandingResult CheckLandingLater(const std::vector<std::wstring>& folders, std::uint64_t notKept,
+                                std::wstring_view driveRoot, std::wstring_view operation,
+                                std::wstring_view processing, LandingTree& tree);
 
 // A count with its thousands grouped by commas: "3,210".
 std::wstring GroupedCount(std::uint64_t count);

@@ -4,7 +4,6 @@
 
 #include "core/CopyRun.h"
 #include "core/DetachedWork.h"
-#include "core/TextCase.h"
 #include "win/CopyRecords.h"
 #include "win/Drives.h"
 #include "win/LandingTree.h"
@@ -37,12 +36,13 @@ core::DriveFound FindDrive(CopyJob& job, FollowedCopy& followed) {
 
 void Check(const CopyJob& job, FollowedCopy& followed) {
     win::WindowsLandingTree tree;
-    std::vector<std::wstring> folders;
-    for (const std::wstring& folder : job.folders)
-        if (!followed.byHand || !core::EqualsIgnoreCase(job.record.operation, L"Copy") || tree.folderExists(folder))
-            folders.push_back(folder);
-    followed.check = core::CheckLanding(folders, job.driveRoot, job.record.operation, job.record.processing, tree);
-    followed.record.takeCheck(followed.check);
+    const core::CopyRecord& record = job.record;
+    followed.check = followed.byHand ? core::CheckLandingLater(job.folders, record.foldersNotListed(), job.driveRoot,
+                                                               record.operation, record.processing, tree)
+                                     : core::CheckLanding(job.folders, job.driveRoot, record.operation,
+                                                          record.processing, tree);
+    // With nothing compared, the record keeps what was known before.
+    if (!followed.check.nothingChecked()) followed.record.takeCheck(followed.check);
     const auto lines = core::LandingReportLines(followed.check);
     followed.reportLines.insert(followed.reportLines.end(), lines.begin(), lines.end());
 }

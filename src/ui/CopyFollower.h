@@ -21,7 +21,7 @@ namespace ui {
 // What the copy tool was asked to do, and where.
 struct CopyJob {
     core::CopyRecord record;            // as it stood when the tool started
-    std::vector<std::wstring> folders;  // written to the list file
+    std::vector<std::wstring> folders;  // written to the list file; for a check by hand, the ones its record kept
     std::wstring driveRoot;             // "E:\"; for a check by hand, found again from the record's drive
     HWND runWindow = nullptr;           // the run window whose log hears of the end, while it is open
 };
@@ -40,8 +40,8 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
                     UINT message);
 
 // Checks the landing of a copy made before, on the drive of its record
-// wherever that drive's letter is now; `folders` are the project's (the
-// ones not there are left out for "Copy").
+// wherever that drive's letter is now, of the folders its record kept (for
+// "Copy", the ones no longer there are left unchecked).
 void CheckLandingByHand(CopyJob job, HWND window, UINT message);
 
 // The pre-flight's warning when the target drive (as it answered the

@@ -15,10 +15,15 @@ void LastCopyLine::attach(HWND owner, HWND label) {
     tip_.attach(owner, label);
 }
 
-void LastCopyLine::show(const std::wstring& project) {
+void LastCopyLine::show(const std::wstring& project, const std::vector<std::wstring>& folders) {
     if (!label_) return;
-    line_ = project.empty() ? core::NamedLine{{L""}, L""}
-                            : core::LastCopyNamedLine(win::ReadCopyRecord(project), SecondsNow(), isFollowed(project));
+    line_ = core::NamedLine{{L""}, L""};
+    if (!project.empty()) {
+        const auto record = win::ReadCopyRecord(project);
+        line_ = core::LastCopyNamedLine(record, SecondsNow(), isFollowed(project));
+        const std::wstring differs = core::ProjectDiffersText(record, folders);
+        if (!differs.empty()) line_.around.back() += L"; " + differs;
+    }
     const std::wstring text = line_.whole();
     ::SetWindowTextW(label_, text.c_str());
     tip_.setText(text);

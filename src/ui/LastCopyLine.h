@@ -1,9 +1,10 @@
 #pragma once
 // The main window's line about the open project's last copy ("Last copied 3
 // days ago to BACKUP-A: all 3,210 files there", "Copying to BACKUP-A...",
-// "Not copied yet"). It reads the project's record from the settings store
-// only, never the drive or the project's folders, and knows which projects'
-// copies this program still follows.
+// "Not copied yet"), and whether the project's folders are those of that copy.
+// It reads the project's record from the settings store only, never the
+// drive or the project's folders, and knows which projects' copies this
+// program still follows.
 //
 // The control's text is always the whole line (what a screen reader reads),
 // and so is its tooltip; what is drawn is fitted to the control's width with
@@ -14,6 +15,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/NamedLine.h"
 #include "win/ToolTip.h"
@@ -26,8 +28,9 @@ public:
     void attach(HWND owner, HWND label);
     HWND handle() const noexcept { return label_; }
 
-    // Shows the line for the project (nothing for an untitled one).
-    void show(const std::wstring& project);
+    // Shows the line for the project (nothing for an untitled one) whose
+    // list names `folders` now.
+    void show(const std::wstring& project, const std::vector<std::wstring>& folders);
     // The control was laid out again: drawn anew for its width.
     void laidOut(int dpi);
     // WM_DRAWITEM of the control.

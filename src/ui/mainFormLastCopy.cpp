@@ -7,6 +7,7 @@
 
 #include "core/CopyRun.h"
 #include "core/FolderPaths.h"
+#include "core/PreflightReport.h"
 #include "ui/CopyFollower.h"
 #include "ui/processingForm.h"
 #include "win/CopyRecords.h"
@@ -32,7 +33,8 @@ void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunTh
     job.folders = outcome.run.folders;
     job.driveRoot = outcome.run.driveRoot;
     job.runWindow = activeRun_ ? activeRun_->hwnd() : nullptr;
-    if (!record.project.empty()) {
+    // A test writes nothing to the drive: what is known of the last copy stays.
+    if (!record.project.empty() && core::WritesToTarget(record.operation)) {
         win::WriteCopyRecord(record);
         lastCopy_.followed(record.project, true);
     }
@@ -47,15 +49,18 @@ void TfrmMain::copyFollowed(LPARAM lParam) {
     const std::unique_ptr<FollowedCopy> followed = TakeFollowedCopy(lParam);
     if (!followed) return;
     const core::CopyRecord& record = followed->record;
-    if (!followed->byHand) lastCopy_.followed(record.project, false);
+    const bool recorded = core::WritesToTarget(record.operation);
+    if (!followed->byHand && recorded) lastCopy_.followed(record.project, false);
     // A copy started since is the project's last one: it keeps its record.
     const auto stored = win::ReadCopyRecord(record.project);
-    if (!record.project.empty() && (!stored || stored->startedAt <= record.startedAt)) win::WriteCopyRecord(record);
+    if (!record.project.empty() && recorded && (!stored || stored->startedAt <= record.startedAt))
+        win::WriteCopyRecord(record);
     if (activeRun_ && followed->runWindow == activeRun_->hwnd()) activeRun_->appendLines(followed->reportLines);
     showLastCopy();
     if (followed->byHand) {
-        std::wstring text = core::LastCopyText(record, SecondsNow(), false);
-        for (const std::wstring& line : followed->reportLines) text += L"\n" + line;
+        // Nothing compared: the record's word from before is not this check's.
+        std::wstring text = followed->check.nothingChecked() ? L"" : core::LastCopyText(record, SecondsNow(), false);
+        for (const std::wstring& line : followed->reportLines) text += (text.empty() ? L"" : L"\n") + line;
         win::ShowInformation(text);
     }
 }
@@ -69,11 +74,19 @@ void TfrmMain::menuCheckLastCopyClick() {
     CopyJob job;
     job.record = *record;
     job.driveRoot = core::DriveRootOf(record->drive.letter);
-    const std::wstring root = rootText();
-    for (const std::wstring& name : listSourceDirectories_.items()) job.folders.push_back(core::JoinSourcePath(root, name));
+    // The copy the record describes, whatever the list holds now.
+    job.folders = record->listed;
     CheckLandingByHand(std::move(job), hwnd(), WM_APP_COPY_FOLLOWED);
 }
 
-void TfrmMain::showLastCopy() { lastCopy_.show(session_.ProjectFileName); }
+void TfrmMain::showLastCopy() {
+    // The folders as the list names them now: only names are compared, the
+    // folders are not looked at.
+    std::vector<std::wstring> folders;
+    const std::wstring root = rootText();
+    for (const std::wstring& name : listSourceDirectories_.items())
+        if (auto path = core::SourcePathIfValid(root, name)) folders.push_back(std::move(*path));
+    lastCopy_.show(session_.ProjectFileName, folders);
+}
 
 }  // namespace ui

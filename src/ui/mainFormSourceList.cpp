@@ -17,11 +17,13 @@ void TfrmMain::showEdited() {
     SetSourceFolderCaption();
     setButtonState();
     session_.ProjectModified = true;
+    showLastCopy();  // the folders may no longer be those of the last copy
 }
 
 void TfrmMain::editRootPathChange() {
     setButtonState();
     session_.ProjectModified = true;
+    showLastCopy();
 }
 
 std::optional<std::wstring> TfrmMain::selectFolder(const wchar_t* title, const std::wstring& startFolder) {
@@ -88,6 +90,7 @@ void TfrmMain::filesDropped(HDROP drop) {
     // Not an oversight: a drop leaves the project unmodified.
     SetSourceFolderCaption();
     setButtonState();
+    showLastCopy();
 }
 
 void TfrmMain::FormResize() { listSourceDirectories_.fitColumns(dpi()); }

@@ -57,6 +57,17 @@ TEST(CopyRecordText, SaysWhenWhereAndWhetherEverythingLanded) {
     leftBehind.allThere = false;
     leftBehind.leftBehind = 1;
     leftBehind.missing = 2;
+    CopyRecord unreadable = copied(Hour);
+    unreadable.allThere = false;
+    unreadable.there = 1;
+    unreadable.unreadable = 2;
+    CopyRecord replaced = copied(Hour);
+    replaced.allThere = false;
+    replaced.there = 1;
+    replaced.replaced = 1;
+    replaced.notChecked = 3;
+    CopyRecord contradicting = copied(Hour);  // "all there" beside a count against it is not believed
+    contradicting.unreadable = 1;
     CopyRecord tested = copied(Hour);
     tested.operation = L"Test";
     tested.checked = false;
@@ -74,9 +85,9 @@ TEST(CopyRecordText, SaysWhenWhereAndWhetherEverythingLanded) {
         {"drive not connected", notConnected, false, L"Last copy just now to BACKUP-A: not connected, not checked"},
         {"drive silent", notAnswering, false, L"Last copy just now to BACKUP-A: did not answer, not checked (exit code 3)"},
         {"all there", copied(3 * Day + 5 * Hour), false, L"Last copied 3 days ago to BACKUP-A: all 3,210 files there"},
-        {"missing", missing, false, L"Last copy 2 hours ago to BACKUP-A: 2 files missing"},
-        {"one missing, one differs", oneMissing, false, L"Last copy 2 hours ago to BACKUP-A: 1 file missing, 1 differs in size"},
-        {"kept at another size", kept, false, L"Last copied 5 minutes ago to BACKUP-A: all 3,210 files there, 4 kept at another size"},
+        {"missing", missing, false, L"Last copy 2 hours ago to BACKUP-A: 3,208 of 3,210 files there, 2 files missing"},
+        {"one missing, one differs", oneMissing, false, L"Last copy 2 hours ago to BACKUP-A: 3,208 of 3,210 files there, 1 file missing, 1 differs in size"},
+        {"kept at another size", kept, false, L"Last copy 5 minutes ago to BACKUP-A: 3,210 of 3,214 files there, 4 kept at another size by Overwrite Older"},
         {"no label", noLabel, false, L"Last copied 1 day ago to drive F: all 3,210 files there"},
         {"exit code", failedExit, false, L"Last copied just now to BACKUP-A: all 3,210 files there (exit code 1)"},
         {"running", running, true, L"Copying to BACKUP-A..."},
@@ -84,10 +95,43 @@ TEST(CopyRecordText, SaysWhenWhereAndWhetherEverythingLanded) {
         {"moved", moved, false, L"Last moved 3 days ago to BACKUP-A: all 12 files there"},
         {"move left some", leftBehind, false, L"Last move 3 days ago to BACKUP-A: 2 folders missing, 1 file left behind"},
         {"tested", tested, false, L"Last test 1 hour ago on BACKUP-A: exit code 1"},
+        {"unreadable", unreadable, false, L"Last copy 1 hour ago to BACKUP-A: 1 of 1 file there, 2 folders could not be read"},
+        {"replaced, not checked", replaced, false, L"Last copy 1 hour ago to BACKUP-A: 1 of 2 files there, 1 replaced by another folder's file, 3 folders not checked"},
+        {"contradicting", contradicting, false, L"Last copy 1 hour ago to BACKUP-A: 3,210 of 3,210 files there, 1 folder could not be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(core::LastCopyText(c.record, Now, c.watching), c.expected);
+    }
+}
+
+TEST(CopyRecordText, SaysWhenTheProjectsFoldersAreNotThoseOfItsLastCopy) {
+    CopyRecord record = copied(Hour);
+    record.listed = {L"C:\\root\\Alpha", L"C:\\root\\Gamma"};
+    record.folders = 2;
+    CopyRecord cut = record;
+    cut.folders = 3;
+    CopyRecord running = record;
+    running.ended = false;
+    struct Case {
+        const char* what;
+        std::optional<CopyRecord> record;
+        std::vector<std::wstring> project;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {"the same, in another case and order", record, {L"c:\\root\\gamma", L"C:\\root\\Alpha"}, L""},
+        {"two added", record, {L"C:\\root\\Alpha", L"C:\\root\\Beta", L"C:\\root\\Gamma", L"C:\\root\\Delta"}, L"2 of 4 folders not in that copy"},
+        {"another root", record, {L"D:\\root\\Alpha", L"D:\\root\\Gamma"}, L"2 of 2 folders not in that copy"},
+        {"one removed", record, {L"C:\\root\\Gamma"}, L"1 folder of that copy no longer listed"},
+        {"none left", record, {}, L"2 folders of that copy no longer listed"},
+        {"a record that lost some", cut, {L"C:\\root\\Beta"}, L""},
+        {"still copying", running, {L"C:\\root\\Beta"}, L""},
+        {"never copied", std::nullopt, {L"C:\\root\\Beta"}, L""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(core::ProjectDiffersText(c.record, c.project), c.expected);
     }
 }
 
@@ -109,6 +153,9 @@ TEST(CopyRecordStore, ValuesReadBackAsTheRecordTheyWere) {
     record.bytes = 5'000'000'000ull;
     record.exitCode = 3;
     record.missing = 1;
+    record.unreadable = 2;
+    record.replaced = 4;
+    record.notChecked = 5;
     record.allThere = false;
     record.drive.volumePath = L"\\\\?\\Volume{0}\\";
     record.listed = {L"C:\\Photos\\2024", L"\\\\nas\\share\\Drafts", L"D:"};
@@ -126,7 +173,9 @@ TEST(CopyRecordStore, ValuesReadBackAsTheRecordTheyWere) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->listed, record.listed);
     EXPECT_EQ(core::RecordValues(*read), core::RecordValues(record));
-    EXPECT_EQ(core::LastCopyText(read, Now, false), L"Last copy 1 hour ago to BACKUP-A: 1 file missing (exit code 3)");
+    EXPECT_EQ(core::LastCopyText(read, Now, false),
+              L"Last copy 1 hour ago to BACKUP-A: 3,210 of 3,215 files there, 1 file missing, 4 replaced by another folder's "
+              L"file, 2 folders could not be read, 5 folders not checked (exit code 3)");
 
     // A record without its project or its start is no record; a value that
     // cannot be read counts as absent.
@@ -155,6 +204,65 @@ TEST(CopyRecordStore, ValuesReadBackAsTheRecordTheyWere) {
         EXPECT_FALSE(back->checked);
         EXPECT_EQ(back->driveAtCheck, found);
     }
+}
+
+using StoredValues = std::map<std::wstring, std::wstring>;
+StoredValues storedValues(const CopyRecord& record) {
+    StoredValues stored;
+    for (const auto& [name, value] : core::RecordValues(record)) stored[name] = value;
+    return stored;
+}
+std::optional<CopyRecord> readBack(const StoredValues& stored) {
+    return core::RecordFromValues([&](const wchar_t* name) -> std::optional<std::wstring> {
+        const auto found = stored.find(name);
+        if (found == stored.end()) return std::nullopt;
+        return found->second;
+    });
+}
+
+TEST(CopyRecordStore, TheListedFoldersAreStoredBelowTheirParentOnceAndBounded) {
+    CopyRecord record = copied(Hour);
+    record.listed = {L"C:\\Users\\me\\Photos", L"C:\\Users\\me\\Music\\2024", L"C:\\Users\\me\\Docs"};
+    record.folders = 3;
+    StoredValues stored = storedValues(record);
+    EXPECT_EQ(stored[L"ListedIn"], L"C:\\Users\\me\\");
+    EXPECT_EQ(stored[L"Listed"], L"Photos|Music\\2024|Docs");
+    ASSERT_TRUE(readBack(stored));
+    EXPECT_EQ(readBack(stored)->listed, record.listed);
+    EXPECT_EQ(readBack(stored)->foldersNotListed(), 0u);
+
+    // Too many to keep: the first ones are kept, and the record knows of the others.
+    record.listed.clear();
+    for (int i = 0; i < 1000; ++i) record.listed.push_back(L"C:\\root\\Folder number " + std::to_wstring(i));
+    record.folders = record.listed.size();
+    stored = storedValues(record);
+    EXPECT_LE(stored[L"Listed"].size(), core::MaxListedCharacters);
+    const auto cut = readBack(stored);
+    ASSERT_TRUE(cut);
+    ASSERT_GT(cut->listed.size(), 100u);
+    EXPECT_EQ(cut->listed.back(), record.listed[cut->listed.size() - 1]);
+    EXPECT_EQ(cut->foldersNotListed(), 1000u - cut->listed.size());
+
+    // Stored before the folders were kept: none known, all of them not listed.
+    stored.erase(L"ListedIn");
+    stored.erase(L"Listed");
+    EXPECT_EQ(readBack(stored)->foldersNotListed(), 1000u);
+}
+
+TEST(CopyRecordStore, AnOlderRecordReadsBackWhatItSaidButSizesKeptAreNotAllThere) {
+    StoredValues stored = storedValues(copied(Hour));
+    stored.erase(L"Replaced");
+    stored.erase(L"Unreadable");
+    stored.erase(L"NotChecked");
+    stored.erase(L"ListedIn");
+    EXPECT_EQ(core::LastCopyText(readBack(stored), Now, false), L"Last copied 1 hour ago to BACKUP-A: all 3,210 files there");
+    stored[L"Check"] = L"all there, sizes may differ";
+    stored[L"SizeDiffers"] = L"2";
+    EXPECT_EQ(core::LastCopyText(readBack(stored), Now, false),
+              L"Last copy 1 hour ago to BACKUP-A: 3,210 of 3,212 files there, 2 kept at another size by Overwrite Older");
+    stored[L"Processing"] = L"/OverwriteAll";
+    EXPECT_EQ(core::LastCopyText(readBack(stored), Now, false),
+              L"Last copy 1 hour ago to BACKUP-A: 3,210 of 3,212 files there, 2 differ in size");
 }
 
 TEST(CopyRecordStore, KeyNamesIgnoreCaseAndOldestRecordsGoFirst) {

@@ -15,6 +15,7 @@ class MemoryTree final : public core::LandingTree {
 public:
     std::map<std::wstring, std::vector<std::pair<std::wstring, std::uint64_t>>> files;
     std::set<std::wstring> folders;
+    std::map<std::wstring, std::vector<std::wstring>> refused;  // folders below a walked one that cannot be listed
 
     void walk(const std::wstring& walkedFolder, core::TreeVisitor& visitor) override {
         std::wstring folder = walkedFolder;
@@ -27,6 +28,7 @@ public:
             else
                 visitor.file(std::wstring_view(place).substr(0, slash), std::wstring_view(place).substr(slash + 1), size);
         }
+        for (const std::wstring& below : refused[folder]) visitor.unreadable(below);
     }
     bool folderExists(const std::wstring& folder) override { return folders.count(folder) != 0; }
     void add(const std::wstring& folder, std::vector<std::pair<std::wstring, std::uint64_t>> entries) {
@@ -59,9 +61,9 @@ TEST(LandingCheck, CopyFindsEachFileAtItsPlaceWithItsSize) {
         {"one missing", {{L"a.jpg", 10}, {L"2024\\c.jpg", 0}}, L"/OverwriteAll", {2, 1, 0, 0, false}},
         {"one in another folder", {{L"a.jpg", 10}, {L"b.jpg", 20}, {L"2024\\c.jpg", 0}}, L"/OverwriteAll", {2, 1, 0, 0, false}},
         {"size differs after overwriting", {{L"a.jpg", 11}, {L"2024\\b.jpg", 20}, {L"2024\\c.jpg", 0}}, L"/OverwriteAll", {2, 0, 1, 0, false}},
-        {"size differs, kept as newer", {{L"a.jpg", 11}, {L"2024\\b.jpg", 20}, {L"2024\\c.jpg", 0}}, L"/OverwriteOlder", {2, 0, 1, 0, true}},
-        {"size differs, skipped", {{L"a.jpg", 11}, {L"2024\\b.jpg", 20}, {L"2024\\c.jpg", 0}}, L"/SkipAll", {2, 0, 1, 0, true}},
-        {"size differs, copy renamed", {{L"a.jpg", 11}, {L"a (1).jpg", 10}, {L"2024\\b.jpg", 20}, {L"2024\\c.jpg", 0}}, L"/RenameCopied", {2, 0, 1, 0, true}},
+        {"size differs, kept as newer", {{L"a.jpg", 11}, {L"2024\\b.jpg", 20}, {L"2024\\c.jpg", 0}}, L"/OverwriteOlder", {2, 0, 1, 0, false}},
+        {"size differs, skipped", {{L"a.jpg", 11}, {L"2024\\b.jpg", 20}, {L"2024\\c.jpg", 0}}, L"/SkipAll", {2, 0, 1, 0, false}},
+        {"size differs, copy renamed", {{L"a.jpg", 11}, {L"a (1).jpg", 10}, {L"2024\\b.jpg", 20}, {L"2024\\c.jpg", 0}}, L"/RenameCopied", {2, 0, 1, 0, false}},
         {"missing though files are skipped", {{L"a.jpg", 10}}, L"/SkipAll", {1, 2, 0, 0, false}},
     };
     for (const Case& c : cases) {
@@ -82,22 +84,23 @@ TEST(LandingCheck, CopyNamesTheFirstFewPathsOfEachProblem) {
     tree.add(L"C:\\data\\Docs", source);
     tree.add(L"E:\\Docs", {{L"f1.txt", 2}});
     const LandingResult result = CheckLanding({L"C:\\data\\Docs\\"}, L"E:\\", L"copy", L"/OverwriteAll", tree);
-    EXPECT_EQ(result.missing.first, (std::vector<std::wstring>{L"C:\\data\\Docs\\f2.txt", L"C:\\data\\Docs\\f3.txt",
-                                                               L"C:\\data\\Docs\\f4.txt"}));
+    // Named by their place on the drive, where the user looks for them.
+    EXPECT_EQ(result.missing.first,
+              (std::vector<std::wstring>{L"E:\\Docs\\f2.txt", L"E:\\Docs\\f3.txt", L"E:\\Docs\\f4.txt"}));
     EXPECT_EQ(result.missing.count, 4u);
     EXPECT_EQ(result.sizeDiffers.first, (std::vector<std::wstring>{L"E:\\Docs\\f1.txt"}));
     EXPECT_EQ(core::LandingReportLines(result),
               (std::vector<std::wstring>{
-                  L"Checked on the drive: 0 files there",
-                  L"4 files missing on the drive: C:\\data\\Docs\\f2.txt, C:\\data\\Docs\\f3.txt, C:\\data\\Docs\\f4.txt, ...",
+                  L"Checked on the drive: 0 of 5 files there",
+                  L"4 files missing on the drive: E:\\Docs\\f2.txt, E:\\Docs\\f3.txt, E:\\Docs\\f4.txt, ...",
                   L"1 file differs in size: E:\\Docs\\f1.txt"}));
 }
 
-TEST(LandingCheck, NamesAFileBelowAListedDriveAsTheJoinSpellsIt) {
+TEST(LandingCheck, NamesAFileOfAListedDriveAtItsPlaceOnTheTargetsRoot) {
     MemoryTree tree;
     tree.add(L"D:", {{L"f.txt", 1}, {L"sub\\g.txt", 2}});
     const LandingResult result = CheckLanding({L"D:"}, L"E:\\", L"Copy", L"/OverwriteAll", tree);
-    EXPECT_EQ(result.missing.first, (std::vector<std::wstring>{L"D:f.txt", L"D:sub\\g.txt"}));
+    EXPECT_EQ(result.missing.first, (std::vector<std::wstring>{L"E:\\f.txt", L"E:\\sub\\g.txt"}));
 }
 
 TEST(LandingCheck, CopyWithNoFolderOnTheDriveMissesEveryFileAndTwoFoldersShareOne) {
@@ -109,7 +112,97 @@ TEST(LandingCheck, CopyWithNoFolderOnTheDriveMissesEveryFileAndTwoFoldersShareOn
     const LandingResult result =
         CheckLanding({L"C:\\2023\\Family", L"D:\\Old\\Family", L"C:\\Music"}, L"E:\\", L"Copy", L"/OverwriteOlder", tree);
     EXPECT_EQ(countsOf(result), (Counts{2, 2, 0, 0, false}));
-    EXPECT_EQ(core::LandingReportLines(result).front(), L"Checked on the drive: 2 files there");
+    EXPECT_EQ(core::LandingReportLines(result).front(), L"Checked on the drive: 2 of 4 files there");
+}
+
+TEST(LandingCheck, AnythingNotSeenToBeTheSourcesMakesTheCopyNotWhole) {
+    struct Case {
+        const char* what;
+        const wchar_t* processing;
+        std::vector<std::pair<std::wstring, std::uint64_t>> onDrive;  // under E:\\Photos
+        const wchar_t* refusedOn;                                     // the walked folder with a folder it cannot list
+        std::vector<std::wstring> lines;
+    };
+    const Case cases[] = {
+        {"a source folder that cannot be read", L"/OverwriteOlder", {{L"a.jpg", 10}}, L"C:\\data\\Photos", {L"Checked on the drive: 1 of 1 file there", L"1 folder could not be read"}},
+        {"a drive folder that cannot be read", L"/OverwriteOlder", {{L"a.jpg", 10}}, L"E:\\Photos", {L"Checked on the drive: 1 of 1 file there", L"1 folder could not be read"}},
+        {"cut short and kept as newer", L"/OverwriteOlder", {{L"a.jpg", 4}}, L"", {L"Checked on the drive: 0 of 1 file there", L"1 file kept at another size by Overwrite Older: E:\\Photos\\a.jpg"}},
+        {"kept by a switch typed in", L"/SkipNewer", {{L"a.jpg", 4}}, L"", {L"Checked on the drive: 0 of 1 file there", L"1 file kept at another size by /SkipNewer: E:\\Photos\\a.jpg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryTree tree;
+        tree.add(L"C:\\data\\Photos", {{L"a.jpg", 10}});
+        tree.add(L"E:\\Photos", c.onDrive);
+        tree.refused[c.refusedOn] = {L"private"};
+        const LandingResult result = CheckLanding({L"C:\\data\\Photos"}, L"E:\\", L"Copy", c.processing, tree);
+        EXPECT_FALSE(result.allThere());
+        EXPECT_EQ(core::LandingReportLines(result), c.lines);
+    }
+}
+
+// Beach of both folders lands in E:\\Beach: one sunset.txt can be there.
+TEST(LandingCheck, AFileReplacedByAnotherListedFoldersFileOfTheSameNameIsNotThere) {
+    struct Case {
+        const char* what;
+        std::uint64_t onDrive;  // the size of E:\\Beach\\sunset.txt
+        Counts expected;
+        std::vector<std::wstring> lines;
+    };
+    const Case cases[] = {
+        {"the later one's", 7, {2, 0, 0, 0, false}, {L"Checked on the drive: 2 of 3 files there", L"1 file replaced on the drive by a file of the same name from another listed folder: C:\\Holidays 2024\\Beach\\sunset.txt"}},
+        {"the earlier one's, kept as newer", 5, {2, 0, 0, 0, false}, {L"Checked on the drive: 2 of 3 files there", L"1 file replaced on the drive by a file of the same name from another listed folder: C:\\Drafts\\Beach\\sunset.txt"}},
+        {"neither one's", 1, {1, 0, 1, 0, false}, {L"Checked on the drive: 1 of 3 files there", L"1 file kept at another size by Overwrite Older: E:\\Beach\\sunset.txt", L"1 file replaced on the drive by a file of the same name from another listed folder: C:\\Holidays 2024\\Beach\\sunset.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryTree tree;
+        tree.add(L"C:\\Holidays 2024\\Beach", {{L"sunset.txt", 5}, {L"shell.jpg", 2}});
+        tree.add(L"C:\\Drafts\\Beach", {{L"sunset.txt", 7}});
+        tree.add(L"E:\\Beach", {{L"sunset.txt", c.onDrive}, {L"shell.jpg", 2}});
+        const LandingResult result = CheckLanding({L"C:\\Holidays 2024\\Beach", L"C:\\Drafts\\Beach"}, L"E:\\", L"Copy",
+                                                  L"/OverwriteOlder", tree);
+        EXPECT_EQ(countsOf(result), c.expected);
+        EXPECT_EQ(result.replaced.count, 1u);
+        EXPECT_EQ(core::LandingReportLines(result), c.lines);
+    }
+    // One folder listed twice lands once, on itself.
+    MemoryTree tree;
+    tree.add(L"C:\\Drafts\\Beach", {{L"sunset.txt", 7}});
+    tree.add(L"E:\\Beach", {{L"sunset.txt", 7}});
+    const LandingResult twice =
+        CheckLanding({L"C:\\Drafts\\Beach", L"c:\\drafts\\beach"}, L"E:\\", L"Copy", L"/OverwriteAll", tree);
+    EXPECT_EQ(countsOf(twice), (Counts{1, 0, 0, 0, true}));
+}
+
+TEST(LandingCheck, ALaterCheckLeavesOutWhatItCannotCompareAndSaysWhenNothingIsLeft) {
+    struct Case {
+        const char* what;
+        std::vector<std::wstring> folders;
+        std::uint64_t notKept;
+        bool nothingChecked;
+        std::vector<std::wstring> lines;
+    };
+    const Case cases[] = {
+        {"all there", {L"C:\\root\\Alpha"}, 0, false, {L"Checked on the drive: all 1 file there"}},
+        {"one gone from the source", {L"C:\\root\\Alpha", L"C:\\root\\Gone"}, 0, false, {L"Checked on the drive: 1 of 1 file there", L"1 listed folder not checked: C:\\root\\Gone"}},
+        {"some not kept in the record", {L"C:\\root\\Alpha"}, 2, false, {L"Checked on the drive: 1 of 1 file there", L"2 listed folders not checked"}},
+        {"none there now", {L"C:\\root\\Gone"}, 0, true, {L"Nothing checked on the drive: none of the copied folders is there now"}},
+        {"none known", {}, 3, true, {L"Nothing checked on the drive: the record does not say which folders were copied"}},
+        {"none at all", {}, 0, true, {L"Nothing checked on the drive: the record does not say which folders were copied"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MemoryTree tree;
+        tree.add(L"C:\\root\\Alpha", {{L"a.txt", 1}});
+        tree.add(L"E:\\Alpha", {{L"a.txt", 1}});
+        tree.add(L"E:\\Gone", {{L"g.txt", 1}});
+        const LandingResult result =
+            core::CheckLandingLater(c.folders, c.notKept, L"E:\\", L"Copy", L"/OverwriteOlder", tree);
+        EXPECT_EQ(result.nothingChecked(), c.nothingChecked);
+        EXPECT_EQ(result.allThere(), c.lines.front().find(L"all ") != std::wstring::npos);
+        EXPECT_EQ(core::LandingReportLines(result), c.lines);
+    }
 }
 
 TEST(LandingCheck, MoveLeavesNothingBehindAndEveryFolderOnTheDrive) {

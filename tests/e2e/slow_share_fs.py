@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """A slow share for end-to-end tests: a FUSE file system that shows a folder
 as it is, read-only, but answers every operation below its root after a
-delay, as a file server across a slow or failing network does.
+delay, as a file server across a slow or failing network does. A folder
+named "refused" refuses to be listed (EACCES), as a folder without read
+access does for a user who is not root.
 
     slow_share_fs.py BACKING MOUNTPOINT [DELAY_SECONDS]
 
@@ -41,7 +43,14 @@ class SlowShare(fuse.Operations):
         return {key: getattr(st, key) for key in (
             'st_mode', 'st_nlink', 'st_size', 'st_uid', 'st_gid', 'st_atime', 'st_mtime', 'st_ctime')}
 
+    def opendir(self, path):
+        if os.path.basename(path) == 'refused':
+            raise fuse.FuseOSError(errno.EACCES)
+        return 0
+
     def readdir(self, path, fh):
+        if os.path.basename(path) == 'refused':
+            raise fuse.FuseOSError(errno.EACCES)
         return ['.', '..'] + os.listdir(self._path(path))
 
     def access(self, path, mode):
