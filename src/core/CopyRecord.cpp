@@ -134,7 +134,8 @@ std::vector<std::pair<std::wstring, std::wstring>> RecordValues(const CopyRecord
         {Value::Bytes, std::to_wstring(r.bytes)},
         {Value::Listed, JoinListed(r.listed)},
         {Value::Ended, r.ended ? UtcTimestamp(r.endedAt) : L""},
-        {Value::ExitCode, !r.ended ? L"" : r.exitCodeKnown ? std::to_wstring(r.exitCode) : ExitCodeUnknown},
+        {Value::ExitCode, !r.ended ? L"" : r.exitCodeKnown ? std::to_wstring(r.exitCode)
+                                                           : ExitCodeUnknown},
         {Value::Tool, r.tool},
         {Value::Check, !r.checked ? CheckNone : !r.allThere ? CheckProblems
                                             : r.sizeDiffers ? CheckMayDiffer

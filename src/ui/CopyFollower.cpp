@@ -21,7 +21,7 @@ FollowedCopy NotFollowed(const CopyJob& job) {
     followed.record = job.record;
     followed.runWindow = job.runWindow;
     followed.listFile = job.listFile;
-    followed.reportLines.push_back(L"The end of TeraCopy could not be followed: the copy is not checked");
+    followed.reportLines.emplace_back(L"The end of TeraCopy could not be followed: the copy is not checked");
     return followed;
 }
 
@@ -53,8 +53,8 @@ std::int64_t SecondsNow() noexcept {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable, FollowedCopyResult result,
-                    ThreadStart start) {
+void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable,
+                    const FollowedCopyResult& result, const ThreadStart& start) {
     // Everything the thread uses is its own.
     auto follow = [job, process = std::move(process), executable = std::move(executable), result]() mutable {
         FollowedCopy followed;
@@ -84,7 +84,7 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
         result(NotFollowed(job));
 }
 
-void CheckLandingByHand(CopyJob job, FollowedCopyResult result, bool askedByUser) {
+void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool askedByUser) {
     auto check = [job, result, askedByUser]() mutable {
         try {
             FollowedCopy followed;

@@ -48,8 +48,8 @@ using ThreadStart = std::function<void(std::function<void()>)>;
 // `executable`, then checks the landing and hands the result to `result`.
 // When the end cannot be followed (no thread, or a failure on the way), the
 // result still comes, with the record's end not seen.
-void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable, FollowedCopyResult result,
-                    ThreadStart start = {});
+void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable,
+                    const FollowedCopyResult& result, const ThreadStart& start = {});
 
 // Checks the landing of a copy made before, on the drive of its record
 // wherever that drive's letter is now; `folders` are the project's (the
@@ -57,7 +57,7 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
 // checked once no process of its record's tool runs, and then counts as
 // ended with its exit code unknown; unless the user asked, the result is the
 // follower's, not one to show in a box.
-void CheckLandingByHand(CopyJob job, FollowedCopyResult result, bool askedByUser = true);
+void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool askedByUser = true);
 
 // The pre-flight's warning when the target drive is not the drive the
 // project was last copied to; none when it is, or nothing is known of it.

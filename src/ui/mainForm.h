@@ -159,7 +159,7 @@ private:
     // The last copy: followed to its end, checked, remembered and shown.
     void followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome);
     std::function<void(FollowedCopy)> followedCopies();
-    void copyFollowed(FollowedCopy followed);
+    void copyFollowed(const FollowedCopy& followed);
     void checkCopyWhoseEndWasNotSeen();
     void menuCheckLastCopyClick();
     void showLastCopy();

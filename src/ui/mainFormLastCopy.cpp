@@ -55,11 +55,11 @@ void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunTh
 // The followers' results, run on the window's thread from its queue.
 std::function<void(FollowedCopy)> TfrmMain::followedCopies() {
     return [results = results_.sender(), this](FollowedCopy followed) {
-        (void)results.send([this, followed = std::move(followed)]() mutable { copyFollowed(std::move(followed)); });
+        (void)results.send([this, followed = std::move(followed)] { copyFollowed(followed); });
     };
 }
 
-void TfrmMain::copyFollowed(FollowedCopy followed) {
+void TfrmMain::copyFollowed(const FollowedCopy& followed) {
     const core::CopyRecord& record = followed.record;
     if (!followed.byHand) lastCopy_.followed(record.project, false);
     // A copy started since is the project's last one: it keeps its record.

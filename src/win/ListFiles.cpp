@@ -56,8 +56,9 @@ std::vector<NotedListFile> NotedListFiles() noexcept {
         std::wstring name(32768, L'\0');
         std::wstring data(32768, L'\0');
         for (DWORD i = 0;; ++i) {
-            DWORD nameLength = static_cast<DWORD>(name.size()), type = 0;
-            DWORD dataSize = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+            auto nameLength = static_cast<DWORD>(name.size());
+            auto dataSize = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+            DWORD type = 0;
             const LSTATUS status = ::RegEnumValueW(key.get(), i, name.data(), &nameLength, nullptr, &type,
                                                    reinterpret_cast<BYTE*>(data.data()), &dataSize);
             if (status == ERROR_NO_MORE_ITEMS) break;

@@ -42,8 +42,9 @@ TEST(CopyFollower, AnEndThatCannotBeFollowedAndAnExitCodeThatCannotBeReadAreSaid
         SCOPED_TRACE(c.what);
         std::promise<ui::FollowedCopy> promise;
         auto result = promise.get_future();
-        ui::FollowCopyTool(copyToBackupA(), win::UniqueKernelHandle(), L"C:\\Nowhere\\NotRunning.exe",
-                           [&](ui::FollowedCopy followed) { promise.set_value(std::move(followed)); }, c.start);
+        ui::FollowCopyTool(
+            copyToBackupA(), win::UniqueKernelHandle(), L"C:\\Nowhere\\NotRunning.exe",
+            [&](ui::FollowedCopy followed) { promise.set_value(std::move(followed)); }, c.start);
         ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
         const ui::FollowedCopy followed = result.get();
         EXPECT_EQ(followed.record.ended, c.ended);
