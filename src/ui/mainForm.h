@@ -158,6 +158,7 @@ private:
 
     // The last copy: followed to its end, checked, remembered and shown.
     void followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome);
+    void followTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome, bool& followed);
     std::function<void(FollowedCopy)> followedCopies();
     void copyFollowed(const FollowedCopy& followed);
     void checkCopyWhoseEndWasNotSeen();

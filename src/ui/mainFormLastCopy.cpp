@@ -17,7 +17,18 @@
 
 namespace ui {
 
-void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) try {
+void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) {
+    bool followed = false;
+    try {
+        followTool(launch, outcome, followed);
+    } catch (const std::exception&) {
+        // The tool has started all the same; only its end goes unseen.
+        if (followed) lastCopy_.followed(session_.ProjectFileName, false);
+        showLastCopy();
+    }
+}
+
+void TfrmMain::followTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome, bool& followed) {
     CopyJob job;
     core::CopyRecord& record = job.record;
     record.project = session_.ProjectFileName;  // empty, and not recorded, while untitled
@@ -43,13 +54,12 @@ void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunTh
     if (!record.project.empty()) {
         win::WriteCopyRecord(record);
         lastCopy_.followed(record.project, true);
+        followed = true;
     }
     showLastCopy();
+    // From here on the result comes, also when the end cannot be followed.
     FollowCopyTool(std::move(job), win::OpenForWatching(launch.processId), executable, followedCopies());
-} catch (const std::exception&) {
-    // The tool has started all the same; only its end goes unseen.
-    lastCopy_.followed(session_.ProjectFileName, false);
-    showLastCopy();
+    followed = false;
 }
 
 // The followers' results, run on the window's thread from its queue.
