@@ -277,6 +277,22 @@ TEST_F(LastCopy, AToolReadingItsListLateGetsItsFoldersAfterAWayOut) {
         require([&] { return !std::filesystem::exists(list); }, L"the list file left behind to go: " + list);
 }
 
+// A program that crashed leaves its list file behind: the next start removes it.
+TEST_F(LastCopy, AListFileLeftByACrashIsRemovedByTheNextStart) {
+    std::vector<std::wstring> lists;
+    {
+        auto app = startProject();
+        (void)app.mainWindow();
+        lists = valueNames(std::wstring(SettingsKey) + L"\\ListFiles");
+        ASSERT_EQ(lists.size(), 1u);
+        ASSERT_TRUE(std::filesystem::exists(lists.front()));
+        app.kill();
+    }
+    auto app = startProject();
+    (void)app.mainWindow();
+    require([&] { return !std::filesystem::exists(lists.front()); }, L"the list file left by the crash to go");
+}
+
 // The copy tool still copies when the program ends: the next start follows
 // it, Check Last Copy waits for it, and once it has ended it is checked.
 TEST_F(LastCopy, ACopyStillRunningAtTheWayOutIsCheckedOnceItsToolHasEnded) {
