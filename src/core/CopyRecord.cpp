@@ -28,6 +28,7 @@ constexpr const wchar_t* ListedIn = L"ListedIn";
 constexpr const wchar_t* Listed = L"Listed";
 constexpr const wchar_t* Ended = L"Ended";
 constexpr const wchar_t* ExitCode = L"ExitCode";
+constexpr const wchar_t* Tool = L"Tool";
 constexpr const wchar_t* Check = L"Check";
 constexpr const wchar_t* There = L"FilesThere";
 constexpr const wchar_t* Missing = L"Missing";
@@ -116,9 +117,18 @@ std::vector<std::wstring> SplitListed(const std::wstring& parent, std::wstring_v
     return folders;
 }
 
-std::wstring ExitCodeText(std::uint32_t code) {
+// An exit code stored as this was not read: the end was seen without the
+// process that was started.
+constexpr const wchar_t* ExitCodeUnknown = L"unknown";
+
+std::wstring ExitCodeText(std::optional<std::uint32_t> code) {
+    if (!code) return ExitCodeUnknown;
     // Codes of the system's own errors read best in hexadecimal.
-    return code >= 0x10000 ? L"0x" + Hex8(code) : std::to_wstring(code);
+    return *code >= 0x10000 ? L"0x" + Hex8(*code) : std::to_wstring(*code);
+}
+
+std::optional<std::uint32_t> ExitCodeOf(const CopyRecord& r) {
+    return r.exitCodeKnown ? std::optional<std::uint32_t>(r.exitCode) : std::nullopt;
 }
 
 }  // namespace
@@ -154,7 +164,9 @@ std::vector<std::pair<std::wstring, std::wstring>> RecordValues(const CopyRecord
         {Value::ListedIn, listedIn},
         {Value::Listed, JoinListed(r.listed, listedIn)},
         {Value::Ended, r.ended ? UtcTimestamp(r.endedAt) : L""},
-        {Value::ExitCode, r.ended ? std::to_wstring(r.exitCode) : L""},
+        {Value::ExitCode, !r.ended ? L"" : r.exitCodeKnown ? std::to_wstring(r.exitCode)
+                                                           : ExitCodeUnknown},
+        {Value::Tool, r.tool},
         {Value::Check, !r.checked   ? (r.driveAtCheck == DriveFound::NotConnected   ? CheckNotConnected
                                        : r.driveAtCheck == DriveFound::NotAnswering ? CheckNotAnswering
                                                                                     : CheckNone)
@@ -190,8 +202,11 @@ std::optional<CopyRecord> RecordFromValues(const std::function<std::optional<std
     if (const auto ended = ParseUtcTimestamp(text(Value::Ended))) {
         r.ended = true;
         r.endedAt = *ended;
-        r.exitCode = ParseNumber<std::uint32_t>(text(Value::ExitCode)).value_or(0);
+        const std::wstring exitCode = text(Value::ExitCode);
+        r.exitCodeKnown = exitCode != ExitCodeUnknown;
+        r.exitCode = r.exitCodeKnown ? ParseNumber<std::uint32_t>(exitCode).value_or(0) : 0;
     }
+    r.tool = text(Value::Tool);
     const std::wstring check = text(Value::Check);
     r.checked = check == CheckAllThere || check == CheckMayDiffer || check == CheckProblems;
     r.driveAtCheck = check == CheckNotConnected   ? DriveFound::NotConnected
@@ -270,7 +285,7 @@ std::wstring ElapsedText(std::int64_t seconds) {
     return std::to_wstring(seconds / 3600) + L" h " + std::to_wstring(seconds % 3600 / 60) + L" min";
 }
 
-std::wstring ToolEndedLine(std::int64_t seconds, std::uint32_t exitCode) {
+std::wstring ToolEndedLine(std::int64_t seconds, std::optional<std::uint32_t> exitCode) {
     return L"TeraCopy ended after " + ElapsedText(seconds) + L", exit code " + ExitCodeText(exitCode);
 }
 
@@ -294,13 +309,14 @@ std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t 
                (test ? L" on " : L" to ") + drive + L", its end was not seen";
     }
     const std::wstring ago = Ago(now - r.endedAt);
-    const std::wstring exitNote = r.exitCode ? L" (exit code " + ExitCodeText(r.exitCode) + L")" : L"";
+    const std::wstring exitNote =
+        !r.exitCodeKnown || r.exitCode ? L" (exit code " + ExitCodeText(ExitCodeOf(r)) + L")" : L"";
     if (!test && !r.checked && r.driveAtCheck != DriveFound::At)
         return (move ? L"Last move " : L"Last copy ") + ago + L" to " + drive + L": " +
                (r.driveAtCheck == DriveFound::NotConnected ? L"not connected" : L"did not answer") + L", not checked" +
                exitNote;
     if (test || !r.checked) return L"Last " + std::wstring(test ? L"test " : L"copy ") + ago + (test ? L" on " : L" to ") +
-                                   drive + L": exit code " + ExitCodeText(r.exitCode);
+                                   drive + L": exit code " + ExitCodeText(ExitCodeOf(r));
     if (r.allThere && !r.missing && !r.sizeDiffers && !r.leftBehind && !r.replaced && !r.unreadable && !r.notChecked)
         return (move ? L"Last moved " : L"Last copied ") + ago + L" to " + drive + L": all " +
                Counted(r.there, L"file", L"files") + L" there" + exitNote;

@@ -37,6 +37,8 @@ struct CopyRecord {
     bool ended = false;                               // the copy tool's processes were seen to end
     std::int64_t endedAt = 0;
     std::uint32_t exitCode = 0;  // of the process that was started
+    bool exitCodeKnown = true;   // false when the end was seen without the started process's code
+    std::wstring tool;           // the copy tool's executable: its processes tell whether the copy still runs
     bool checked = false;        // the landing was checked
     std::uint64_t there = 0, missing = 0, sizeDiffers = 0, leftBehind = 0;
     std::uint64_t replaced = 0, unreadable = 0, notChecked = 0;
@@ -72,7 +74,7 @@ std::optional<std::int64_t> ParseUtcTimestamp(std::wstring_view text);
 // "12 min 3 s", "45 s", "2 h 5 min".
 std::wstring ElapsedText(std::int64_t seconds);
 // The run log's line once the copy tool's processes have all ended.
-std::wstring ToolEndedLine(std::int64_t seconds, std::uint32_t exitCode);
+std::wstring ToolEndedLine(std::int64_t seconds, std::optional<std::uint32_t> exitCode);
 // How a drive is named to the user: its label, else "drive E".
 std::wstring DriveName(const DriveIdentity& drive);
 // The main window's line for the open project's last copy at `now`; a copy

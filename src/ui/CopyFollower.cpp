@@ -1,6 +1,7 @@
 #include "ui/CopyFollower.h"
 
 #include <chrono>
+#include <thread>
 
 #include "core/CopyRun.h"
 #include "core/DetachedWork.h"
@@ -12,9 +13,15 @@
 namespace ui {
 namespace {
 
-void Post(HWND window, UINT message, std::unique_ptr<FollowedCopy> followed) {
-    // Once posted, the message's handler owns it.
-    if (::PostMessageW(window, message, 0, reinterpret_cast<LPARAM>(followed.get()))) (void)followed.release();
+// A follower that could not follow: its record still says the end was not
+// seen, and the run's log says why nothing is checked.
+FollowedCopy NotFollowed(const CopyJob& job) {
+    FollowedCopy followed;
+    followed.record = job.record;
+    followed.runWindow = job.runWindow;
+    followed.listFile = job.listFile;
+    followed.reportLines.emplace_back(L"The end of TeraCopy could not be followed: the copy is not checked");
+    return followed;
 }
 
 // Finds the drive the copy went to, bounded, and sets the job's root to the
@@ -47,53 +54,86 @@ void Check(const CopyJob& job, FollowedCopy& followed) {
     followed.reportLines.insert(followed.reportLines.end(), lines.begin(), lines.end());
 }
 
+// Hands a result over; one that cannot even be made or handed over is lost,
+// as with a window gone.
+template <typename Make>
+void Hand(const FollowedCopyResult& result, Make make) noexcept {
+    try {
+        result(make());
+    } catch (...) {
+    }
+}
+
 }  // namespace
 
 std::int64_t SecondsNow() noexcept {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable, HWND window, UINT message) {
+void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable,
+                    const FollowedCopyResult& result, const ThreadStart& start) {
     // Everything the thread uses is its own.
-    auto follow = [job = std::move(job), process = std::move(process), executable = std::move(executable), window,
-                   message]() mutable {
+    auto follow = [job, process = std::move(process), executable = std::move(executable), result]() mutable {
+        FollowedCopy followed;
         try {
             const auto started = std::chrono::steady_clock::now();
             const win::ProgramEnd end = win::WaitForProgramToEnd(std::move(process), executable);
             const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
-            auto followed = std::make_unique<FollowedCopy>();
-            followed->record = job.record;
-            followed->runWindow = job.runWindow;
-            followed->record.ended = true;
-            followed->record.endedAt = SecondsNow();
-            followed->record.exitCode = end.exitCode.value_or(0);
-            followed->reportLines.push_back(core::ToolEndedLine(took.count(), followed->record.exitCode));
-            followed->record.driveAtCheck = FindDrive(job, *followed);
-            if (followed->record.driveAtCheck == core::DriveFound::At) Check(job, *followed);
-            Post(window, message, std::move(followed));
+            followed.record = job.record;
+            followed.runWindow = job.runWindow;
+            followed.listFile = job.listFile;
+            followed.record.ended = true;
+            followed.record.endedAt = SecondsNow();
+            followed.record.exitCode = end.exitCode.value_or(0);
+            followed.record.exitCodeKnown = end.exitCode.has_value();
+            followed.reportLines.push_back(core::ToolEndedLine(took.count(), end.exitCode));
+            followed.record.driveAtCheck = FindDrive(job, followed);
+            if (followed.record.driveAtCheck == core::DriveFound::At) Check(job, followed);
         } catch (...) {
-            // Nothing to tell anyone: the record keeps saying the end was not seen.
+            Hand(result, [&] { return NotFollowed(job); });
+            return;
         }
+        Hand(result, [&] { return std::move(followed); });
     };
+    const auto ownThread = [](std::function<void()> run) { std::thread(std::move(run)).detach(); };
     // No thread to be had: the copy goes on unfollowed, and its record keeps
     // saying its end was not seen.
-    (void)core::StartDetached(std::move(follow), core::IfNoThread::GoWithout);
+    if (!core::StartDetachedThrough(std::move(follow), core::IfNoThread::GoWithout, start ? start : ThreadStart(ownThread)))
+        result(NotFollowed(job));
 }
 
-void CheckLandingByHand(CopyJob job, HWND window, UINT message) {
-    auto check = [job = std::move(job), window, message]() mutable {
+void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool askedByUser) {
+    auto check = [job, result, askedByUser]() mutable {
         try {
-            auto followed = std::make_unique<FollowedCopy>();
-            followed->byHand = true;
-            followed->record = job.record;
-            // A drive that cannot be found leaves the record as it was.
-            if (FindDrive(job, *followed) == core::DriveFound::At) Check(job, *followed);
-            Post(window, message, std::move(followed));
+            FollowedCopy followed;
+            followed.byHand = askedByUser;
+            followed.record = job.record;
+            const bool endSeen = job.record.ended;
+            if (!endSeen) {
+                // The tool of a copy whose end was not seen may still copy.
+                (void)win::WaitForProgramToEnd({}, job.record.tool);
+                followed.record.ended = true;
+                followed.record.endedAt = SecondsNow();
+                followed.record.exitCodeKnown = false;
+            }
+            // A drive that cannot be found leaves the check of a copy seen to
+            // end as it was; a copy checked for the first time says why not.
+            const core::DriveFound found = FindDrive(job, followed);
+            if (found == core::DriveFound::At)
+                Check(job, followed);
+            else if (!endSeen)
+                followed.record.driveAtCheck = found;
+            result(std::move(followed));
         } catch (...) {
+            // A check nobody waits for still ends the following.
+            if (!askedByUser) Hand(result, [&] { return NotFollowed(job); });
         }
     };
-    // No thread to be had: the user asked and waits for the answer anyway.
-    (void)core::StartDetached(std::move(check), core::IfNoThread::RunHere);
+    // No thread to be had: the user asked and waits for the answer anyway;
+    // a check nobody asked for is not made on the window's thread.
+    if (!core::StartDetached(std::move(check), askedByUser ? core::IfNoThread::RunHere : core::IfNoThread::GoWithout) &&
+        !askedByUser)
+        result(NotFollowed(job));
 }
 
 std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot,
@@ -109,10 +149,6 @@ std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const 
         record->drive.letter);
     const std::wstring nowAt = choice.found == core::DriveFound::At ? std::wstring(1, choice.letter) : L"";
     return {core::OtherDriveWarning(record->drive, nowAt)};
-}
-
-std::unique_ptr<FollowedCopy> TakeFollowedCopy(LPARAM lParam) noexcept {
-    return std::unique_ptr<FollowedCopy>(reinterpret_cast<FollowedCopy*>(lParam));
 }
 
 }  // namespace ui

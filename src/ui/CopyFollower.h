@@ -2,12 +2,14 @@
 // Follows a started copy tool to its end and checks what landed, on threads
 // that are never joined: the program may end at any moment meanwhile, and a
 // way out never waits for a copy it does not control. What was found is
-// posted to a window, which takes it with TakeFollowedCopy; a window gone by
-// then loses it.
+// handed to a function the caller gives, on the worker's thread (the main
+// window queues it for its own thread in its win::ResultQueue); a window
+// gone by then loses it.
 
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +26,7 @@ struct CopyJob {
     std::vector<std::wstring> folders;  // written to the list file; for a check by hand, the ones its record kept
     std::wstring driveRoot;             // "E:\"; for a check by hand, found again from the record's drive
     HWND runWindow = nullptr;           // the run window whose log hears of the end, while it is open
+    std::wstring listFile;              // the list file the tool was given
 };
 
 struct FollowedCopy {
@@ -32,17 +35,30 @@ struct FollowedCopy {
     std::vector<std::wstring> reportLines;  // for the run's log: the tool's end, then the check
     bool byHand = false;                    // a check the user asked for, with no tool to follow
     HWND runWindow = nullptr;
+    std::wstring listFile;  // the job's
 };
 
-// Waits for `process` and every other process of `executable`, then checks
-// the landing and posts `message` with the result in its LPARAM.
-void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable, HWND window,
-                    UINT message);
+// Called once with what was found, on the worker's thread (or the caller's,
+// when no thread could be had).
+using FollowedCopyResult = std::function<void(FollowedCopy)>;
+// Starts a thread that runs its argument, or throws std::system_error; the
+// system's own unless a test has none to give.
+using ThreadStart = std::function<void(std::function<void()>)>;
+
+// Waits for `process` (when there is one) and every other process of
+// `executable`, then checks the landing and hands the result to `result`.
+// When the end cannot be followed (no thread, or a failure on the way), the
+// result still comes, with the record's end not seen.
+void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable,
+                    const FollowedCopyResult& result, const ThreadStart& start = {});
 
 // Checks the landing of a copy made before, on the drive of its record
 // wherever that drive's letter is now, of the folders its record kept (for
-// "Copy", the ones no longer there are left unchecked).
-void CheckLandingByHand(CopyJob job, HWND window, UINT message);
+// "Copy", the ones no longer there are left unchecked). A copy whose end was
+// not seen is checked once no process of its record's tool runs, and then
+// counts as ended with its exit code unknown; unless the user asked, the
+// result is the follower's, not one to show in a box.
+void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool askedByUser = true);
 
 // The pre-flight's warning when the target drive (as it answered the
 // pre-flight) is not the drive the project was last copied to; none when it
@@ -50,9 +66,6 @@ void CheckLandingByHand(CopyJob job, HWND window, UINT message);
 // off the window's thread.
 std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot,
                                              const std::optional<core::DriveIdentity>& target);
-
-// The result a posted message carries; call once per message.
-std::unique_ptr<FollowedCopy> TakeFollowedCopy(LPARAM lParam) noexcept;
 
 // Seconds since 1970-01-01 UTC.
 std::int64_t SecondsNow() noexcept;

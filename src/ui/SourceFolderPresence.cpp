@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "ui/WindowMessages.h"
 #include "win/ScopeExit.h"
 
 namespace ui {
@@ -29,8 +28,9 @@ SourceFolderPresence::SourceFolderPresence(FolderExists folderExists) : folderEx
 core::FolderLookups& SourceFolderPresence::lookups() {
     if (!lookups_) {
         lookups_ = std::make_unique<core::FolderLookups>(
-            folderExists_, [window = window_, announced = announced_] {
-                if (!announced->exchange(true)) ::PostMessageW(window, WM_APP_FOLDERS_ANSWERED, 0, 0);
+            folderExists_, [results = results_, announced = announced_, this] {
+                // The task runs on the window's thread, which owns this object.
+                if (!announced->exchange(true)) (void)results.send([this] { takeAnswers(list_); });
             });
         lookups_->restart(root_);
     }

@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "core/FolderLookups.h"
+#include "win/ResultQueue.h"
 
 namespace ui {
 
@@ -29,8 +30,12 @@ public:
     SourceFolderPresence(const SourceFolderPresence&) = delete;
     SourceFolderPresence& operator=(const SourceFolderPresence&) = delete;
 
-    // The window that is told when answers are waiting.
-    void attach(HWND window) noexcept { window_ = window; }
+    // The window's queue through which answers that are waiting are taken:
+    // redrawing `list` then, on the window's thread.
+    void attach(win::ResultQueue::Sender results, HWND list) {
+        results_ = std::move(results);
+        list_ = list;
+    }
 
     // Every drawn entry is asked about again (the root changed, folders were
     // added, or the user may have changed the disk meanwhile). With the same
@@ -59,16 +64,17 @@ private:
     core::FolderLookups& lookups();
 
     FolderExists folderExists_;
-    HWND window_ = nullptr;
+    win::ResultQueue::Sender results_;
+    HWND list_ = nullptr;
     std::wstring root_;
     std::unordered_map<std::wstring, bool> missing_;  // answers for root_
     std::unordered_set<std::wstring> asked_;          // since the last refresh
     bool started_ = false;
     bool paused_ = false;
-    // Set while a message announcing answers is on its way: the workers post
-    // one for any number of answers.
+    // Set while a task taking answers waits in the window's queue: the
+    // workers queue one for any number of answers.
     std::shared_ptr<std::atomic<bool>> announced_ = std::make_shared<std::atomic<bool>>(false);
-    // Last: gone first, so no worker announces anything to a window being destroyed.
+    // Last: gone first, so no worker announces anything while the rest goes.
     std::unique_ptr<core::FolderLookups> lookups_;  // made when the first folder is asked about
 };
 

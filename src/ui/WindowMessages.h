@@ -27,17 +27,13 @@ inline constexpr UINT WM_APP_HANDED_OVER_RELEASED = WM_APP + 41;
 // way out that waited for it (WPARAM: ui::WayOut; LPARAM 0).
 inline constexpr UINT WM_APP_RUN_WAY_OUT = WM_APP + 42;
 
-// Posted to the main window by the copy follower's thread: a followed copy
-// has ended and been checked, or a check asked for by hand is done (WPARAM 0;
-// LPARAM: the result, taken with ui::TakeFollowedCopy).
-inline constexpr UINT WM_APP_COPY_FOLLOWED = WM_APP + 45;
+// Posted to the main window by its win::ResultQueue when workers' results
+// wait in it (a followed copy, a check asked for by hand, folder look-ups'
+// answers): the window runs them (both parameters 0, and never read).
+inline constexpr UINT WM_APP_RESULTS_WAITING = WM_APP + 45;
 
 // Posted to the run window by the copy run's thread when the run has ended
 // (both parameters 0; the outcome is taken with CopyRunThread::finish).
 inline constexpr UINT WM_APP_RUN_ENDED = WM_APP + 101;
-
-// Posted to the main window by a folder look-up's worker when answers are
-// waiting, once until they are taken (both parameters 0).
-inline constexpr UINT WM_APP_FOLDERS_ANSWERED = WM_APP + 110;
 
 }  // namespace ui

@@ -70,7 +70,7 @@ win::Frame TfrmMain::frame() const {
 void TfrmMain::frameCreated() {
     win::SetMainWindow(hwnd());
     handOverHold_.attach(hwnd());
-    folderPresence_.attach(hwnd());
+    results_.attach(hwnd(), WM_APP_RESULTS_WAITING);
 }
 
 void TfrmMain::takeMenu(MainMenu menu) {
@@ -96,6 +96,7 @@ void TfrmMain::createControls() {
                       WS_TABSTOP | WS_GROUP | WS_HSCROLL | LBS_SORT | LBS_MULTICOLUMN | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT |
                           LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_WANTKEYBOARDINPUT,
                       MainIds::SourceList, WS_EX_CLIENTEDGE));
+    folderPresence_.attach(results_.sender(), listSourceDirectories_.handle());
     btnAddSourceDirectory_ = CreateControl(self, WC_BUTTONW, L"Add", WS_TABSTOP | WS_GROUP, MainIds::AddSource);
     btnRemoveSourceDirectory_ = CreateControl(self, WC_BUTTONW, L"Remove", WS_TABSTOP | WS_DISABLED,
                                               MainIds::RemoveSource);
@@ -186,7 +187,7 @@ void TfrmMain::FormCreate() {
     StatusBar_.setVersion(win::ReadFileVersion(win::ExecutablePath()).value_or(L""));
     placeStatusPanes();
     StatusBar_.showTexts();
-    session_.TemporaryFileName = win::CreateTemporaryFile(L"knt");
+    prepareListFile();
 
     const std::wstring recent = win::settings::ReadRecentProjects(L"");
     if (!recent.empty()) session_.RecentProjectList = core::SplitDelimited(L';', recent);

@@ -13,12 +13,14 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/IniProjectStore.h"
 #include "ui/ControlIds.h"
+#include "ui/CopyFollower.h"
 #include "ui/CopyRunThread.h"
 #include "ui/DroppedFolders.h"
 #include "ui/HandOverHold.h"
@@ -35,6 +37,7 @@
 #include "win/FileSystem.h"
 #include "win/FramedWindow.h"
 #include "win/Launcher.h"
+#include "win/ResultQueue.h"
 #include "win/ShutdownBlockReason.h"
 #include "win/ScopeExit.h"
 #include "win/UniqueHandle.h"
@@ -99,6 +102,9 @@ private:
     void relayout();
     void fitToPlacedScale();
     void DeleteTemporaryFile();
+    void prepareListFile();
+    void removeListFilesLeftBehind();
+    void listFileForNextRun();
     void endEventLoop();
     // A way out has begun: hand-overs from then on come too late, and their
     // senders are told so. One that a failed save stops leaves the program
@@ -152,7 +158,10 @@ private:
 
     // The last copy: followed to its end, checked, remembered and shown.
     void followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome);
-    void copyFollowed(LPARAM followed);
+    void followTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome, bool& followed);
+    std::function<void(FollowedCopy)> followedCopies();
+    void copyFollowed(const FollowedCopy& followed);
+    void checkCopyWhoseEndWasNotSeen();
     void menuCheckLastCopyClick();
     void showLastCopy();
 
@@ -206,6 +215,9 @@ private:
     SourceFolderPresence folderPresence_;  // missing source folders are drawn dimmed, looked up on workers
 
     ProjectSession session_;
+    // The session's list file was given to a copy tool whose end has not been
+    // seen: the next run writes a list file of its own, and no way out deletes it.
+    bool listFileWithTool_ = false;
     std::optional<std::wstring> documentsFolder_;  // initial folder of the project dialogs, once asked
     win::AtomicFileAccess projectFiles_;
     win::AnsiCodePage codePage_;
@@ -214,6 +226,8 @@ private:
     RunWayOut runWayOut_;            // a way out asked for during a run waits for its end
     // Shown on the session-end screen while a session end waits for the run.
     std::optional<win::ShutdownBlockReason> runBlocksSessionEnd_;
+    // Last: the workers' results that wait are dropped before the rest goes.
+    win::ResultQueue results_;
 };
 
 }  // namespace ui

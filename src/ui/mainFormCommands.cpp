@@ -26,6 +26,7 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
     TfrmStart options;
     options.ProjectPath = session_.ProjectFileName;
     if (options.showModal(hwnd()) != IDOK) return;
+    listFileForNextRun();
     TfrmProcessing run;
     run.RootPath = rootText();
     run.SourceSubdirectoryList = listSourceDirectories_.items();

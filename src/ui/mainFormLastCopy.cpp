@@ -11,12 +11,25 @@
 #include "ui/CopyFollower.h"
 #include "ui/processingForm.h"
 #include "win/CopyRecords.h"
+#include "win/ListFiles.h"
 #include "win/MessageBoxes.h"
 #include "win/ProcessWatch.h"
+#include "win/Settings.h"
 
 namespace ui {
 
-void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) try {
+void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) {
+    bool followed = false;
+    try {
+        followTool(launch, outcome, followed);
+    } catch (const std::exception&) {
+        // The tool has started all the same; only its end goes unseen.
+        if (followed) lastCopy_.followed(session_.ProjectFileName, false);
+        showLastCopy();
+    }
+}
+
+void TfrmMain::followTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome, bool& followed) {
     CopyJob job;
     core::CopyRecord& record = job.record;
     record.project = session_.ProjectFileName;  // empty, and not recorded, while untitled
@@ -33,41 +46,89 @@ void TfrmMain::followCopyTool(const core::LaunchOutcome& launch, const CopyRunTh
     job.folders = outcome.run.folders;
     job.driveRoot = outcome.run.driveRoot;
     job.runWindow = activeRun_ ? activeRun_->hwnd() : nullptr;
+    const std::wstring executable = outcome.launch ? outcome.launch->executable : std::wstring();
+    record.tool = executable;
+    // The list file is the tool's from now on.
+    job.listFile = session_.TemporaryFileName;
+    listFileWithTool_ = true;
+    win::NoteListFile(job.listFile, executable);
     // A test writes nothing to the drive: what is known of the last copy stays.
     if (!record.project.empty() && core::WritesToTarget(record.operation)) {
         win::WriteCopyRecord(record);
         lastCopy_.followed(record.project, true);
+        followed = true;
     }
     showLastCopy();
-    const std::wstring executable = outcome.launch ? outcome.launch->executable : std::wstring();
-    FollowCopyTool(std::move(job), win::OpenForWatching(launch.processId), executable, hwnd(), WM_APP_COPY_FOLLOWED);
-} catch (const std::exception&) {
-    // The tool has started all the same; only its end goes unseen.
+    // From here on the result comes, also when the end cannot be followed.
+    FollowCopyTool(std::move(job), win::OpenForWatching(launch.processId), executable, followedCopies());
+    followed = false;
 }
 
-void TfrmMain::copyFollowed(LPARAM lParam) {
-    const std::unique_ptr<FollowedCopy> followed = TakeFollowedCopy(lParam);
-    if (!followed) return;
-    const core::CopyRecord& record = followed->record;
+// The followers' results, run on the window's thread from its queue.
+std::function<void(FollowedCopy)> TfrmMain::followedCopies() {
+    return [results = results_.sender(), this](FollowedCopy followed) {
+        (void)results.send([this, followed = std::move(followed)] { copyFollowed(followed); });
+    };
+}
+
+void TfrmMain::copyFollowed(const FollowedCopy& followed) {
+    const core::CopyRecord& record = followed.record;
     const bool recorded = core::WritesToTarget(record.operation);
-    if (!followed->byHand && recorded) lastCopy_.followed(record.project, false);
+    if (!followed.byHand && recorded) lastCopy_.followed(record.project, false);
     // A copy started since is the project's last one: it keeps its record.
     const auto stored = win::ReadCopyRecord(record.project);
     if (!record.project.empty() && recorded && (!stored || stored->startedAt <= record.startedAt))
         win::WriteCopyRecord(record);
-    if (activeRun_ && followed->runWindow == activeRun_->hwnd()) activeRun_->appendLines(followed->reportLines);
+    if (activeRun_ && followed.runWindow == activeRun_->hwnd()) activeRun_->appendLines(followed.reportLines);
     showLastCopy();
-    if (followed->byHand) {
+    if (record.ended && !followed.listFile.empty()) {
+        // The tool is done with its list file: the session's is written again
+        // by the next run, any other goes.
+        if (followed.listFile != session_.TemporaryFileName) {
+            win::ForgetListFile(followed.listFile);
+        } else {
+            listFileWithTool_ = false;
+            win::NoteListFile(followed.listFile);
+        }
+    }
+    // A copy still running when another start ended may have been its tool.
+    if (record.ended) removeListFilesLeftBehind();
+    if (followed.byHand) {
         // Nothing compared: the record's word from before is not this check's.
-        std::wstring text = followed->check.nothingChecked() ? L"" : core::LastCopyText(record, SecondsNow(), false);
-        for (const std::wstring& line : followed->reportLines) text += (text.empty() ? L"" : L"\n") + line;
+        std::wstring text = followed.check.nothingChecked() ? L"" : core::LastCopyText(record, SecondsNow(), false);
+        for (const std::wstring& line : followed.reportLines) text += (text.empty() ? L"" : L"\n") + line;
         win::ShowInformation(text);
     }
 }
 
+// A copy of the open project whose end no start of the program saw is
+// checked once its tool's processes are gone; meanwhile the line says it
+// goes on.
+void TfrmMain::checkCopyWhoseEndWasNotSeen() {
+    const auto record = win::ReadCopyRecord(session_.ProjectFileName);
+    if (!record || record->ended || record->tool.empty() || lastCopy_.isFollowed(record->project)) return;
+    CopyJob job;
+    job.record = *record;
+    job.driveRoot = core::DriveRootOf(record->drive.letter);
+    job.folders = record->listed;
+    lastCopy_.followed(record->project, true);
+    showLastCopy();
+    CheckLandingByHand(std::move(job), followedCopies(), false);
+}
+
+namespace {
+
+// The tool of a copy whose end was not seen, as far as it is known.
+std::wstring ToolOf(const core::CopyRecord& record) {
+    return record.tool.empty() ? win::settings::ReadExecutablePath(L"") : record.tool;
+}
+
+}  // namespace
+
 void TfrmMain::menuCheckLastCopyClick() {
     const auto record = win::ReadCopyRecord(session_.ProjectFileName);
-    if (!record || !record->ended) {
+    if (!record ||
+        (!record->ended && (lastCopy_.isFollowed(record->project) || win::ProgramIsRunning(ToolOf(*record))))) {
         win::ShowInformation(record ? L"The last copy of this project has not ended yet" : L"This project has not been copied yet");
         return;
     }
@@ -76,7 +137,7 @@ void TfrmMain::menuCheckLastCopyClick() {
     job.driveRoot = core::DriveRootOf(record->drive.letter);
     // The copy the record describes, whatever the list holds now.
     job.folders = record->listed;
-    CheckLandingByHand(std::move(job), hwnd(), WM_APP_COPY_FOLLOWED);
+    CheckLandingByHand(std::move(job), followedCopies());
 }
 
 void TfrmMain::showLastCopy() {

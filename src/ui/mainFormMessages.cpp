@@ -43,8 +43,8 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         DrawSourceItem(*item, name && folderPresence_.isMissing(*name));
         return TRUE;
     }
-    case WM_APP_FOLDERS_ANSWERED:
-        folderPresence_.takeAnswers(listSourceDirectories_.handle());
+    case WM_APP_RESULTS_WAITING:
+        results_.runWaiting();
         return 0;
     case WM_TIMER:
         if (wParam != MainIds::RootSettledTimer) break;
@@ -67,9 +67,6 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_APP_HANDED_OVER_RELEASED:
         openHeldHandOver();
-        return 0;
-    case WM_APP_COPY_FOLLOWED:
-        copyFollowed(lParam);
         return 0;
     case WM_RECENT_DOCUMENT_AT_IDLE:
         if (recentDocumentAtIdle_) win::AddToRecentDocuments(*std::exchange(recentDocumentAtIdle_, std::nullopt));

@@ -43,6 +43,7 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
     setRootText(RzIniProject_.readString(core::RootSection, core::RootDirectoryKey));
     LoadSourceList(RzIniProject_, listSourceDirectories_);
     showUnmodified();
+    checkCopyWhoseEndWasNotSeen();
     addToRecentDocuments();
     rememberOpenedProject();
 }

@@ -4,14 +4,44 @@
 // leave behind. A way out asked for while a copy run is under way waits for
 // the run's end.
 
+#include "core/DetachedWork.h"
 #include "ui/WindowPlacementStore.h"
 #include "win/FileSystem.h"
+#include "win/ListFiles.h"
+#include "win/Shell.h"
 
 namespace ui {
 
+// A list file given to a copy tool is the tool's to read for as long as it
+// runs, which may be long after the program has ended: it is deleted once
+// the tool's end is seen, or by a later start once no process of the tool
+// runs. Only the session's list file that no tool was given goes with the
+// program.
 void TfrmMain::DeleteTemporaryFile() {
-    if (!session_.TemporaryFileName.empty() && win::FileExists(session_.TemporaryFileName))
-        win::RemoveFile(session_.TemporaryFileName);
+    if (!listFileWithTool_) win::ForgetListFile(session_.TemporaryFileName);
+}
+
+// The session's list file, noted for a later start to find should this one
+// end without a way out; and the list files other starts left behind.
+void TfrmMain::prepareListFile() {
+    session_.TemporaryFileName = win::CreateTemporaryFile(L"knt");
+    win::NoteListFile(session_.TemporaryFileName);
+    removeListFilesLeftBehind();
+}
+
+// On a thread of its own: looking at the running processes takes a while.
+void TfrmMain::removeListFilesLeftBehind() {
+    (void)core::StartDetached([noted = win::NotedListFiles()] { win::RemoveListFilesLeftBehind(noted); },
+                              core::IfNoThread::GoWithout);
+}
+
+// A run while the session's list file is still the tool's of an earlier run
+// writes a list file of its own.
+void TfrmMain::listFileForNextRun() {
+    if (!listFileWithTool_) return;
+    session_.TemporaryFileName = win::CreateTemporaryFile(L"knt");
+    win::NoteListFile(session_.TemporaryFileName);
+    listFileWithTool_ = false;
 }
 
 void TfrmMain::endEventLoop() {

@@ -69,4 +69,6 @@ ProgramEnd WaitForProgramToEnd(UniqueKernelHandle started, const std::wstring& e
     return end;
 }
 
+bool ProgramIsRunning(const std::wstring& executable) { return !ProcessesOf(FullPath(executable)).empty(); }
+
 }  // namespace win

@@ -24,4 +24,7 @@ UniqueKernelHandle OpenForWatching(std::uint32_t processId);
 // left, for every process whose image is `executable` (letter case ignored).
 ProgramEnd WaitForProgramToEnd(UniqueKernelHandle started, const std::wstring& executable);
 
+// Whether any process but this one runs `executable` now.
+bool ProgramIsRunning(const std::wstring& executable);
+
 }  // namespace win

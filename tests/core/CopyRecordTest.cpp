@@ -68,6 +68,10 @@ TEST(CopyRecordText, SaysWhenWhereAndWhetherEverythingLanded) {
     replaced.notChecked = 3;
     CopyRecord contradicting = copied(Hour);  // "all there" beside a count against it is not believed
     contradicting.unreadable = 1;
+    CopyRecord unknownExit = copied(30);
+    unknownExit.exitCodeKnown = false;
+    CopyRecord unknownUnchecked = unknownExit;
+    unknownUnchecked.checked = false;
     CopyRecord tested = copied(Hour);
     tested.operation = L"Test";
     tested.checked = false;
@@ -90,6 +94,8 @@ TEST(CopyRecordText, SaysWhenWhereAndWhetherEverythingLanded) {
         {"kept at another size", kept, false, L"Last copy 5 minutes ago to BACKUP-A: 3,210 of 3,214 files there, 4 kept at another size by Overwrite Older"},
         {"no label", noLabel, false, L"Last copied 1 day ago to drive F: all 3,210 files there"},
         {"exit code", failedExit, false, L"Last copied just now to BACKUP-A: all 3,210 files there (exit code 1)"},
+        {"exit code not read", unknownExit, false, L"Last copied just now to BACKUP-A: all 3,210 files there (exit code unknown)"},
+        {"exit code not read, not checked", unknownUnchecked, false, L"Last copy just now to BACKUP-A: exit code unknown"},
         {"running", running, true, L"Copying to BACKUP-A..."},
         {"end not seen", running, false, L"Copy started 3 hours ago to BACKUP-A, its end was not seen"},
         {"moved", moved, false, L"Last moved 3 days ago to BACKUP-A: all 12 files there"},
@@ -139,6 +145,7 @@ TEST(CopyRecordText, ToolEndAndOtherDrive) {
     EXPECT_EQ(core::ToolEndedLine(12 * 60 + 3, 0), L"TeraCopy ended after 12 min 3 s, exit code 0");
     EXPECT_EQ(core::ToolEndedLine(0, 1), L"TeraCopy ended after 0 s, exit code 1");
     EXPECT_EQ(core::ToolEndedLine(2 * Hour + 5 * 60 + 59, 0xC0000005u), L"TeraCopy ended after 2 h 5 min, exit code 0xC0000005");
+    EXPECT_EQ(core::ToolEndedLine(4, std::nullopt), L"TeraCopy ended after 4 s, exit code unknown");
     const core::DriveIdentity last{L"F", L"BACKUP-A", 1, L""};
     EXPECT_EQ(core::OtherDriveWarning(last, L"G"), L"This project was last copied to BACKUP-A (now G:), not to the target drive");
     EXPECT_EQ(core::DriveNotCheckedLine(last, core::DriveFound::NotConnected), L"BACKUP-A is not connected: not checked");
@@ -159,6 +166,7 @@ TEST(CopyRecordStore, ValuesReadBackAsTheRecordTheyWere) {
     record.allThere = false;
     record.drive.volumePath = L"\\\\?\\Volume{0}\\";
     record.listed = {L"C:\\Photos\\2024", L"\\\\nas\\share\\Drafts", L"D:"};
+    record.tool = L"C:\\Program Files\\TeraCopy\\TeraCopy.exe";
     std::map<std::wstring, std::wstring> stored;
     for (const auto& [name, value] : core::RecordValues(record)) stored[name] = value;
     EXPECT_EQ(stored[L"Started"], L"2026-12-17T22:50:00Z");
@@ -204,6 +212,19 @@ TEST(CopyRecordStore, ValuesReadBackAsTheRecordTheyWere) {
         EXPECT_FALSE(back->checked);
         EXPECT_EQ(back->driveAtCheck, found);
     }
+
+    // An exit code that was not read stays unknown, never 0.
+    record.exitCodeKnown = false;
+    record.exitCode = 0;
+    stored.clear();
+    for (const auto& [name, value] : core::RecordValues(record)) stored[name] = value;
+    EXPECT_EQ(stored[L"ExitCode"], L"unknown");
+    const auto unknown = core::RecordFromValues([&](const wchar_t* name) { return std::optional(stored[name]); });
+    ASSERT_TRUE(unknown);
+    EXPECT_FALSE(unknown->exitCodeKnown);
+    EXPECT_EQ(core::LastCopyText(unknown, Now, false),
+              L"Last copy 1 hour ago to BACKUP-A: 3,210 of 3,215 files there, 1 file missing, 4 replaced by another folder's "
+              L"file, 2 folders could not be read, 5 folders not checked (exit code unknown)");
 }
 
 using StoredValues = std::map<std::wstring, std::wstring>;

@@ -333,9 +333,12 @@ TEST_F(CopyJob, ASecondRunStartsASecondToolWhileTheFirstStillWorks) {
     HWND options = openOptions(main);
     setText(control(options, start::Processing), L"overwrite all");
     const auto second = runToTheEnd(options);
-    EXPECT_EQ(listFileOf(second), listFileOf(first));
+    // The first tool may still read its list file: the second run writes one
+    // of its own, and leaves the first's to that tool.
+    EXPECT_NE(listFileOf(second), listFileOf(first));
+    EXPECT_TRUE(std::filesystem::exists(listFileOf(first)));
     const CopyToolRecord received = records.waitFor(2);
-    EXPECT_EQ(received.parameters, narrow(L"Copy *\"" + listFileOf(first) + L"\" \"E:\\\" /OverwriteAll /NoClose"));
+    EXPECT_EQ(received.parameters, narrow(L"Copy *\"" + listFileOf(second) + L"\" \"E:\\\" /OverwriteAll /NoClose"));
     EXPECT_EQ(received.listFile, ansi(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n"));
     EXPECT_EQ(readBytes(L"E:\\Alpha\\later.txt"), "later");
     CopyToolRecords::requireSummaries(2);

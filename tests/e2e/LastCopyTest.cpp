@@ -110,6 +110,25 @@ protected:
         return app;
     }
 
+    // Starts a copy: the run window.
+    HWND startCopy(HWND main) {
+        click(control(main, ids::StartCopy));
+        HWND options = waitForTopLevelWindow(pid_, ui::StartWindowClassName);
+        click(control(options, ui::StartIds::Copy));
+        return waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
+    }
+    // The list file named in the tool's parameters (`*"path"`).
+    static std::wstring listFileOf(const CopyToolRecord& received) {
+        const std::size_t start = received.parameters.find("*\"");
+        const std::size_t end = start == std::string::npos ? start : received.parameters.find('"', start + 2);
+        if (end == std::string::npos) return L"-";
+        const std::string path = received.parameters.substr(start + 2, end - start - 2);  // UTF-8
+        std::wstring wide(path.size(), L'\0');
+        wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(
+            CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), static_cast<int>(wide.size()))));
+        return wide;
+    }
+
     // Starts a copy and waits, with the run window open, until its log has
     // heard of the tool's end and of the check; the log's lines from the
     // tool's start on.
@@ -220,6 +239,111 @@ TEST_F(LastCopy, WorkHandedToARunningCopyIsFollowedUntilThatCopyEnds) {
     answer(box, IDOK);
     EXPECT_EQ(text(control(main, ids::LastCopy)), L"Last copy just now to BACKUP-A: 1 of 2 files there, 1 file missing");
     EXPECT_EQ(recordOf(project)[L"Missing"], L"1");
+}
+
+// A list file is the copy tool's to read for as long as the tool runs: a
+// way out during the run, or a close right after it, leaves it to a tool
+// that reads it a second after its start; a later start removes it once
+// that tool has ended (the second run's start may already have removed the
+// first's).
+TEST_F(LastCopy, AToolReadingItsListLateGetsItsFoldersAfterAWayOut) {
+    const Environment late(L"KESTOMAR_COPYTOOL_READ_AFTER", L"1000");
+    struct Case {
+        const char* what;
+        bool duringTheRun;
+    };
+    int starts = 0;
+    for (const Case& c : {Case{"a way out during the run", true}, Case{"a close right after the run", false}}) {
+        SCOPED_TRACE(c.what);
+        auto app = startProject();
+        HWND main = app.mainWindow();
+        HWND run = startCopy(main);
+        if (c.duringTheRun) {
+            ::PostMessageW(main, WM_CLOSE, 0, 0);
+        } else {
+            HWND close = control(run, ui::ProcessingIds::Close);
+            require([&] { return ::IsWindowEnabled(close) != FALSE; }, L"the run's end");
+            click(close);
+            waitUntilClosed(run);
+            closeWindow(main);
+        }
+        EXPECT_EQ(app.waitForExit(), 0u);
+        const CopyToolRecord received = records.waitFor(++starts);
+        EXPECT_EQ(received.paths, narrow(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n")) << received.result;
+    }
+    endCopyTools();
+    const std::vector<std::wstring> lists = {listFileOf(records.waitFor(1)), listFileOf(records.waitFor(2))};
+    auto app = startProject();
+    for (const std::wstring& list : lists)
+        require([&] { return !std::filesystem::exists(list); }, L"the list file left behind to go: " + list);
+}
+
+// A program that crashed leaves its list file behind: the next start removes it.
+TEST_F(LastCopy, AListFileLeftByACrashIsRemovedByTheNextStart) {
+    std::vector<std::wstring> lists;
+    {
+        auto app = startProject();
+        (void)app.mainWindow();
+        lists = valueNames(std::wstring(SettingsKey) + L"\\ListFiles");
+        ASSERT_EQ(lists.size(), 1u);
+        ASSERT_TRUE(std::filesystem::exists(lists.front()));
+        app.kill();
+    }
+    auto app = startProject();
+    (void)app.mainWindow();
+    require([&] { return !std::filesystem::exists(lists.front()); }, L"the list file left by the crash to go");
+}
+
+// The copy tool still copies when the program ends: the next start follows
+// it, Check Last Copy waits for it, and once it has ended it is checked.
+TEST_F(LastCopy, ACopyStillRunningAtTheWayOutIsCheckedOnceItsToolHasEnded) {
+    writeDword(SettingsKey, L"CloseTeraCopy", 0);  // the tool keeps its summary open, and runs on
+    {
+        auto app = startProject();
+        HWND main = app.mainWindow();
+        HWND run = startCopy(main);
+        CopyToolRecords::requireSummaries(1);
+        HWND close = control(run, ui::ProcessingIds::Close);
+        require([&] { return ::IsWindowEnabled(close) != FALSE; }, L"the run's end");
+        click(close);
+        waitUntilClosed(run);
+        closeWindow(main);
+        EXPECT_EQ(app.waitForExit(), 0u);
+    }
+    EXPECT_EQ(recordOf(project)[L"Ended"], L"");
+    const std::wstring list = listFileOf(records.waitFor(1));
+
+    auto app = startProject();
+    HWND main = app.mainWindow();
+    HWND line = control(main, ids::LastCopy);
+    EXPECT_EQ(text(line), L"Copying to BACKUP-A...");
+    command(main, ids::MenuCheckLastCopy);
+    const MessageBoxInfo box = waitForMessageBox(app);
+    EXPECT_EQ(box.text, L"The last copy of this project has not ended yet");
+    answer(box, IDOK);
+    EXPECT_TRUE(std::filesystem::exists(list));
+
+    for (HWND summary : CopyToolRecords::summaries()) ::PostMessageW(summary, WM_COMMAND, IDOK, 0);
+    require([&] { return text(line) == L"Last copied just now to BACKUP-A: all 2 files there (exit code unknown)"; },
+            L"the check once the tool has ended");
+    EXPECT_EQ(recordOf(project)[L"Check"], L"all there");
+    EXPECT_EQ(recordOf(project)[L"ExitCode"], L"unknown");
+    require([&] { return !std::filesystem::exists(list); }, L"the list file to go");
+}
+
+// Whatever another program posts as the message that wakes the main window
+// for its workers' results, nothing of the program's memory is taken from
+// it: the program goes on, and follows a copy as ever.
+TEST_F(LastCopy, AResultsMessagePostedByAnotherProgramReachesNothing) {
+    auto app = startProject();
+    HWND main = app.mainWindow();
+    for (const LPARAM garbage : {LPARAM(0x12345678), LPARAM(-1), LPARAM(0x10000)})
+        ::PostMessageW(main, ui::WM_APP_RESULTS_WAITING, 0, garbage);
+    const auto log = copyToTheEnd(main);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), L"Checked on the drive: all 2 files there");
+    closeWindow(main);
+    EXPECT_EQ(app.waitForExit(), 0u);
 }
 
 }  // namespace

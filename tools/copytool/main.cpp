@@ -14,6 +14,8 @@
 // - KESTOMAR_COPYTOOL_LEAVE: file names, separated by ";", that it does not
 //   copy or move (letter case ignored);
 // - KESTOMAR_COPYTOOL_EXIT: the exit code it ends with, in decimal;
+// - KESTOMAR_COPYTOOL_READ_AFTER: milliseconds it waits after its start
+//   before it reads the list file, as a tool slow to start does;
 // - KESTOMAR_COPYTOOL_HANDOFF: when a copy of the tool started with the one
 //   parameter "/Serve" is waiting, the job is handed to it and this copy
 //   ends at once (its record's result says "handed over").
@@ -334,6 +336,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
         return runJob(parameters, listBytes, true);
     }
     const copytool::Command command = copytool::ReadCommand(copytool::SplitParameters(parameters));
+    const std::wstring readAfter = environment(L"KESTOMAR_COPYTOOL_READ_AFTER");
+    if (!readAfter.empty()) ::Sleep(static_cast<DWORD>(_wtoi(readAfter.c_str())));
     const bool listRead = !command.listFile.empty() && readFile(command.listFile, listBytes);
     if (!environment(L"KESTOMAR_COPYTOOL_HANDOFF").empty() && listRead && handOver(parameters, listBytes)) {
         const std::wstring record = claimRecord(recordFolder(), utf8(parameters));
