@@ -21,7 +21,7 @@ void TfrmMain::showEdited() {
 
 void TfrmMain::editRootPathChange() {
     setButtonState();
-    session_.ProjectModified = true;
+    if (!opening_) session_.ProjectModified = true;
 }
 
 std::optional<std::wstring> TfrmMain::selectFolder(const wchar_t* title, const std::wstring& startFolder) {
