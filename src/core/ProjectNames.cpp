@@ -56,7 +56,8 @@ std::wstring SaveQuestion(std::wstring_view projectFileName) {
 
 std::wstring ChangedOnDiskQuestion(std::wstring_view projectFileName) {
     return Quoted(L"Project ", ProjectDisplayName(projectFileName),
-                  L" was changed on disk by another program since it was opened or last saved here.\n\nSave over those changes?");
+                  L" was changed on disk by another program since it was opened or last saved here.\n\n"
+                  L"Save over those changes?");
 }
 
 std::optional<std::wstring> SourceEntryFromLine(std::wstring_view line) {
