@@ -9,17 +9,23 @@ IniProjectStore::IniProjectStore(FileAccess& files, const CodePage& codePage)
 
 void IniProjectStore::setPath(std::wstring path) {
     if (path == path_ && !unwritten_) return;
+    // The same file keeps its stamp: what is shown was made from the file
+    // in that state, also when the copy is dropped after a failed write.
+    if (path != path_) stampKnown_ = false;
     path_ = std::move(path);
     memory_.reset();
     unwritten_ = false;
 }
 
 void IniProjectStore::open(const std::wstring& path) {
-    if (path == path_ && !unwritten_) {
-        memoryCopy();
-        return;
-    }
+    if (path == path_ && !unwritten_ && memory_ && files_.stampOf(path) == stamp_) return;
     load(path);
+}
+
+bool IniProjectStore::changedOnDisk() const {
+    if (!stampKnown_) return false;
+    const std::optional<FileStamp> now = files_.stampOf(path_);
+    return now && now != stamp_;
 }
 
 IniDocument& IniProjectStore::memoryCopy() {
@@ -28,11 +34,14 @@ IniDocument& IniProjectStore::memoryCopy() {
 }
 
 void IniProjectStore::load(const std::wstring& path) {
+    std::optional<FileStamp> stamp = files_.stampOf(path);
     std::optional<std::string> bytes = files_.readAll(path);
     IniDocument document = bytes ? IniDocument::Parse(DecodeFileText(*bytes, codePage_)) : IniDocument{};
     path_ = path;
     memory_ = std::move(document);
     unwritten_ = false;
+    stamp_ = stamp;
+    stampKnown_ = true;
     // The file's bytes are not this program's writing of the memory copy
     // (other line ends, blanks, encodings), but their memory, already
     // touched and about the right size, is where the first save makes its
@@ -60,6 +69,8 @@ void IniProjectStore::rewriteFile() {
     unwritten_ = true;
     files_.replaceAll(path_, bytes_);
     unwritten_ = false;
+    stamp_ = files_.stampOf(path_);
+    stampKnown_ = true;
 }
 
 std::wstring IniProjectStore::readString(std::wstring_view section, std::wstring_view key) {

@@ -12,10 +12,21 @@
 
 namespace core {
 
+// What tells one state of a file from another without reading it: its size
+// and the time of its last write, as the file system keeps them.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::uint64_t lastWrite = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // Whole-file access for the store, so the store itself stays testable.
 class FileAccess {
 public:
     virtual ~FileAccess() = default;
+    // The file's stamp, asked of the file system without opening the file;
+    // nullopt when no file can be seen at the path.
+    virtual std::optional<FileStamp> stampOf(const std::wstring& path) const = 0;
     // The file's bytes; nullopt when no file exists at the path. Throws an
     // Error when the file exists but cannot be read.
     virtual std::optional<std::string> readAll(const std::wstring& path) const = 0;
@@ -26,10 +37,19 @@ public:
 };
 
 // Serves one INI file at a time and keeps a memory copy of it. The memory
-// copy, not the disk, is what later reads see while the path stays the same,
-// so reopening the open project shows what the program last read or wrote.
+// copy, not the disk, is what later reads see while the path stays the same.
 // Every write rewrites the whole file from the memory copy; several changes
 // made through update() reach the file in one replacement.
+//
+// The store remembers the file's stamp when it last read or wrote it.
+// Opening the file again reads it again once the stamp differs: another
+// program, or another computer on a share, changed it meanwhile, and the
+// user must see that, not what this program held. changedOnDisk() tells a
+// save about such a change before it would write over it. The stamp is
+// taken before a read, so a change while reading makes the store look
+// again rather than miss it; one made in the instant between a write and
+// its stamp goes unseen, as does one that keeps both size and time (a
+// file system that counts time in whole seconds).
 //
 // When a write fails, the memory copy keeps the change: the next successful
 // write puts it on disk with the rest. Setting the path again then drops the
@@ -47,11 +67,18 @@ public:
     // is passed to FileAccess as given.
     void setPath(std::wstring path);
     // Sets the path as setPath does and loads the memory copy at once, so
-    // that what follows reads from memory only. When the file cannot be read
+    // that what follows reads from memory only; a copy of the same path is
+    // kept only while the file's stamp is the one it was read or written
+    // with (one look at the file system). When the file cannot be read
     // it throws and the store stays as it was: the path and memory copy of
     // the project that was open, an unwritten change included.
     void open(const std::wstring& path);
     const std::wstring& path() const noexcept { return path_; }
+    // Whether the file at the path has been written by someone else since
+    // the store last read or wrote it: one look at the file system. False
+    // for a path not read or written yet, and when the file is gone
+    // (nothing of anyone's would be written over).
+    bool changedOnDisk() const;
 
     std::wstring readString(std::wstring_view section, std::wstring_view key);
     std::vector<std::wstring> readSection(std::wstring_view section);
@@ -75,6 +102,10 @@ private:
     std::string bytes_;  // the ANSI bytes of revision bytesRevision_; without one, room to make them in
     std::optional<std::uint64_t> bytesRevision_;
     bool unwritten_ = false;  // the memory copy holds a change its last write could not put on disk
+    // The file's when it was last read or written here (none: there was no
+    // file); known once the path's file has been read or written.
+    std::optional<FileStamp> stamp_;
+    bool stampKnown_ = false;
 };
 
 }  // namespace core

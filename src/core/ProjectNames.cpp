@@ -54,6 +54,12 @@ std::wstring SaveQuestion(std::wstring_view projectFileName) {
     return Quoted(L"Save changes to project ", ProjectDisplayName(projectFileName), L"?");
 }
 
+std::wstring ChangedOnDiskQuestion(std::wstring_view projectFileName) {
+    return Quoted(L"Project ", ProjectDisplayName(projectFileName),
+                  L" was changed on disk by another program since it was opened or last saved here.\n\n"
+                  L"Save over those changes?");
+}
+
 std::optional<std::wstring> SourceEntryFromLine(std::wstring_view line) {
     const std::size_t eq = line.find(L'=');
     if (eq == std::wstring_view::npos) return std::nullopt;

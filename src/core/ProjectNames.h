@@ -33,6 +33,9 @@ std::wstring FormCaption(std::wstring_view projectFileName);
 std::wstring SourceFolderCaption(std::size_t count);
 // The question asked before unsaved changes are lost.
 std::wstring SaveQuestion(std::wstring_view projectFileName);
+// The question asked before a save would write over what another program
+// wrote into the project's file since this program read or wrote it.
+std::wstring ChangedOnDiskQuestion(std::wstring_view projectFileName);
 
 // A Source section line gives the whole text after its first "=" as the
 // entry; a line without "=" gives none.

@@ -191,6 +191,7 @@ private:
     bool leaving_ = false;  // a way out is under way or done
     bool shown_ = false;    // show has run: the start is over
     bool placing_ = false;  // show is applying the stored rectangle
+    bool opening_ = false;  // a project file is being put into the window
     // The project opened while starting, for the shell's Recent items once the window is up.
     std::optional<std::wstring> recentDocumentAtIdle_;
     // Hand-overs wait while the save question or a project file dialog is open, or a project opens.

@@ -14,6 +14,7 @@
 #include "win/ErrorBox.h"
 #include "win/FileDialogs.h"
 #include "win/MessageBoxes.h"
+#include "win/ScopeExit.h"
 #include "win/Settings.h"
 #include "win/Shell.h"
 
@@ -37,6 +38,13 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
     // file that cannot be read (held by another program, offline) leaves
     // that project as it was, and no later save can put it into this file.
     RzIniProject_.open(path);
+    // From here on the window shows the file being opened, and until the
+    // open is done only part of it (its boxes wait for the user): neither a
+    // way out nor the end of the session meanwhile offers that for saving,
+    // and the root the open puts in is no edit.
+    opening_ = true;
+    const auto opened = win::ScopeExit([this] { opening_ = false; });
+    session_.ProjectModified = false;
     session_.ProjectFileName = path;
     setRootText(L"");
     listSourceDirectories_.clear();
@@ -70,6 +78,12 @@ void TfrmMain::SaveProject() {
         session_.ProjectFileName = *chosen;
     }
     RzIniProject_.setPath(session_.ProjectFileName);
+    if (RzIniProject_.changedOnDisk()) {
+        if (!win::ConfirmYesNo(L"Confirmation", core::ChangedOnDiskQuestion(session_.ProjectFileName))) return;
+        // Saved into the file as it is now: what the other program wrote
+        // besides the root and the list stays.
+        RzIniProject_.open(session_.ProjectFileName);
+    }
     // Until the file holds the project, it counts as unsaved: a save that
     // fails (full drive, file held by another program) leaves the old file
     // as it was, and the way out must still offer to save what is shown.

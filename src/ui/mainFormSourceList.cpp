@@ -22,7 +22,7 @@ void TfrmMain::showEdited() {
 
 void TfrmMain::editRootPathChange() {
     setButtonState();
-    session_.ProjectModified = true;
+    if (!opening_) session_.ProjectModified = true;
     showLastCopy();
 }
 

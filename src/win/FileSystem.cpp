@@ -106,6 +106,16 @@ core::DirectoryEntry ReadDirectoryEntry(const std::wstring& path) {
     return entry;
 }
 
+std::optional<core::FileStamp> AtomicFileAccess::stampOf(const std::wstring& path) const {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return std::nullopt;
+    const auto join = [](DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; };
+    return core::FileStamp{join(data.nFileSizeHigh, data.nFileSizeLow),
+                           join(data.ftLastWriteTime.dwHighDateTime, data.ftLastWriteTime.dwLowDateTime)};
+}
+
 std::optional<std::string> AtomicFileAccess::readAll(const std::wstring& path) const {
     UniqueFileHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -66,6 +66,9 @@ inline constexpr unsigned long ReplaceRetryMilliseconds = 2000;
 // program holds the file; a read-only file fails at once.
 class AtomicFileAccess final : public core::FileAccess {
 public:
+    // The size and last-write time the file system keeps, read without
+    // opening the file (one look-up, also on a share).
+    std::optional<core::FileStamp> stampOf(const std::wstring& path) const override;
     std::optional<std::string> readAll(const std::wstring& path) const override;
     void replaceAll(const std::wstring& path, std::string_view bytes) override;
 };

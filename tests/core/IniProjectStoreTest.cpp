@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "core/ProjectFile.h"
 #include "core/ProjectNames.h"
@@ -259,10 +260,13 @@ TEST_F(IniProjectStoreTest, AFailedWriteIsForgottenOnceAnotherFileIsServed) {
         serve();
         EXPECT_EQ(root(), L"as read");
         const int reads = files.reads;
-        files.files[other] = "[Root]\r\nRootDirectory=edited outside\r\n";
         serve();
         EXPECT_EQ(root(), L"as read");
         EXPECT_EQ(files.reads, reads);
+        // Changed on disk, the file is read again by an open only.
+        files.files[other] = "[Root]\r\nRootDirectory=edited outside\r\n";
+        serve();
+        EXPECT_EQ(root(), opening ? L"edited outside" : L"as read");
         store.setPath(L"");
     }
 }
@@ -326,6 +330,98 @@ TEST_F(IniProjectStoreTest, ASaveOfTheSameProjectWritesTheBytesAlreadyMade) {
     store.setPath(path);
     WriteProject(store, L"R", {L"a", L"B"});
     EXPECT_EQ(files.files.at(path), "[Root]\r\nRootDirectory=R\r\n\r\n[Source]\r\nsource0=a\r\nsource1=B\r\n\r\n");
+}
+
+// Opening the file again reads it again once another program has changed
+// it since it was read or written here, and only then, for one look at the
+// file system; reads in between stay with the copy.
+TEST_F(IniProjectStoreTest, AFileChangedOnDiskIsReadAgainWhenOpenedAgain) {
+    const std::wstring path = L"C:\\P\\a.vlpj";
+    files.files[path] = "[Root]\r\nRootDirectory=first\r\n";
+    store.open(path);
+    store.open(path);
+    EXPECT_EQ(files.reads, 1);
+
+    files.files[path] = "[Root]\r\nRootDirectory=edited outside\r\n[Source]\r\nsource0=X\r\n";
+    EXPECT_EQ(root(), L"first");
+    store.open(path);
+    EXPECT_EQ(root(), L"edited outside");
+    EXPECT_EQ(sources(), Lines{L"source0=X"});
+
+    // Its own writes are not another program's.
+    WriteProject(store, L"mine", {L"A"});
+    const int reads = files.reads, stamps = files.stamps;
+    store.open(path);
+    EXPECT_EQ(files.reads, reads);
+    EXPECT_EQ(files.stamps, stamps + 1);
+    EXPECT_EQ(root(), L"mine");
+}
+
+// A save asks whether the file changed since the store last read or wrote
+// it, before it would write over that change.
+TEST_F(IniProjectStoreTest, ChangedOnDiskTellsAnotherProgramsWriteFromItsOwn) {
+    const std::wstring path = L"C:\\P\\a.vlpj";
+    const std::string outside = "[Root]\r\nRootDirectory=outside\r\n";
+    struct Case {
+        const char* name;
+        std::function<void(IniProjectStore&, testing::FakeFiles&)> steps;
+        bool changed;
+    };
+    const auto read = [&](IniProjectStore& s, testing::FakeFiles& f) {
+        f.files[path] = "[Root]\r\nRootDirectory=old\r\n";
+        s.open(path);
+    };
+    const Case cases[] = {
+        {"read, untouched", read, false},
+        {"read, then written here", [&](IniProjectStore& s, testing::FakeFiles& f) {
+             read(s, f);
+             WriteProject(s, L"R", {});
+         },
+         false},
+        {"read, then written outside", [&](IniProjectStore& s, testing::FakeFiles& f) {
+             read(s, f);
+             f.files[path] = outside;
+         },
+         true},
+        {"written here, then outside", [&](IniProjectStore& s, testing::FakeFiles& f) {
+             read(s, f);
+             WriteProject(s, L"R", {});
+             f.files[path] = outside;
+         },
+         true},
+        {"read, then removed", [&](IniProjectStore& s, testing::FakeFiles& f) {
+             read(s, f);
+             f.files.erase(path);
+         },
+         false},
+        {"none when read, then made outside", [&](IniProjectStore& s, testing::FakeFiles& f) {
+             s.open(path);
+             f.files[path] = outside;
+         },
+         true},
+        {"a path set, not read yet", [&](IniProjectStore& s, testing::FakeFiles& f) {
+             f.files[path] = outside;
+             s.setPath(path);
+         },
+         false},
+        // The copy is dropped, but the window still shows what it was made from.
+        {"written outside after a failed write, path set again", [&](IniProjectStore& s, testing::FakeFiles& f) {
+             read(s, f);
+             f.failWrites = true;
+             EXPECT_THROW(WriteProject(s, L"R", {}), Error);
+             f.failWrites = false;
+             f.files[path] = outside;
+             s.setPath(path);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::FakeFiles fresh;
+        IniProjectStore served{fresh, ansi};
+        c.steps(served, fresh);
+        EXPECT_EQ(served.changedOnDisk(), c.changed);
+    }
 }
 
 TEST_F(IniProjectStoreTest, FailedReadKeepsNoMemoryCopy) {

@@ -43,6 +43,9 @@ TEST(ProjectCaptions, NameTheProjectByFileNameWithoutExtension) {
 
     EXPECT_EQ(SaveQuestion(L""), L"Save changes to the project?");
     EXPECT_EQ(SaveQuestion(L"C:\\Projects\\my.photos.vlpj"), L"Save changes to project \"my.photos\"?");
+    EXPECT_EQ(ChangedOnDiskQuestion(L"C:\\Projects\\my.photos.vlpj"),
+              L"Project \"my.photos\" was changed on disk by another program since it was opened or last saved "
+              L"here.\n\nSave over those changes?");
 
     EXPECT_EQ(SourceFolderCaption(0), L"Source Folders (0)");
     EXPECT_EQ(SourceFolderCaption(12), L"Source Folders (12)");

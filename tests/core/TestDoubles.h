@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -34,7 +35,8 @@ public:
 };
 
 // Files in memory, with a record of every whole-file write and switches to
-// make reading or writing fail.
+// make reading or writing fail. A file's stamp follows its content, so any
+// change of the bytes, by the store or by a test, is a change of the stamp.
 class FakeFiles : public FileAccess {
 public:
     std::map<std::wstring, std::string> files;
@@ -46,6 +48,14 @@ public:
     // being written beside the file first, leaves the old file as it was.
     std::optional<std::size_t> room;
 
+    mutable int stamps = 0;  // stampOf calls so far
+
+    std::optional<FileStamp> stampOf(const std::wstring& path) const override {
+        ++stamps;
+        const auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return FileStamp{it->second.size(), std::hash<std::string>{}(it->second)};
+    }
     std::optional<std::string> readAll(const std::wstring& path) const override {
         ++reads;
         if (failReads) throw Error(L"Cannot read " + path);

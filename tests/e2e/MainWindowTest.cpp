@@ -2,6 +2,7 @@
 // out and the placement it keeps between runs.
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <set>
 #include <thread>
@@ -184,6 +185,49 @@ TEST_F(MainWindow, LoggingOffOffersTheChangesThenLeavesNothingBehind) {
     ::SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000, nullptr);
     EXPECT_EQ(::GetFileAttributesW(created.begin()->c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(readValue(MainFormStateKey, L"Saved").value().string(), L"1");
+}
+
+// Logging off while a project handed over by a second start waits on one of
+// its boxes: only part of it is in the window, and none of that is offered
+// for saving (a Yes would write it over the file). The answer comes at once,
+// the open then goes on to its end, and the file stays as it was.
+TEST_F(MainWindow, LoggingOffWhileAnOpenWaitsOnItsBoxLeavesTheFileAsItWas) {
+    const std::string content = "[Root]\r\nRootDirectory=C:\\Data\r\n[Source]\r\nbare\r\nsource1=Kept\r\n";
+    const auto path = project(L"half.vlpj", content);
+    auto app = AppProcess::start({}, temp.path());
+    HWND main = app.mainWindow();
+    auto second = AppProcess::launch({{path}, temp.path(), {}});
+    const MessageBoxInfo box = waitForMessageBox(app);
+    EXPECT_EQ(box.text, L"Invalid Source Directory: \"bare\"");
+
+    std::atomic<bool> answered = false;
+    DWORD_PTR mayEnd = FALSE;
+    std::thread session([&] {
+        ::SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000, &mayEnd);
+        answered = true;
+    });
+    bool asked = false;
+    waitFor([&] {
+        for (HWND window : DialogOwner(app).windows())
+            if (window != box.hwnd && text(window) == L"Confirmation") {
+                asked = true;
+                click(window, IDYES);
+            }
+        return answered.load();
+    });
+    session.join();
+    EXPECT_FALSE(asked);
+    EXPECT_EQ(mayEnd, static_cast<DWORD_PTR>(TRUE));
+    EXPECT_EQ(temp.readFile(L"half.vlpj"), content);
+
+    answer(box, IDOK);
+    require([&] { return text(main) == L"Kestomar: half"; }, L"the handed-over project");
+    EXPECT_EQ(listItems(control(main, ids::SourceList)), std::vector<std::wstring>{L"Kept"});
+    EXPECT_EQ(second.waitForExit(), 0u);
+    closeWindow(main);
+    expectNoMessageBox(app);
+    EXPECT_EQ(app.waitForExit(), 0u);
+    EXPECT_EQ(temp.readFile(L"half.vlpj"), content);
 }
 
 TEST_F(MainWindow, PlacementSurvivesARestartMaximised) {

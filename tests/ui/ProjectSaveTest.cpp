@@ -168,6 +168,61 @@ TEST_F(ProjectSaveTest, TheFileOpenedAgainAfterAFailedSaveShowsWhatItHolds) {
     EXPECT_TRUE(dialogs.seen().empty());
 }
 
+// Another program changed the file after it was opened here: a save asks
+// before it writes over that. Yes saves the window's root and list into the
+// file as it is now, the other program's other sections kept; No writes
+// nothing and leaves the project unsaved, also on the way out.
+TEST_F(ProjectSaveTest, ASaveAsksBeforeWritingOverAChangeMadeOnDisk) {
+    const std::string outside = "[Root]\r\nRootDirectory=C:\\Outside\r\n[Notes]\r\nby=another program\r\n";
+    const std::wstring question =
+        L"Project \"p\" was changed on disk by another program since it was opened or last saved here.\n\nSave "
+        L"over those changes?";
+    struct Case {
+        const char* name;
+        bool wayOut;
+        int answer;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"Save, Yes", false, IDYES,
+         "[Root]\r\nRootDirectory=D:\\Mine\r\n\r\n[Notes]\r\nby=another program\r\n\r\n[Source]\r\nsource0=Folder "
+         "0000\r\n\r\n"},
+        {"Save, No", false, IDNO, outside},
+        {"way out, No", true, IDNO, outside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder folder;
+        const std::wstring path = folder.write(L"p.vlpj", projectBytes(1));
+        open({path});
+        setText(ui::MainIds::RootPath, L"D:\\Mine");
+        folder.write(L"p.vlpj", outside);
+        QuitSeen = false;
+        if (c.wayOut) {
+            dialogs.thenClick(IDYES);
+            dialogs.thenClick(c.answer);
+            clickButton(ui::MainIds::Close);
+        } else {
+            dialogs.thenClick(c.answer);
+            command(ui::MainIds::MenuSave);
+        }
+        ASSERT_TRUE(dialogs.waitForAnswers());
+        HandlePosted();
+        ASSERT_FALSE(dialogs.seenTexts().empty());
+        EXPECT_EQ(dialogs.seenTexts().back(), question);
+        EXPECT_TRUE(folder.read(L"p.vlpj") == c.saved) << folder.read(L"p.vlpj");
+        EXPECT_EQ(QuitSeen, c.wayOut);
+        EXPECT_EQ(session().ProjectModified, c.answer == IDNO);
+        if (c.answer == IDYES) {
+            // Its own save is no one else's change: the next one asks nothing.
+            command(ui::MainIds::MenuSave);
+            EXPECT_EQ(dialogs.seen().size(), 1u);
+        }
+        window.reset();
+        dialogs.clear();
+    }
+}
+
 // A folder where no file can be created fails the save at its first step,
 // with the system's reason and without waiting.
 TEST_F(ProjectSaveTest, ASaveIntoAFolderWhereNoFileCanBeCreatedFailsAtOnce) {

@@ -98,6 +98,39 @@ TEST(AtomicFileAccess, ReadsMissingAsNothingAndReplacesWhole) {
     ::DeleteFileW(path.c_str());
 }
 
+// The stamp a save compares: none for a missing file or a folder; the size,
+// and the last-write time that tells a write of the same size apart.
+TEST(AtomicFileAccess, StampsAFileBySizeAndLastWriteTime) {
+    AtomicFileAccess files;
+    const std::wstring folder = tempFolder();
+    const std::wstring path = folder + L"stamped.vlpj";
+    ::DeleteFileW(path.c_str());
+    EXPECT_FALSE(files.stampOf(path).has_value());
+    EXPECT_FALSE(files.stampOf(folder).has_value());
+
+    files.replaceAll(path, "abc");
+    const std::optional<core::FileStamp> written = files.stampOf(path);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(written->size, 3u);
+    EXPECT_EQ(files.stampOf(path), written);
+    files.replaceAll(path, "abcd");
+    EXPECT_EQ(files.stampOf(path)->size, 4u);
+
+    // Another program writes as many bytes a second later.
+    UniqueFileHandle other(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(other);
+    FILETIME later{};
+    const std::uint64_t time = files.stampOf(path)->lastWrite + 10'000'000;
+    later.dwLowDateTime = static_cast<DWORD>(time);
+    later.dwHighDateTime = static_cast<DWORD>(time >> 32);
+    DWORD count = 0;
+    ASSERT_TRUE(::WriteFile(other.get(), "wxyz", 4, &count, nullptr));
+    ASSERT_TRUE(::SetFileTime(other.get(), nullptr, nullptr, &later));
+    other.reset();
+    EXPECT_EQ(files.stampOf(path), (core::FileStamp{4, time}));
+    ::DeleteFileW(path.c_str());
+}
+
 TEST(AtomicFileAccess, AFailedReplacementLeavesTheOldFileAsItWas) {
     AtomicFileAccess files;
     const std::wstring folder = tempFolder();
