@@ -5,8 +5,6 @@
 #include <chrono>
 #include <cwchar>
 
-#include "core/CopyOptions.h"
-#include "core/PreflightReport.h"
 #include "core/TextCase.h"
 
 namespace core {
@@ -63,23 +61,6 @@ std::optional<Number> ParseNumber(std::wstring_view text, int base = 10) {
     return value;
 }
 
-std::wstring Hex8(std::uint32_t value) {
-    wchar_t text[9];
-    std::swprintf(text, 9, L"%08X", static_cast<unsigned>(value));
-    return text;
-}
-
-std::wstring Counted(std::uint64_t count, const wchar_t* one, const wchar_t* many) {
-    return GroupedCount(count) + L" " + (count == 1 ? one : many);
-}
-
-std::wstring Ago(std::int64_t seconds) {
-    if (seconds < 60) return L"just now";
-    if (seconds < 3600) return Counted(static_cast<std::uint64_t>(seconds / 60), L"minute ago", L"minutes ago");
-    if (seconds < 86400) return Counted(static_cast<std::uint64_t>(seconds / 3600), L"hour ago", L"hours ago");
-    return Counted(static_cast<std::uint64_t>(seconds / 86400), L"day ago", L"days ago");
-}
-
 // The listed folders in one value: '|' cannot stand in a Windows path.
 constexpr wchar_t ListedSeparator = L'|';
 
@@ -117,21 +98,13 @@ std::vector<std::wstring> SplitListed(const std::wstring& parent, std::wstring_v
     return folders;
 }
 
-// An exit code stored as this was not read: the end was seen without the
-// process that was started.
-constexpr const wchar_t* ExitCodeUnknown = L"unknown";
-
-std::wstring ExitCodeText(std::optional<std::uint32_t> code) {
-    if (!code) return ExitCodeUnknown;
-    // Codes of the system's own errors read best in hexadecimal.
-    return *code >= 0x10000 ? L"0x" + Hex8(*code) : std::to_wstring(*code);
-}
-
-std::optional<std::uint32_t> ExitCodeOf(const CopyRecord& r) {
-    return r.exitCodeKnown ? std::optional<std::uint32_t>(r.exitCode) : std::nullopt;
-}
-
 }  // namespace
+
+std::wstring Hex8(std::uint32_t value) {
+    wchar_t text[9];
+    std::swprintf(text, 9, L"%08X", static_cast<unsigned>(value));
+    return text;
+}
 
 void CopyRecord::takeCheck(const LandingResult& result) {
     checked = result.checked;
@@ -276,98 +249,6 @@ std::optional<std::int64_t> ParseUtcTimestamp(std::wstring_view text) {
     const year_month_day date{year{*y}, month{static_cast<unsigned>(*mo)}, day{static_cast<unsigned>(*d)}};
     if (!date.ok()) return std::nullopt;
     return sys_days{date}.time_since_epoch().count() * 86400ll + *h * 3600ll + *mi * 60ll + *s;
-}
-
-std::wstring ElapsedText(std::int64_t seconds) {
-    if (seconds < 0) seconds = 0;
-    if (seconds < 60) return std::to_wstring(seconds) + L" s";
-    if (seconds < 3600) return std::to_wstring(seconds / 60) + L" min " + std::to_wstring(seconds % 60) + L" s";
-    return std::to_wstring(seconds / 3600) + L" h " + std::to_wstring(seconds % 3600 / 60) + L" min";
-}
-
-std::wstring ToolEndedLine(std::int64_t seconds, std::optional<std::uint32_t> exitCode) {
-    return L"TeraCopy ended after " + ElapsedText(seconds) + L", exit code " + ExitCodeText(exitCode);
-}
-
-std::wstring DriveName(const DriveIdentity& drive) {
-    if (!drive.label.empty()) return drive.label;
-    return drive.letter.empty() ? L"the drive" : L"drive " + drive.letter.substr(0, 1);
-}
-
-std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t now, bool watching) {
-    if (!record) return L"Not copied yet";
-    const CopyRecord& r = *record;
-    const std::wstring drive = DriveName(r.drive);
-    const bool move = EqualsIgnoreCase(r.operation, L"Move"), test = EqualsIgnoreCase(r.operation, L"Test");
-    if (!r.ended) {
-        if (watching) return (move ? L"Moving to " : test ? L"Testing on "
-                                                          : L"Copying to ") +
-                             drive + L"...";
-        return (move ? L"Move" : test ? L"Test"
-                                      : L"Copy") +
-               std::wstring(L" started ") + Ago(now - r.startedAt) +
-               (test ? L" on " : L" to ") + drive + L", its end was not seen";
-    }
-    const std::wstring ago = Ago(now - r.endedAt);
-    const std::wstring exitNote =
-        !r.exitCodeKnown || r.exitCode ? L" (exit code " + ExitCodeText(ExitCodeOf(r)) + L")" : L"";
-    if (!test && !r.checked && r.driveAtCheck != DriveFound::At)
-        return (move ? L"Last move " : L"Last copy ") + ago + L" to " + drive + L": " +
-               (r.driveAtCheck == DriveFound::NotConnected ? L"not connected" : L"did not answer") + L", not checked" +
-               exitNote;
-    if (test || !r.checked) return L"Last " + std::wstring(test ? L"test " : L"copy ") + ago + (test ? L" on " : L" to ") +
-                                   drive + L": exit code " + ExitCodeText(ExitCodeOf(r));
-    if (r.allThere && !r.missing && !r.sizeDiffers && !r.leftBehind && !r.replaced && !r.unreadable && !r.notChecked)
-        return (move ? L"Last moved " : L"Last copied ") + ago + L" to " + drive + L": all " +
-               Counted(r.there, L"file", L"files") + L" there" + exitNote;
-    std::vector<std::wstring> problems;
-    if (!move) {
-        const std::uint64_t files = r.there + r.missing + r.sizeDiffers + r.replaced;
-        problems.push_back(GroupedCount(r.there) + L" of " + Counted(files, L"file", L"files") + L" there");
-    }
-    if (r.missing) problems.push_back(move ? Counted(r.missing, L"folder missing", L"folders missing")
-                                           : Counted(r.missing, L"file missing", L"files missing"));
-    if (r.sizeDiffers)
-        problems.push_back(r.mayDiffer ? GroupedCount(r.sizeDiffers) + L" kept at another size by " +
-                                             EditableListCaption(ProcessingEntries(), r.processing)
-                                       : Counted(r.sizeDiffers, L"differs in size", L"differ in size"));
-    if (r.replaced) problems.push_back(GroupedCount(r.replaced) + L" replaced by another folder's file");
-    if (r.leftBehind) problems.push_back(Counted(r.leftBehind, L"file left behind", L"files left behind"));
-    if (r.unreadable) problems.push_back(Counted(r.unreadable, L"folder could not be read", L"folders could not be read"));
-    if (r.notChecked) problems.push_back(Counted(r.notChecked, L"folder not checked", L"folders not checked"));
-    std::wstring text = (move ? L"Last move " : L"Last copy ") + ago + L" to " + drive + L": ";
-    for (std::size_t i = 0; i < problems.size(); ++i) text += (i ? L", " : L"") + problems[i];
-    return text + exitNote;
-}
-
-std::wstring DriveNotCheckedLine(const DriveIdentity& drive, DriveFound found) {
-    return DriveName(drive) + (found == DriveFound::NotAnswering ? L" did not answer" : L" is not connected") +
-           L": not checked";
-}
-
-std::wstring ProjectDiffersText(const std::optional<CopyRecord>& record, const std::vector<std::wstring>& projectFolders) {
-    if (!record || !record->ended || !WritesToTarget(record->operation) || record->foldersNotListed() != 0 ||
-        record->listed.empty())
-        return {};
-    const auto among = [](const std::vector<std::wstring>& folders, const std::wstring& folder) {
-        return std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return EqualsIgnoreCase(f, folder); });
-    };
-    const auto notIn = std::count_if(projectFolders.begin(), projectFolders.end(),
-                                     [&](const auto& folder) { return !among(record->listed, folder); });
-    if (notIn > 0)
-        return GroupedCount(static_cast<std::uint64_t>(notIn)) + L" of " +
-               Counted(projectFolders.size(), L"folder", L"folders") + L" not in that copy";
-    const auto gone = std::count_if(record->listed.begin(), record->listed.end(),
-                                    [&](const auto& folder) { return !among(projectFolders, folder); });
-    if (gone > 0)
-        return Counted(static_cast<std::uint64_t>(gone), L"folder", L"folders") + L" of that copy no longer listed";
-    return {};
-}
-
-std::wstring OtherDriveWarning(const DriveIdentity& last, std::wstring_view nowAt) {
-    return L"This project was last copied to " + DriveName(last) + L" (" +
-           (nowAt.empty() ? std::wstring(L"not connected") : L"now " + std::wstring(nowAt.substr(0, 1)) + L":") +
-           L"), not to the target drive";
 }
 
 }  // namespace core

@@ -1,8 +1,7 @@
 #pragma once
-// What Kestomar remembers of a saved project's last copy, and the texts that
-// show it: the main window's line, the run log's line when the copy tool has
-// ended, the pre-flight's warning about another drive. The record is kept in
-// the settings store as named text values, one set per project.
+// What Kestomar remembers of a saved project's last copy. The record is kept
+// in the settings store as named text values, one set per project; the texts
+// that show it are in CopyRecordText.h.
 
 #include <cstdint>
 #include <functional>
@@ -54,6 +53,12 @@ struct CopyRecord {
     std::uint64_t foldersNotListed() const noexcept { return folders > listed.size() ? folders - listed.size() : 0; }
 };
 
+// How a record stores an exit code that could not be read.
+inline constexpr const wchar_t* ExitCodeUnknown = L"unknown";
+// A number as eight upper-case hexadecimal digits, the form a drive's serial
+// number is stored in.
+std::wstring Hex8(std::uint32_t value);
+
 // The record's values in the order they are stored, by name.
 std::vector<std::pair<std::wstring, std::wstring>> RecordValues(const CopyRecord& record);
 // Reads a record back through `value` (none for a value not stored); none
@@ -70,26 +75,5 @@ std::vector<std::wstring> RecordsToDrop(std::vector<std::pair<std::wstring, std:
 // "2026-12-17T22:40:00Z" and back; none for any other form.
 std::wstring UtcTimestamp(std::int64_t secondsSinceEpoch);
 std::optional<std::int64_t> ParseUtcTimestamp(std::wstring_view text);
-
-// "12 min 3 s", "45 s", "2 h 5 min".
-std::wstring ElapsedText(std::int64_t seconds);
-// The run log's line once the copy tool's processes have all ended.
-std::wstring ToolEndedLine(std::int64_t seconds, std::optional<std::uint32_t> exitCode);
-// How a drive is named to the user: its label, else "drive E".
-std::wstring DriveName(const DriveIdentity& drive);
-// The main window's line for the open project's last copy at `now`; a copy
-// not seen to end is "Copying..." while this program still watches it.
-std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t now, bool watching);
-// The run log's line when the drive copied to could not be checked: "BACKUP-A
-// is not connected: not checked".
-std::wstring DriveNotCheckedLine(const DriveIdentity& drive, DriveFound found);
-// What the main window's line adds when the open project's folders are not
-// those of its last copy ("2 of 5 folders not in that copy"); empty when
-// they are, or the record does not say.
-std::wstring ProjectDiffersText(const std::optional<CopyRecord>& record, const std::vector<std::wstring>& projectFolders);
-// The pre-flight's warning when the target is not the drive the project was
-// last copied to; `nowAt` is the letter that drive has now, empty when it is
-// not connected.
-std::wstring OtherDriveWarning(const DriveIdentity& last, std::wstring_view nowAt);
 
 }  // namespace core

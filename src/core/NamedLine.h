@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CopyRecord.h"
+#include "core/CopyRecordText.h"
 
 namespace core {
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/CopyRecordText.h"
 #include "core/CopyRun.h"
 #include "core/DetachedWork.h"
 #include "win/CopyRecords.h"

@@ -1,6 +1,6 @@
 #include "ui/LastCopyLine.h"
 
-#include "core/CopyRecord.h"
+#include "core/CopyRecordText.h"
 #include "ui/CopyFollower.h"
 #include "win/CopyRecords.h"
 #include "win/Layout.h"

@@ -5,6 +5,7 @@
 // record kept in the settings store and its line shown. A record that cannot
 // be read or written is let go: it never stops a run, an open or a way out.
 
+#include "core/CopyRecordText.h"
 #include "core/CopyRun.h"
 #include "core/FolderPaths.h"
 #include "core/PreflightReport.h"

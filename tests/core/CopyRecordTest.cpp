@@ -1,4 +1,4 @@
-#include "core/CopyRecord.h"
+#include "core/CopyRecordText.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,8 @@
 // unknown, never 0.
 #include "ui/CopyFollower.h"
 
+#include "core/CopyRecordText.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
