@@ -46,7 +46,9 @@ std::wstring FitNamedLine(const NamedLine& line, int room, const MeasureWidth& m
 
 NamedLine LastCopyNamedLine(const std::optional<CopyRecord>& record, std::int64_t now, bool watching) {
     NamedLine line;
-    if (!record) {
+    // A drive without a label is named by its letter ("drive E"), which is
+    // short and must never be shortened.
+    if (!record || record->drive.label.empty()) {
         line.around.push_back(LastCopyText(record, now, watching));
         return line;
     }

@@ -65,7 +65,7 @@ TEST(NamedLineFit, TheLastCopysLineKeepsItsWordsWhateverTheyAre) {
     noLabel.drive.label.clear();
     core::CopyRecord running = record;
     running.ended = false;
-    for (const auto& [r, watching] : {std::pair{record, false}, {noLabel, false}, {running, true}, {running, false}}) {
+    for (const auto& [r, watching] : {std::pair{record, false}, {running, true}, {running, false}}) {
         const NamedLine line = core::LastCopyNamedLine(r, 1797552000, watching);
         const std::wstring whole = line.whole();
         SCOPED_TRACE(testing::Message() << std::string(whole.begin(), whole.end()));
@@ -76,6 +76,10 @@ TEST(NamedLineFit, TheLastCopysLineKeepsItsWordsWhateverTheyAre) {
         EXPECT_EQ(fitted.substr(0, line.around.front().size()), line.around.front());
         EXPECT_EQ(fitted.substr(fitted.size() - line.around.back().size()), line.around.back());
     }
+    // A drive named by its letter keeps it: there is nothing to shorten.
+    const NamedLine byLetter = core::LastCopyNamedLine(noLabel, 1797552000, false);
+    EXPECT_EQ(byLetter.around, std::vector<std::wstring>{core::LastCopyText(noLabel, 1797552000, false)});
+    EXPECT_NE(core::FitNamedLine(byLetter, Units(byLetter.whole()) - 4, Units).find(L"drive E"), std::wstring::npos);
     EXPECT_EQ(core::LastCopyNamedLine(std::nullopt, 0, false).around, std::vector<std::wstring>{L"Not copied yet"});
 }
 
