@@ -11,6 +11,7 @@
 #include <map>
 
 #include "shared/CopyRunLog.h"
+#include "support/BackupDrive.h"
 #include "support/CopyTool.h"
 #include "support/Scenario.h"
 #include "ui/mainForm.h"
@@ -23,82 +24,13 @@ namespace ids = ui::MainIds;
 
 namespace {
 
-const std::wstring RecordsKey = std::wstring(SettingsKey) + L"\\Records";
-
-// The values of the record stored for the project, by name.
-std::map<std::wstring, std::wstring> recordOf(const std::wstring& project) {
-    HKEY records = nullptr;
-    std::map<std::wstring, std::wstring> values;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, RecordsKey.c_str(), 0, KEY_READ, &records) != ERROR_SUCCESS) return values;
-    wchar_t name[256];
-    for (DWORD i = 0; values.empty(); ++i) {
-        DWORD length = 256;
-        if (::RegEnumKeyExW(records, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        const std::wstring key = RecordsKey + L"\\" + name;
-        const auto stored = readValue(key, L"Project");
-        if (!stored || stored->string() != project) continue;
-        for (const std::wstring& value : valueNames(key)) values[value] = readValue(key, value)->string();
-    }
-    ::RegCloseKey(records);
-    return values;
-}
-
-class LandingTruth : public Scenario {
+class LandingTruth : public CopyOntoBackupDrive {
 protected:
-    void SetUp() override {
-        Scenario::SetUp();
-        installCopyTool();
-        writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
-        writeString(SettingsKey, L"TargetDrive", L"F");
-        writeDword(SettingsKey, L"CloseTeraCopy", 1);
-        root = temp.makeFolder(L"root").wstring();
-        clearDrive();
-        std::ofstream(std::filesystem::path(L"F:\\.windows-label"), std::ios::binary) << "BACKUP-A";
-        std::ofstream(std::filesystem::path(L"F:\\.windows-serial"), std::ios::binary) << "1234abcd";
-        redefine();
-    }
-    void TearDown() override {
-        endCopyTools();
-        clearDrive();
-        std::error_code ignored;
-        for (const wchar_t* file : {L"F:\\.windows-label", L"F:\\.windows-serial"}) std::filesystem::remove(file, ignored);
-        redefine();
-        Scenario::TearDown();
-    }
-    static void clearDrive() {
-        std::error_code ignored;
-        for (const wchar_t* name : {L"F:\\Alpha", L"F:\\Gamma", L"F:\\Beach", L"F:\\Pictures"}) std::filesystem::remove_all(name, ignored);
-    }
-    // Wine reads a drive's label and serial number when the drive is defined.
-    static void redefine() {
-        ASSERT_TRUE(uitest::mountmgr::Define(L'F', DRIVE_REMOTE, uitest::mountmgr::PrefixDriveFolder(L'F')));
-    }
-
-    AppProcess startProject(const std::vector<std::string>& sources) {
-        std::string entries;
-        for (std::size_t i = 0; i < sources.size(); ++i)
-            entries += "source" + std::to_string(i) + "=" + sources[i] + "\r\n";
-        project = temp.writeFile(L"job.vlpj", "[Root]\r\nRootDirectory=" + narrow(root) + "\r\n[Source]\r\n" + entries)
-                      .wstring();
-        auto app = AppProcess::start({project}, temp.path());
-        pid_ = app.pid();
-        return app;
-    }
-
     // Runs the project's copy and returns the log's lines from the tool's end
     // on, once the check has been logged.
     std::vector<std::wstring> runToTheEnd(HWND main, const wchar_t* lastLineStart = L"Checked on the drive") {
-        click(control(main, ids::StartCopy));
-        HWND options = waitForTopLevelWindow(pid_, ui::StartWindowClassName);
-        click(control(options, ui::StartIds::Copy));
-        HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
-        HWND output = control(run, ui::ProcessingIds::Output);
-        std::vector<std::wstring> log;
-        require([&] {
-            log = testshared::SplitLogLines(text(output));
-            return std::any_of(log.begin(), log.end(), [&](const std::wstring& l) { return l.starts_with(lastLineStart); });
-        },
-                L"the tool's end and the check in the run log", std::chrono::seconds(30));
+        HWND run = startCopy(main);
+        const std::vector<std::wstring> log = logUpTo(run, lastLineStart);
         const auto ended = std::find_if(log.begin(), log.end(),
                                         [](const std::wstring& l) { return l.starts_with(L"TeraCopy ended after "); });
         EXPECT_NE(ended, log.end());
@@ -112,11 +44,6 @@ protected:
     void waitForLine(HWND main, const std::wstring& expected) {
         require([&] { return lineOf(main) == expected; }, L"the main window's line: " + expected);
     }
-
-    std::wstring root;
-    std::wstring project;
-    DWORD pid_ = 0;
-    CopyToolRecords records{temp / L"records"};
 };
 
 // The check asks about the folders the copy took, not about the list as it

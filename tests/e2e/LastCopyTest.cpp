@@ -12,6 +12,7 @@
 
 #include "shared/CopyRunLog.h"
 #include "shared/UnixPath.h"
+#include "support/BackupDrive.h"
 #include "support/CopyTool.h"
 #include "support/Scenario.h"
 #include "ui/support/Drives.h"
@@ -24,36 +25,6 @@ namespace ids = ui::MainIds;
 
 namespace {
 
-const std::wstring RecordsKey = std::wstring(SettingsKey) + L"\\Records";
-
-// The subkeys of a key.
-std::vector<std::wstring> subkeys(const std::wstring& key) {
-    std::vector<std::wstring> names;
-    HKEY opened = nullptr;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return names;
-    wchar_t name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD length = 256;
-        if (::RegEnumKeyExW(opened, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        names.emplace_back(name, length);
-    }
-    ::RegCloseKey(opened);
-    return names;
-}
-
-// The record whose Project value is the path: its values by name.
-std::map<std::wstring, std::wstring> recordOf(const std::wstring& project) {
-    for (const std::wstring& name : subkeys(RecordsKey)) {
-        const std::wstring key = RecordsKey + L"\\" + name;
-        const auto stored = readValue(key, L"Project");
-        if (!stored || stored->string() != project) continue;
-        std::map<std::wstring, std::wstring> values;
-        for (const std::wstring& value : valueNames(key)) values[value] = readValue(key, value)->string();
-        return values;
-    }
-    return {};
-}
-
 class Environment {
 public:
     Environment(const wchar_t* name, const std::wstring& value) : name_(name) {
@@ -65,58 +36,14 @@ private:
     const wchar_t* name_;
 };
 
-class LastCopy : public Scenario {
+class LastCopy : public CopyOntoBackupDrive {
 protected:
     void SetUp() override {
-        Scenario::SetUp();
-        installCopyTool();
-        writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
-        writeString(SettingsKey, L"TargetDrive", L"F");
-        writeDword(SettingsKey, L"CloseTeraCopy", 1);
-        root = temp.makeFolder(L"root").wstring();
+        CopyOntoBackupDrive::SetUp();
         temp.writeFile(L"root\\Alpha\\a.txt", "alpha");
         temp.writeFile(L"root\\Gamma\\deep\\g.txt", "gamma");
-        clearDrive();
-        nameDrive(L"F:\\", "BACKUP-A", "1234abcd");
-    }
-    void TearDown() override {
-        endCopyTools();
-        clearDrive();
-        std::error_code ignored;
-        for (const wchar_t* file : {L"F:\\.windows-label", L"F:\\.windows-serial"}) std::filesystem::remove(file, ignored);
-        redefine(L'F');
-        Scenario::TearDown();
-    }
-    static void clearDrive() {
-        std::error_code ignored;
-        for (const wchar_t* name : {L"F:\\Alpha", L"F:\\Gamma"}) std::filesystem::remove_all(name, ignored);
-    }
-    // Wine reads a drive's label and serial number when the drive is defined.
-    static void nameDrive(const std::wstring& root, const std::string& label, const std::string& serial) {
-        std::ofstream(std::filesystem::path(root + L".windows-label"), std::ios::binary) << label;
-        std::ofstream(std::filesystem::path(root + L".windows-serial"), std::ios::binary) << serial;
-        redefine(root.front());
-    }
-    static void redefine(wchar_t letter) {
-        ASSERT_TRUE(uitest::mountmgr::Define(letter, DRIVE_REMOTE, uitest::mountmgr::PrefixDriveFolder(letter)));
     }
 
-    AppProcess startProject() {
-        project = temp.writeFile(L"job.vlpj", "[Root]\r\nRootDirectory=" + narrow(root) +
-                                                  "\r\n[Source]\r\nsource0=Alpha\r\nsource1=Gamma\r\n")
-                      .wstring();
-        auto app = AppProcess::start({project}, temp.path());
-        pid_ = app.pid();
-        return app;
-    }
-
-    // Starts a copy: the run window.
-    HWND startCopy(HWND main) {
-        click(control(main, ids::StartCopy));
-        HWND options = waitForTopLevelWindow(pid_, ui::StartWindowClassName);
-        click(control(options, ui::StartIds::Copy));
-        return waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
-    }
     // The list file named in the tool's parameters (`*"path"`).
     static std::wstring listFileOf(const CopyToolRecord& received) {
         const std::size_t start = received.parameters.find("*\"");
@@ -133,19 +60,8 @@ protected:
     // heard of the tool's end and of the check; the log's lines from the
     // tool's start on.
     std::vector<std::wstring> copyToTheEnd(HWND main) {
-        click(control(main, ids::StartCopy));
-        HWND options = waitForTopLevelWindow(pid_, ui::StartWindowClassName);
-        click(control(options, ui::StartIds::Copy));
-        HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
-        HWND output = control(run, ui::ProcessingIds::Output);
-        std::vector<std::wstring> log;
-        // The end and the check come in one piece.
-        require([&] {
-            log = testshared::SplitLogLines(text(output));
-            return std::any_of(log.begin(), log.end(),
-                               [](const std::wstring& l) { return l.starts_with(L"Checked on the drive"); });
-        },
-                L"the tool's end and the check in the run log", std::chrono::seconds(30));
+        HWND run = startCopy(main);
+        const std::vector<std::wstring> log = logUpTo(run, L"Checked on the drive");
         auto launched = std::find(log.begin(), log.end(), L"Launching TeraCopy");
         EXPECT_NE(launched, log.end());
         std::vector<std::wstring> fromLaunch(launched + std::min<std::ptrdiff_t>(2, log.end() - launched), log.end());
@@ -162,10 +78,13 @@ protected:
         return start + L"<time>" + line.substr(comma);
     }
 
-    std::wstring root;
-    std::wstring project;
-    DWORD pid_ = 0;
-    CopyToolRecords records{temp / L"records"};
+    // Closes the run window once the run has ended.
+    static void closeRunAtItsEnd(HWND run) {
+        HWND close = control(run, ui::ProcessingIds::Close);
+        require([&] { return ::IsWindowEnabled(close) != FALSE; }, L"the run's end");
+        click(close);
+        waitUntilClosed(run);
+    }
 };
 
 TEST_F(LastCopy, TheToolsEndTheCheckTheRecordAndTheMainWindowsLine) {
@@ -261,10 +180,7 @@ TEST_F(LastCopy, AToolReadingItsListLateGetsItsFoldersAfterAWayOut) {
         if (c.duringTheRun) {
             ::PostMessageW(main, WM_CLOSE, 0, 0);
         } else {
-            HWND close = control(run, ui::ProcessingIds::Close);
-            require([&] { return ::IsWindowEnabled(close) != FALSE; }, L"the run's end");
-            click(close);
-            waitUntilClosed(run);
+            closeRunAtItsEnd(run);
             closeWindow(main);
         }
         EXPECT_EQ(app.waitForExit(), 0u);
@@ -303,10 +219,7 @@ TEST_F(LastCopy, ACopyStillRunningAtTheWayOutIsCheckedOnceItsToolHasEnded) {
         HWND main = app.mainWindow();
         HWND run = startCopy(main);
         CopyToolRecords::requireSummaries(1);
-        HWND close = control(run, ui::ProcessingIds::Close);
-        require([&] { return ::IsWindowEnabled(close) != FALSE; }, L"the run's end");
-        click(close);
-        waitUntilClosed(run);
+        closeRunAtItsEnd(run);
         closeWindow(main);
         EXPECT_EQ(app.waitForExit(), 0u);
     }

@@ -45,6 +45,20 @@ protected:
         plantUsableCopyToolPath();
     }
 
+    // The stand-in copy tool as the one a run starts.
+    static void useCopyTool() {
+        installCopyTool();
+        writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
+    }
+    // A folder the copy tool made, removed at the test's end.
+    struct RemovedAtTheEnd {
+        const wchar_t* folder;
+        ~RemovedAtTheEnd() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    };
+
     // The window's longest round trip since the last check stays within a
     // tenth of a second, plus what an idle window met meanwhile.
     void expectAnswering(testshared::RoundTrips& trips, const char* phase) {
@@ -147,15 +161,9 @@ TEST_F(SlowShare, TheWindowAnswersWithinATenthOfASecondFromTheStartToTheWayOut) 
 // share's folders: the run goes on to its end and starts the copy tool once,
 // then the program ends; the window answers all the while.
 TEST_F(SlowShare, ACloseDuringARunIsCarriedOutOnceTheToolIsStarted) {
-    installCopyTool();
-    writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
+    useCopyTool();
     CopyToolRecords records{temp / L"records"};
-    struct RemoveCopied {
-        ~RemoveCopied() {
-            std::error_code ignored;
-            std::filesystem::remove_all(L"E:\\Here", ignored);
-        }
-    } removeCopied;
+    const RemovedAtTheEnd removeCopied{L"E:\\Here"};
     const auto project =
         temp.writeFile(L"slow.vlpj", "[Root]\r\nRootDirectory=S:\\root\r\n[Source]\r\ns0=Here\r\ns1=Gone\r\ns2=Also\r\n");
     auto app = AppProcess::start({project.wstring()}, temp.path());
@@ -181,8 +189,7 @@ TEST_F(SlowShare, ACloseDuringARunIsCarriedOutOnceTheToolIsStarted) {
 // the copy options lists it and looks for the drive stored last among the
 // drives, and Copy with it chosen stores it; the window answers all the while.
 TEST_F(SlowShare, TheCopyOptionsWithADriveThatDoesNotAnswerKeepTheWindowAnswering) {
-    installCopyTool();
-    writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
+    useCopyTool();
     writeString(SettingsKey, L"TargetDrive", L"S");
     writeString(SettingsKey, L"TargetDriveLabel", L"BACKUP-A");
     writeString(SettingsKey, L"TargetDriveSerial", L"1234ABCD");
@@ -250,15 +257,9 @@ TEST_F(SlowShare, ARunOverAFolderOfManyFilesLetsTheWindowCloseWithinTheBound) {
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY) ||
         folderAttributes == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "no share with many files at T:";
-    installCopyTool();
-    writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
+    useCopyTool();
     CopyToolRecords records{temp / L"records"};
-    struct RemoveCopied {
-        ~RemoveCopied() {
-            std::error_code ignored;
-            std::filesystem::remove_all(L"E:\\Many", ignored);
-        }
-    } removeCopied;
+    const RemovedAtTheEnd removeCopied{L"E:\\Many"};
     const auto project = temp.writeFile(L"full.vlpj", "[Root]\r\nRootDirectory=T:\\root\r\n[Source]\r\ns0=Many\r\n");
     auto app = AppProcess::start({project.wstring()}, temp.path());
     HWND window = app.mainWindow();
