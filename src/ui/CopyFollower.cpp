@@ -1,7 +1,6 @@
 #include "ui/CopyFollower.h"
 
 #include <chrono>
-#include <thread>
 
 #include "core/CopyRecordText.h"
 #include "core/CopyRun.h"
@@ -67,6 +66,14 @@ void Hand(const FollowedCopyResult& result, Make make) noexcept {
 
 }  // namespace
 
+CopyJob RecordedJob(const core::CopyRecord& record) {
+    CopyJob job;
+    job.record = record;
+    job.driveRoot = core::DriveRootOf(record.drive.letter);
+    job.folders = record.listed;
+    return job;
+}
+
 std::int64_t SecondsNow() noexcept {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
@@ -78,6 +85,13 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
         FollowedCopy followed;
         try {
             const auto started = std::chrono::steady_clock::now();
+            // A target that did not answer the pre-flight in time is asked
+            // here, while its tool has only just started on it: its check
+            // must find that drive, not whichever has its letter by then.
+            if (!core::HasIdentity(job.record.drive) && !job.driveRoot.empty()) {
+                core::DriveIdentity identity = win::QueryDriveIdentity(job.driveRoot);
+                if (core::HasIdentity(identity)) job.record.drive = std::move(identity);
+            }
             const win::ProgramEnd end = win::WaitForProgramToEnd(std::move(process), executable);
             const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
             followed.record = job.record;
@@ -96,11 +110,11 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
         }
         Hand(result, [&] { return std::move(followed); });
     };
-    const auto ownThread = [](std::function<void()> run) { std::thread(std::move(run)).detach(); };
     // No thread to be had: the copy goes on unfollowed, and its record keeps
     // saying its end was not seen.
-    if (!core::StartDetachedThrough(std::move(follow), core::IfNoThread::GoWithout, start ? start : ThreadStart(ownThread)))
-        result(NotFollowed(job));
+    const bool started = start ? core::StartDetachedThrough(std::move(follow), core::IfNoThread::GoWithout, start)
+                               : core::StartDetached(std::move(follow), core::IfNoThread::GoWithout);
+    if (!started) result(NotFollowed(job));
 }
 
 void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool askedByUser) {

@@ -29,6 +29,10 @@ struct CopyJob {
     std::wstring listFile;              // the list file the tool was given
 };
 
+// The copy a record describes, to be checked again: its folders as the record
+// kept them, on its drive's letter until the drive is found.
+CopyJob RecordedJob(const core::CopyRecord& record);
+
 struct FollowedCopy {
     core::CopyRecord record;  // with the end, the exit code and the check
     core::LandingResult check;

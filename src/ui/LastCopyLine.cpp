@@ -2,6 +2,7 @@
 
 #include "core/CopyRecordText.h"
 #include "ui/CopyFollower.h"
+#include "win/Controls.h"
 #include "win/CopyRecords.h"
 #include "win/Layout.h"
 
@@ -17,11 +18,21 @@ void LastCopyLine::attach(HWND owner, HWND label) {
 
 void LastCopyLine::show(const std::wstring& project, const std::vector<std::wstring>& folders) {
     if (!label_) return;
+    project_ = project;
+    record_ = project.empty() ? std::nullopt : win::ReadCopyRecord(project);
+    compose(folders);
+}
+
+void LastCopyLine::foldersChanged(const std::wstring& project, const std::vector<std::wstring>& folders) {
+    if (project != project_) return show(project, folders);
+    if (label_) compose(folders);
+}
+
+void LastCopyLine::compose(const std::vector<std::wstring>& folders) {
     line_ = core::NamedLine{{L""}, L""};
-    if (!project.empty()) {
-        const auto record = win::ReadCopyRecord(project);
-        line_ = core::LastCopyNamedLine(record, SecondsNow(), isFollowed(project));
-        const std::wstring differs = core::ProjectDiffersText(record, folders);
+    if (!project_.empty()) {
+        line_ = core::LastCopyNamedLine(record_, SecondsNow(), isFollowed(project_));
+        const std::wstring differs = core::ProjectDiffersText(record_, folders);
         if (!differs.empty()) line_.around.back() += L"; " + differs;
     }
     const std::wstring text = line_.whole();
@@ -40,11 +51,7 @@ void LastCopyLine::draw(const DRAWITEMSTRUCT& item) const {
     win::SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(label_, WM_GETFONT, 0, 0)));
     RECT area = item.rcItem;
     ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));  // the main window's background
-    const auto measure = [dc](std::wstring_view text) {
-        SIZE extent{};
-        ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
-        return static_cast<int>(extent.cx);
-    };
+    const auto measure = [dc](std::wstring_view text) { return win::TextWidth(dc, text); };
     const std::wstring shown = core::FitNamedLine(line_, area.right - area.left, measure);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));

@@ -14,9 +14,11 @@
 #include <windows.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/CopyRecord.h"
 #include "core/NamedLine.h"
 #include "win/ToolTip.h"
 
@@ -29,8 +31,11 @@ public:
     HWND handle() const noexcept { return label_; }
 
     // Shows the line for the project (nothing for an untitled one) whose
-    // list names `folders` now.
+    // list names `folders` now, its record read again.
     void show(const std::wstring& project, const std::vector<std::wstring>& folders);
+    // The project's list or root was edited: the line is made again from the
+    // record already read, which edits do not change.
+    void foldersChanged(const std::wstring& project, const std::vector<std::wstring>& folders);
     // The control was laid out again: drawn anew for its width.
     void laidOut(int dpi);
     // WM_DRAWITEM of the control.
@@ -41,7 +46,11 @@ public:
     bool isFollowed(const std::wstring& project) const;
 
 private:
+    void compose(const std::vector<std::wstring>& folders);
+
     HWND label_ = nullptr;
+    std::wstring project_;                    // whose record was read last
+    std::optional<core::CopyRecord> record_;  // as it was read then
     core::NamedLine line_;
     win::ToolTip tip_;
     std::map<std::wstring, int> following_;  // by record key name: copies followed now

@@ -14,10 +14,11 @@ namespace ui {
 // front (both parameters 0).
 inline constexpr UINT WM_RESTORE_INSTANCE = WM_USER + 1;
 
-// Posted to the main window by itself: hand the project opened during
-// start-up to the shell's Recent items, once the window is up (both
-// parameters 0).
-inline constexpr UINT WM_RECENT_DOCUMENT_AT_IDLE = WM_APP + 40;
+// Posted to the main window once it is first shown (both parameters 0): at
+// that first idle moment the project opened during start-up goes to the
+// shell's Recent items, and the list files other starts left behind are
+// looked for, neither of them on the start's path.
+inline constexpr UINT WM_APP_FIRST_IDLE = WM_APP + 40;
 
 // Posted to the main window when the last HandOverHold ends and a handed-over
 // project waits (both parameters 0).

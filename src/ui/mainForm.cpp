@@ -231,7 +231,7 @@ void TfrmMain::show(int showCommand) {
     ::ShowWindow(hwnd(), showCommand);
     ::UpdateWindow(hwnd());
     shown_ = true;
-    if (recentDocumentAtIdle_) ::PostMessageW(hwnd(), WM_RECENT_DOCUMENT_AT_IDLE, 0, 0);
+    ::PostMessageW(hwnd(), WM_APP_FIRST_IDLE, 0, 0);
 }
 
 // The stored rectangle may lie on a monitor of another scale than the one the

@@ -164,6 +164,10 @@ private:
     void checkCopyWhoseEndWasNotSeen();
     void menuCheckLastCopyClick();
     void showLastCopy();
+    // After an edit of the root or the list: the line compares them with the
+    // last copy again, without reading its record again.
+    void showFoldersAgainstLastCopy();
+    std::vector<std::wstring> listedFolders();
 
     // The executable setting.
     void CheckOpenSettings();

@@ -108,13 +108,9 @@ void TfrmMain::copyFollowed(const FollowedCopy& followed) {
 void TfrmMain::checkCopyWhoseEndWasNotSeen() {
     const auto record = win::ReadCopyRecord(session_.ProjectFileName);
     if (!record || record->ended || record->tool.empty() || lastCopy_.isFollowed(record->project)) return;
-    CopyJob job;
-    job.record = *record;
-    job.driveRoot = core::DriveRootOf(record->drive.letter);
-    job.folders = record->listed;
     lastCopy_.followed(record->project, true);
     showLastCopy();
-    CheckLandingByHand(std::move(job), followedCopies(), false);
+    CheckLandingByHand(RecordedJob(*record), followedCopies(), false);
 }
 
 namespace {
@@ -133,22 +129,22 @@ void TfrmMain::menuCheckLastCopyClick() {
         win::ShowInformation(record ? L"The last copy of this project has not ended yet" : L"This project has not been copied yet");
         return;
     }
-    CopyJob job;
-    job.record = *record;
-    job.driveRoot = core::DriveRootOf(record->drive.letter);
     // The copy the record describes, whatever the list holds now.
-    job.folders = record->listed;
-    CheckLandingByHand(std::move(job), followedCopies());
+    CheckLandingByHand(RecordedJob(*record), followedCopies());
 }
 
-void TfrmMain::showLastCopy() {
-    // The folders as the list names them now: only names are compared, the
-    // folders are not looked at.
+// The folders as the list names them now: only names are compared, the
+// folders are not looked at.
+std::vector<std::wstring> TfrmMain::listedFolders() {
     std::vector<std::wstring> folders;
     const std::wstring root = rootText();
     for (const std::wstring& name : listSourceDirectories_.items())
         if (auto path = core::SourcePathIfValid(root, name)) folders.push_back(std::move(*path));
-    lastCopy_.show(session_.ProjectFileName, folders);
+    return folders;
 }
+
+void TfrmMain::showLastCopy() { lastCopy_.show(session_.ProjectFileName, listedFolders()); }
+
+void TfrmMain::showFoldersAgainstLastCopy() { lastCopy_.foldersChanged(session_.ProjectFileName, listedFolders()); }
 
 }  // namespace ui

@@ -68,8 +68,9 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_APP_HANDED_OVER_RELEASED:
         openHeldHandOver();
         return 0;
-    case WM_RECENT_DOCUMENT_AT_IDLE:
+    case WM_APP_FIRST_IDLE:
         if (recentDocumentAtIdle_) win::AddToRecentDocuments(*std::exchange(recentDocumentAtIdle_, std::nullopt));
+        removeListFilesLeftBehind();
         return 0;
     // Windows logs off, shuts down, or closes the program for an update. No
     // way out runs then: after WM_ENDSESSION the process may be stopped at

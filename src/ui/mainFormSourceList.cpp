@@ -17,13 +17,13 @@ void TfrmMain::showEdited() {
     SetSourceFolderCaption();
     setButtonState();
     session_.ProjectModified = true;
-    showLastCopy();  // the folders may no longer be those of the last copy
+    showFoldersAgainstLastCopy();  // the folders may no longer be those of the last copy
 }
 
 void TfrmMain::editRootPathChange() {
     setButtonState();
     if (!opening_) session_.ProjectModified = true;
-    showLastCopy();
+    showFoldersAgainstLastCopy();
 }
 
 std::optional<std::wstring> TfrmMain::selectFolder(const wchar_t* title, const std::wstring& startFolder) {
@@ -90,7 +90,7 @@ void TfrmMain::filesDropped(HDROP drop) {
     // Not an oversight: a drop leaves the project unmodified.
     SetSourceFolderCaption();
     setButtonState();
-    showLastCopy();
+    showFoldersAgainstLastCopy();
 }
 
 void TfrmMain::FormResize() { listSourceDirectories_.fitColumns(dpi()); }

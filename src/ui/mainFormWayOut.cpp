@@ -22,11 +22,11 @@ void TfrmMain::DeleteTemporaryFile() {
 }
 
 // The session's list file, noted for a later start to find should this one
-// end without a way out; and the list files other starts left behind.
+// end without a way out.
 void TfrmMain::prepareListFile() {
     session_.TemporaryFileName = win::CreateTemporaryFile(L"knt");
     win::NoteListFile(session_.TemporaryFileName);
-    removeListFilesLeftBehind();
+    listFileWithTool_ = false;
 }
 
 // On a thread of its own: looking at the running processes takes a while.
@@ -38,10 +38,7 @@ void TfrmMain::removeListFilesLeftBehind() {
 // A run while the session's list file is still the tool's of an earlier run
 // writes a list file of its own.
 void TfrmMain::listFileForNextRun() {
-    if (!listFileWithTool_) return;
-    session_.TemporaryFileName = win::CreateTemporaryFile(L"knt");
-    win::NoteListFile(session_.TemporaryFileName);
-    listFileWithTool_ = false;
+    if (listFileWithTool_) prepareListFile();
 }
 
 void TfrmMain::endEventLoop() {

@@ -147,11 +147,7 @@ void DriveList::drawItem(const DRAWITEMSTRUCT& item, int dpi) const {
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     // A long label is shortened, never the letter after it.
-    const auto measure = [dc](std::wstring_view shown) {
-        SIZE extent{};
-        ::GetTextExtentPoint32W(dc, shown.data(), static_cast<int>(shown.size()), &extent);
-        return static_cast<int>(extent.cx);
-    };
+    const auto measure = [dc](std::wstring_view shown) { return win::TextWidth(dc, shown); };
     const std::wstring name =
         core::FitNamedLine(core::DriveNamedLine(drive.name, drive.letter), text.right - text.left, measure);
     ::DrawTextW(dc, name.c_str(), static_cast<int>(name.size()), &text,

@@ -10,6 +10,12 @@ std::wstring WindowText(HWND control) {
     return text;
 }
 
+int TextWidth(HDC dc, std::wstring_view text) {
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &extent);
+    return static_cast<int>(extent.cx);
+}
+
 void SetFontOnChildren(HWND window, HFONT font) {
     // A window not shown yet paints every control when it is: redrawing each
     // one now would only be done again.
