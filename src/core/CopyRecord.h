@@ -46,6 +46,9 @@ struct CopyRecord {
     // Why the landing was not checked when the drive decided it: the drive
     // copied to was not connected, or its letter did not answer.
     DriveFound driveAtCheck = DriveFound::At;
+    // When the last whole copy onto this drive started (0: none known); kept
+    // from the drive's earlier record while a later copy is not whole.
+    std::int64_t lastWholeAt = 0;
 
     void takeCheck(const LandingResult& result);
     // Folders of the copy the record does not name (too many to keep, or

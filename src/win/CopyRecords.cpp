@@ -98,3 +98,21 @@ bool WriteCopyRecord(const core::CopyRecord& record) noexcept {
 }
 
 }  // namespace win
+
+namespace win {
+
+// One drive per project for now: the project's last copy.
+std::vector<core::CopyRecord> ReadDriveRecords(const std::wstring& projectPath) noexcept {
+    std::vector<core::CopyRecord> records;
+    try {
+        if (auto record = ReadCopyRecord(projectPath)) records.push_back(std::move(*record));
+    } catch (...) {
+    }
+    return records;
+}
+
+core::CopyInterval ReadCopyInterval(const std::wstring&) noexcept { return {}; }
+
+bool WriteCopyInterval(const std::wstring&, const core::CopyInterval&) noexcept { return false; }
+
+}  // namespace win

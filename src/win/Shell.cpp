@@ -20,6 +20,18 @@ std::wstring DocumentsFolder() {
     return path.get();
 }
 
+std::wstring LogFolder() {
+    UniqueCoTaskMemory<wchar_t> local;
+    if (FAILED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, local.put())) || !local) return {};
+    std::wstring folder = local.get();
+    // Each level in turn: the ones that exist already are fine.
+    for (const wchar_t* level : {L"\\Quorvane", L"\\Kestomar", L"\\Logs"}) {
+        folder += level;
+        if (!::CreateDirectoryW(folder.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) return {};
+    }
+    return folder;
+}
+
 std::wstring TemporaryFolder() {
     // The folder can be longer than MAX_PATH; the answer says how much room it needs.
     std::wstring folder(MAX_PATH + 1, L'\0');

@@ -12,6 +12,11 @@ namespace win {
 // The user's Documents folder; empty when the system reports none.
 std::wstring DocumentsFolder();
 
+// The per-user folder of the program's logs (the unattended runs' logs and the
+// trace of what failed): "%LOCALAPPDATA%\Quorvane\Kestomar\Logs", made when
+// missing; empty when the system names no such folder or it cannot be made.
+std::wstring LogFolder();
+
 // The user's temporary folder, ending in a backslash; empty when the system names none.
 std::wstring TemporaryFolder();
 // A new empty file "<temp folder>\<prefix>XXXX.tmp"; empty when none could be made.
