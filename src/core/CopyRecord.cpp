@@ -35,6 +35,7 @@ constexpr const wchar_t* LeftBehind = L"LeftBehind";
 constexpr const wchar_t* Replaced = L"Replaced";
 constexpr const wchar_t* Unreadable = L"Unreadable";
 constexpr const wchar_t* NotChecked = L"NotChecked";
+constexpr const wchar_t* LastWhole = L"LastWhole";
 }  // namespace Value
 
 // The check's outcome as stored: what the main window needs to say it again.
@@ -152,6 +153,7 @@ std::vector<std::pair<std::wstring, std::wstring>> RecordValues(const CopyRecord
         {Value::Replaced, std::to_wstring(r.replaced)},
         {Value::Unreadable, std::to_wstring(r.unreadable)},
         {Value::NotChecked, std::to_wstring(r.notChecked)},
+        {Value::LastWhole, r.lastWholeAt > 0 ? UtcTimestamp(r.lastWholeAt) : L""},
     };
     return values;
 }
@@ -192,6 +194,7 @@ std::optional<CopyRecord> RecordFromValues(const std::function<std::optional<std
     r.replaced = count(Value::Replaced);
     r.unreadable = count(Value::Unreadable);
     r.notChecked = count(Value::NotChecked);
+    r.lastWholeAt = ParseUtcTimestamp(text(Value::LastWhole)).value_or(0);
     r.mayDiffer = r.checked && EqualsIgnoreCase(r.operation, L"Copy") && SwitchMayLeaveOtherFiles(r.processing);
     // Whole only with nothing against it, whatever an older record says.
     r.allThere = check == CheckAllThere && r.missing == 0 && r.sizeDiffers == 0 && r.leftBehind == 0 &&

@@ -30,6 +30,44 @@ std::optional<std::uint32_t> ExitCodeOf(const CopyRecord& r) {
     return r.exitCodeKnown ? std::optional<std::uint32_t>(r.exitCode) : std::nullopt;
 }
 
+// What a copy that ended came to, as the words after the drive's name.
+struct Outcome {
+    bool allThere = false;     // checked, and every file is there
+    bool checkedHere = false;  // a move or copy whose check (or the drive's absence) is told
+    std::wstring text;
+};
+
+Outcome OutcomeOf(const CopyRecord& r) {
+    const bool move = EqualsIgnoreCase(r.operation, L"Move"), test = EqualsIgnoreCase(r.operation, L"Test");
+    const std::wstring exitNote =
+        !r.exitCodeKnown || r.exitCode ? L" (exit code " + ExitCodeText(ExitCodeOf(r)) + L")" : L"";
+    if (!test && !r.checked && r.driveAtCheck != DriveFound::At)
+        return {false, true,
+                std::wstring(r.driveAtCheck == DriveFound::NotConnected ? L"not connected" : L"did not answer") +
+                    L", not checked" + exitNote};
+    if (test || !r.checked) return {false, false, L"exit code " + ExitCodeText(ExitCodeOf(r))};
+    if (r.allThere && !r.missing && !r.sizeDiffers && !r.leftBehind && !r.replaced && !r.unreadable && !r.notChecked)
+        return {true, true, L"all " + Counted(r.there, L"file", L"files") + L" there" + exitNote};
+    std::vector<std::wstring> problems;
+    if (!move) {
+        const std::uint64_t files = r.there + r.missing + r.sizeDiffers + r.replaced;
+        problems.push_back(GroupedCount(r.there) + L" of " + Counted(files, L"file", L"files") + L" there");
+    }
+    if (r.missing) problems.push_back(move ? Counted(r.missing, L"folder missing", L"folders missing")
+                                           : Counted(r.missing, L"file missing", L"files missing"));
+    if (r.sizeDiffers)
+        problems.push_back(r.mayDiffer ? GroupedCount(r.sizeDiffers) + L" kept at another size by " +
+                                             EditableListCaption(ProcessingEntries(), r.processing)
+                                       : Counted(r.sizeDiffers, L"differs in size", L"differ in size"));
+    if (r.replaced) problems.push_back(GroupedCount(r.replaced) + L" replaced by another folder's file");
+    if (r.leftBehind) problems.push_back(Counted(r.leftBehind, L"file left behind", L"files left behind"));
+    if (r.unreadable) problems.push_back(Counted(r.unreadable, L"folder could not be read", L"folders could not be read"));
+    if (r.notChecked) problems.push_back(Counted(r.notChecked, L"folder not checked", L"folders not checked"));
+    std::wstring text;
+    for (std::size_t i = 0; i < problems.size(); ++i) text += (i ? L", " : L"") + problems[i];
+    return {false, true, text + exitNote};
+}
+
 }  // namespace
 
 std::wstring ElapsedText(std::int64_t seconds) {
@@ -62,36 +100,37 @@ std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t 
                std::wstring(L" started ") + Ago(now - r.startedAt) +
                (test ? L" on " : L" to ") + drive + L", its end was not seen";
     }
+    const Outcome outcome = OutcomeOf(r);
     const std::wstring ago = Ago(now - r.endedAt);
-    const std::wstring exitNote =
-        !r.exitCodeKnown || r.exitCode ? L" (exit code " + ExitCodeText(ExitCodeOf(r)) + L")" : L"";
-    if (!test && !r.checked && r.driveAtCheck != DriveFound::At)
-        return (move ? L"Last move " : L"Last copy ") + ago + L" to " + drive + L": " +
-               (r.driveAtCheck == DriveFound::NotConnected ? L"not connected" : L"did not answer") + L", not checked" +
-               exitNote;
-    if (test || !r.checked) return L"Last " + std::wstring(test ? L"test " : L"copy ") + ago + (test ? L" on " : L" to ") +
-                                   drive + L": exit code " + ExitCodeText(ExitCodeOf(r));
-    if (r.allThere && !r.missing && !r.sizeDiffers && !r.leftBehind && !r.replaced && !r.unreadable && !r.notChecked)
-        return (move ? L"Last moved " : L"Last copied ") + ago + L" to " + drive + L": all " +
-               Counted(r.there, L"file", L"files") + L" there" + exitNote;
-    std::vector<std::wstring> problems;
-    if (!move) {
-        const std::uint64_t files = r.there + r.missing + r.sizeDiffers + r.replaced;
-        problems.push_back(GroupedCount(r.there) + L" of " + Counted(files, L"file", L"files") + L" there");
-    }
-    if (r.missing) problems.push_back(move ? Counted(r.missing, L"folder missing", L"folders missing")
-                                           : Counted(r.missing, L"file missing", L"files missing"));
-    if (r.sizeDiffers)
-        problems.push_back(r.mayDiffer ? GroupedCount(r.sizeDiffers) + L" kept at another size by " +
-                                             EditableListCaption(ProcessingEntries(), r.processing)
-                                       : Counted(r.sizeDiffers, L"differs in size", L"differ in size"));
-    if (r.replaced) problems.push_back(GroupedCount(r.replaced) + L" replaced by another folder's file");
-    if (r.leftBehind) problems.push_back(Counted(r.leftBehind, L"file left behind", L"files left behind"));
-    if (r.unreadable) problems.push_back(Counted(r.unreadable, L"folder could not be read", L"folders could not be read"));
-    if (r.notChecked) problems.push_back(Counted(r.notChecked, L"folder not checked", L"folders not checked"));
-    std::wstring text = (move ? L"Last move " : L"Last copy ") + ago + L" to " + drive + L": ";
-    for (std::size_t i = 0; i < problems.size(); ++i) text += (i ? L", " : L"") + problems[i];
-    return text + exitNote;
+    if (test) return L"Last test " + ago + L" on " + drive + L": " + outcome.text;
+    const wchar_t* lead = outcome.allThere      ? (move ? L"Last moved " : L"Last copied ")
+                          : outcome.checkedHere ? (move ? L"Last move " : L"Last copy ")
+                                                : L"Last copy ";
+    return lead + ago + L" to " + drive + L": " + outcome.text;
+}
+
+std::wstring DriveCopyText(const CopyRecord& r, std::int64_t now, bool watching, const DueState& due) {
+    const std::wstring drive = DriveName(r.drive) + L": ";
+    const bool move = EqualsIgnoreCase(r.operation, L"Move"), test = EqualsIgnoreCase(r.operation, L"Test");
+    if (!r.ended && watching) return drive + (move ? L"moving..." : test ? L"testing..."
+                                                                         : L"copying...");
+    const std::wstring dueWords = DueText(due);
+    if (!r.ended)
+        return drive + L"started " + Ago(now - r.startedAt) + L", its end was not seen" +
+               (dueWords.empty() ? L"" : L"; " + dueWords);
+    const Outcome outcome = OutcomeOf(r);
+    const std::wstring ago = Ago(now - r.endedAt);
+    // Of a whole copy that is due, only that it is due matters.
+    if (dueWords.empty()) return drive + ago + L", " + outcome.text;
+    if (outcome.allThere) return drive + ago + L", " + dueWords;
+    return drive + ago + L", " + outcome.text + L"; " + dueWords;
+}
+
+std::wstring DueText(const DueState& due) {
+    if (!due.due) return {};
+    if (!due.dueSinceDays) return L"due now";
+    if (*due.dueSinceDays == 0) return L"due today";
+    return L"due since " + Counted(static_cast<std::uint64_t>(*due.dueSinceDays), L"day", L"days");
 }
 
 std::wstring DriveNotCheckedLine(const DriveIdentity& drive, DriveFound found) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/CopyDue.h"
 #include "core/CopyRecord.h"
 
 namespace core {
@@ -22,6 +23,14 @@ std::wstring DriveName(const DriveIdentity& drive);
 // The main window's line for the open project's last copy at `now`; a copy
 // not seen to end is "Copying..." while this program still watches it.
 std::wstring LastCopyText(const std::optional<CopyRecord>& record, std::int64_t now, bool watching);
+// One drive's line among a project's several: "BACKUP-A: 3 days ago, all
+// 3,210 files there", "BACKUP-B: 41 days ago, due since 34 days" (a whole
+// copy that is due says only that), "BACKUP-C: 2 days ago, 1 of 2 files
+// there, 1 file missing; due now".
+std::wstring DriveCopyText(const CopyRecord& record, std::int64_t now, bool watching, const DueState& due);
+// A due drive in words: "due since 34 days", "due today", "due now" (never
+// copied whole); empty when it is not due.
+std::wstring DueText(const DueState& due);
 // The run log's line when the drive copied to could not be checked: "BACKUP-A
 // is not connected: not checked".
 std::wstring DriveNotCheckedLine(const DriveIdentity& drive, DriveFound found);

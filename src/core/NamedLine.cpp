@@ -44,25 +44,30 @@ std::wstring FitNamedLine(const NamedLine& line, int room, const MeasureWidth& m
     return line.withName(Shortened(line.name, fits));
 }
 
-NamedLine LastCopyNamedLine(const std::optional<CopyRecord>& record, std::int64_t now, bool watching) {
+NamedLine RecordNamedLine(const CopyRecord& record, const std::function<std::wstring(const CopyRecord&)>& text) {
     NamedLine line;
     // A drive without a label is named by its letter ("drive E"), which is
     // short and must never be shortened.
-    if (!record || record->drive.label.empty()) {
-        line.around.push_back(LastCopyText(record, now, watching));
+    if (record.drive.label.empty()) {
+        line.around.push_back(text(record));
         return line;
     }
-    line.name = DriveName(record->drive);
-    CopyRecord marked = *record;
+    line.name = DriveName(record.drive);
+    CopyRecord marked = record;
     marked.drive.label.assign(1, NamePlace);
-    const std::wstring text = LastCopyText(marked, now, watching);
+    const std::wstring markedText = text(marked);
     std::size_t start = 0;
-    for (std::size_t at = text.find(NamePlace); at != std::wstring::npos; at = text.find(NamePlace, start)) {
-        line.around.push_back(text.substr(start, at - start));
+    for (std::size_t at = markedText.find(NamePlace); at != std::wstring::npos; at = markedText.find(NamePlace, start)) {
+        line.around.push_back(markedText.substr(start, at - start));
         start = at + 1;
     }
-    line.around.push_back(text.substr(start));
+    line.around.push_back(markedText.substr(start));
     return line;
+}
+
+NamedLine LastCopyNamedLine(const std::optional<CopyRecord>& record, std::int64_t now, bool watching) {
+    if (!record) return NamedLine{{LastCopyText(record, now, watching)}, L""};
+    return RecordNamedLine(*record, [&](const CopyRecord& r) { return LastCopyText(r, now, watching); });
 }
 
 NamedLine DriveNamedLine(std::wstring_view displayName, wchar_t letter) {

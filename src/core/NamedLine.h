@@ -35,6 +35,8 @@ using MeasureWidth = std::function<int(std::wstring_view)>;
 // at its end.
 std::wstring FitNamedLine(const NamedLine& line, int room, const MeasureWidth& measure);
 
+// A record's line as `text` makes it, with the place of the drive's name in it.
+NamedLine RecordNamedLine(const CopyRecord& record, const std::function<std::wstring(const CopyRecord&)>& text);
 // The main window's line for the last copy (LastCopyText), with the place
 // of the drive's name in it.
 NamedLine LastCopyNamedLine(const std::optional<CopyRecord>& record, std::int64_t now, bool watching);

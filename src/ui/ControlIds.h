@@ -33,6 +33,12 @@ inline constexpr int MenuExit = 106;
 inline constexpr int MenuAbout = 107;
 inline constexpr int MenuDocumentation = 108;
 inline constexpr int MenuCheckLastCopy = 109;
+// File > Copy Interval.
+inline constexpr int MenuCopyEveryDay = 110;
+inline constexpr int MenuCopyEvery7Days = 111;
+inline constexpr int MenuCopyEvery14Days = 112;
+inline constexpr int MenuCopyEvery30Days = 113;
+inline constexpr int MenuCopyNever = 114;
 inline constexpr int MenuRecentFirst = 200;  // one command per recent project
 inline constexpr int MenuRecentLast = 299;
 }  // namespace MainIds

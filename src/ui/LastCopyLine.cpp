@@ -1,5 +1,8 @@
 #include "ui/LastCopyLine.h"
 
+#include <algorithm>
+
+#include "core/CopyLines.h"
 #include "core/CopyRecordText.h"
 #include "ui/CopyFollower.h"
 #include "win/Controls.h"
@@ -19,7 +22,8 @@ void LastCopyLine::attach(HWND owner, HWND label) {
 void LastCopyLine::show(const std::wstring& project, const std::vector<std::wstring>& folders) {
     if (!label_) return;
     project_ = project;
-    record_ = project.empty() ? std::nullopt : win::ReadCopyRecord(project);
+    drives_ = project.empty() ? std::vector<core::CopyRecord>{} : win::ReadDriveRecords(project);
+    interval_ = project.empty() ? core::CopyInterval{} : win::ReadCopyInterval(project);
     compose(folders);
 }
 
@@ -29,13 +33,14 @@ void LastCopyLine::foldersChanged(const std::wstring& project, const std::vector
 }
 
 void LastCopyLine::compose(const std::vector<std::wstring>& folders) {
-    line_ = core::NamedLine{{L""}, L""};
+    lines_ = {core::NamedLine{{L""}, L""}};
     if (!project_.empty()) {
-        line_ = core::LastCopyNamedLine(record_, SecondsNow(), isFollowed(project_));
-        const std::wstring differs = core::ProjectDiffersText(record_, folders);
-        if (!differs.empty()) line_.around.back() += L"; " + differs;
+        lines_ = core::ProjectCopyLines(drives_, interval_, SecondsNow(), isFollowed(project_));
+        const auto last = drives_.empty() ? std::nullopt : std::optional<core::CopyRecord>(drives_.front());
+        const std::wstring differs = core::ProjectDiffersText(last, folders);
+        if (!differs.empty()) lines_.front().around.back() += L"; " + differs;
     }
-    const std::wstring text = line_.whole();
+    const std::wstring text = core::WholeLines(lines_);
     ::SetWindowTextW(label_, text.c_str());
     tip_.setText(text);
     ::InvalidateRect(label_, nullptr, TRUE);
@@ -49,15 +54,26 @@ void LastCopyLine::laidOut(int dpi) {
 void LastCopyLine::draw(const DRAWITEMSTRUCT& item) const {
     HDC dc = item.hDC;
     win::SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(label_, WM_GETFONT, 0, 0)));
-    RECT area = item.rcItem;
+    const RECT area = item.rcItem;
     ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));  // the main window's background
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    const int rowHeight = std::max<int>(1, metrics.tmHeight);
+    const int height = area.bottom - area.top;
+    const auto rows = core::LinesInRows(lines_, static_cast<std::size_t>(std::max(1, height / rowHeight)), drives_.size() > 1);
     const auto measure = [dc](std::wstring_view text) { return win::TextWidth(dc, text); };
-    const std::wstring shown = core::FitNamedLine(line_, area.right - area.left, measure);
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-    // Narrower than even the words: the end is cut as a last resort.
-    ::DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &area,
-                DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    // The rows stand in the middle of the control, as one line stands beside the buttons' texts.
+    int top = area.top + (height - static_cast<int>(rows.size()) * rowHeight) / 2;
+    for (const core::NamedLine& row : rows) {
+        const std::wstring shown = core::FitNamedLine(row, area.right - area.left, measure);
+        RECT place{area.left, std::max(area.top, top), area.right, std::min(area.bottom, top + rowHeight)};
+        // Narrower than even the words: the end is cut as a last resort.
+        ::DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &place,
+                    DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        top += rowHeight;
+    }
 }
 
 void LastCopyLine::followed(const std::wstring& project, bool following) {

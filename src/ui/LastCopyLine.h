@@ -1,15 +1,20 @@
 #pragma once
-// The main window's line about the open project's last copy ("Last copied 3
-// days ago to BACKUP-A: all 3,210 files there", "Copying to BACKUP-A...",
-// "Not copied yet"), and whether the project's folders are those of that copy.
-// It reads the project's record from the settings store only, never the
-// drive or the project's folders, and knows which projects' copies this
-// program still follows.
+// The main window's lines about the open project's copies: its last copy
+// ("Last copied 3 days ago to BACKUP-A: all 3,210 files there", "Copying to
+// BACKUP-A...", "Not copied yet"), or, once it was copied to several drives,
+// a line per drive, the most recent first ("BACKUP-B: 41 days ago, due since
+// 34 days"); a drive due for a copy says so. The first line also says
+// whether the project's folders are those of its last copy. It reads the
+// project's records from the settings store only, never the drives or the
+// project's folders, and knows which projects' copies this program still
+// follows.
 //
-// The control's text is always the whole line (what a screen reader reads),
-// and so is its tooltip; what is drawn is fitted to the control's width with
-// the drive's name shortened first, so that how long ago and whether all is
-// there are never cut off.
+// The control's text is always every line whole (what a screen reader
+// reads), and so is its tooltip. What is drawn is as many lines as the
+// control's height holds, the last of them saying how many drives more there
+// are, each fitted to the width with the drive's name shortened first, so
+// that how long ago, whether all is there and whether it is due are never
+// cut off.
 
 #include <windows.h>
 
@@ -18,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "core/CopyDue.h"
 #include "core/CopyRecord.h"
 #include "core/NamedLine.h"
 #include "win/ToolTip.h"
@@ -30,11 +36,11 @@ public:
     void attach(HWND owner, HWND label);
     HWND handle() const noexcept { return label_; }
 
-    // Shows the line for the project (nothing for an untitled one) whose
-    // list names `folders` now, its record read again.
+    // Shows the lines for the project (nothing for an untitled one) whose
+    // list names `folders` now, its records and copy interval read again.
     void show(const std::wstring& project, const std::vector<std::wstring>& folders);
-    // The project's list or root was edited: the line is made again from the
-    // record already read, which edits do not change.
+    // The project's list or root was edited: the lines are made again from
+    // the records already read, which edits do not change.
     void foldersChanged(const std::wstring& project, const std::vector<std::wstring>& folders);
     // The control was laid out again: drawn anew for its width.
     void laidOut(int dpi);
@@ -49,9 +55,10 @@ private:
     void compose(const std::vector<std::wstring>& folders);
 
     HWND label_ = nullptr;
-    std::wstring project_;                    // whose record was read last
-    std::optional<core::CopyRecord> record_;  // as it was read then
-    core::NamedLine line_;
+    std::wstring project_;                  // whose records were read last
+    std::vector<core::CopyRecord> drives_;  // as they were read then, the most recent first
+    core::CopyInterval interval_;
+    std::vector<core::NamedLine> lines_;
     win::ToolTip tip_;
     std::map<std::wstring, int> following_;  // by record key name: copies followed now
 };

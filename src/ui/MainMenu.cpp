@@ -12,6 +12,7 @@ MainMenu CreateMainMenu() {
     win::UniqueMenu bar(::CreateMenu());
     win::UniqueMenu file(::CreatePopupMenu());
     win::UniqueMenu recent(::CreatePopupMenu());
+    win::UniqueMenu interval(::CreatePopupMenu());
     win::UniqueMenu help(::CreatePopupMenu());
     MainMenu menu;
     menu.file = file.get();
@@ -26,6 +27,9 @@ MainMenu CreateMainMenu() {
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSaveAs, L"Save As");
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuCheckLastCopy, L"&Check Last Copy\tCtrl+K");
+    menu.copyInterval = interval.get();
+    if (::AppendMenuW(menu.file, MF_POPUP, reinterpret_cast<UINT_PTR>(menu.copyInterval), L"Copy &Interval"))
+        interval.release();
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSettings, L"Se&ttings");
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuExit, L"E&xit\tCtrl+F4");

@@ -75,6 +75,7 @@ void TfrmMain::frameCreated() {
 
 void TfrmMain::takeMenu(MainMenu menu) {
     menuRecent_.attach(menu.file, menu.recentPosition, menu.recent);
+    menuCopyInterval_.attach(menu.copyInterval);
     accelerators_ = std::move(menu.accelerators);
 }
 
@@ -123,7 +124,9 @@ void TfrmMain::createControls() {
     places.add(btnClearSourceDirectories_, {533, 36 + 110, 75, 25}, AnchorTop | AnchorRight);
     places.add(btnStartCopy_, {closeLeft - 8 - 100, buttonTop, 100, 25}, AnchorRight | AnchorBottom);
     places.add(btnClose_, {closeLeft, buttonTop, 75, 25}, AnchorRight | AnchorBottom);
-    places.add(lastCopy_.handle(), {10, buttonTop + 5, closeLeft - 8 - 100 - 18, 17}, AnchorLeft | AnchorRight | AnchorBottom);
+    // As tall as the button bar allows: a line per drive, as many as fit.
+    places.add(lastCopy_.handle(), {10, barTop + 2, closeLeft - 8 - 100 - 18, ButtonBarHeight - 4},
+               AnchorLeft | AnchorRight | AnchorBottom);
 }
 
 void TfrmMain::onDpiChanged(int dpi) {

@@ -20,6 +20,7 @@
 
 #include "core/IniProjectStore.h"
 #include "ui/ControlIds.h"
+#include "ui/CopyIntervalMenu.h"
 #include "ui/CopyFollower.h"
 #include "ui/CopyRunThread.h"
 #include "ui/DroppedFolders.h"
@@ -163,6 +164,8 @@ private:
     void copyFollowed(const FollowedCopy& followed);
     void checkCopyWhoseEndWasNotSeen();
     void menuCheckLastCopyClick();
+    void menuCopyIntervalClick(const core::CopyInterval& interval);
+    void menuCopyIntervalPopup();
     void showLastCopy();
     // After an edit of the root or the list: the line compares them with the
     // last copy again, without reading its record again.
@@ -191,6 +194,7 @@ private:
     std::optional<SIZE> laidOutSize_;
     RecentProjectsMenu menuRecent_{MainIds::MenuRecentFirst, MainIds::MenuRecentLast};
     win::UniqueAccelerators accelerators_;
+    CopyIntervalMenu menuCopyInterval_;
     bool ending_ = false;   // the event loop is to end
     bool leaving_ = false;  // a way out is under way or done
     bool shown_ = false;    // show has run: the start is over

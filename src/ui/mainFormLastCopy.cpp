@@ -2,11 +2,14 @@
 
 // The main window's part in knowing that a copy landed: the started copy
 // tool followed to its end, the landing checked (also by hand), the project's
-// record kept in the settings store and its line shown. A record that cannot
+// record per drive kept in the settings store and its lines shown, and how
+// often the project is due for a copy. A record that cannot
 // be read or written is let go: it never stops a run, an open or a way out.
 
 #include "core/CopyRecordText.h"
 #include "core/CopyRun.h"
+#include "core/DriveRecords.h"
+#include "core/Error.h"
 #include "core/FolderPaths.h"
 #include "core/PreflightReport.h"
 #include "ui/CopyFollower.h"
@@ -76,8 +79,8 @@ void TfrmMain::copyFollowed(const FollowedCopy& followed) {
     const core::CopyRecord& record = followed.record;
     const bool recorded = core::WritesToTarget(record.operation);
     if (!followed.byHand && recorded) lastCopy_.followed(record.project, false);
-    // A copy started since is the project's last one: it keeps its record.
-    const auto stored = win::ReadCopyRecord(record.project);
+    // A copy started since onto the same drive keeps that drive's record.
+    const auto stored = core::RecordOfDrive(win::ReadDriveRecords(record.project), record.drive);
     if (!record.project.empty() && recorded && (!stored || stored->startedAt <= record.startedAt))
         win::WriteCopyRecord(record);
     if (activeRun_ && followed.runWindow == activeRun_->hwnd()) activeRun_->appendLines(followed.reportLines);
@@ -141,6 +144,19 @@ std::vector<std::wstring> TfrmMain::listedFolders() {
     for (const std::wstring& name : listSourceDirectories_.items())
         if (auto path = core::SourcePathIfValid(root, name)) folders.push_back(std::move(*path));
     return folders;
+}
+
+void TfrmMain::menuCopyIntervalPopup() {
+    const std::wstring& project = session_.ProjectFileName;
+    menuCopyInterval_.update(project.empty() ? core::CopyInterval{} : win::ReadCopyInterval(project), !project.empty());
+}
+
+void TfrmMain::menuCopyIntervalClick(const core::CopyInterval& interval) {
+    // An untitled project has no records to be due: its choices are disabled.
+    if (session_.ProjectFileName.empty()) return;
+    if (!win::WriteCopyInterval(session_.ProjectFileName, interval))
+        throw core::Error(L"Failed to set data for 'CopyIntervalDays'");
+    showLastCopy();
 }
 
 void TfrmMain::showLastCopy() { lastCopy_.show(session_.ProjectFileName, listedFolders()); }

@@ -43,6 +43,9 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         DrawSourceItem(*item, name && folderPresence_.isMissing(*name));
         return TRUE;
     }
+    case WM_INITMENUPOPUP:
+        if (reinterpret_cast<HMENU>(wParam) == menuCopyInterval_.handle()) menuCopyIntervalPopup();
+        break;
     case WM_APP_RESULTS_WAITING:
         results_.runWaiting();
         return 0;
@@ -105,6 +108,10 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void TfrmMain::onCommand(int id, int notification, HWND control) {
     if (const auto entry = menuRecent_.entryOf(id); entry && !control) {
         RecentProjectClick(*entry);
+        return;
+    }
+    if (const auto interval = CopyIntervalMenu::choiceOf(id); interval && !control) {
+        menuCopyIntervalClick(*interval);
         return;
     }
     switch (id) {

@@ -2,56 +2,74 @@
 
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
+#include "core/DriveRecords.h"
 #include "core/TextCase.h"
+#include "win/Registry.h"
 #include "win/Settings.h"
-#include "win/UniqueHandle.h"
 
 namespace win {
 namespace {
 
 const std::wstring RecordsKey = std::wstring(SettingsKey) + L"\\" + RecordsSubkey;
+// The project's copy interval in days, 0 for never; missing: the default.
+constexpr const wchar_t* IntervalValue = L"CopyIntervalDays";
 
-std::optional<std::wstring> ReadText(HKEY key, const wchar_t* name) {
-    DWORD type = 0, size = 0;
-    if (::RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
-        return std::nullopt;
-    std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
-    size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-    if (::RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size) != ERROR_SUCCESS ||
-        type != REG_SZ)
-        return std::nullopt;
-    text.resize(size / sizeof(wchar_t));
-    while (!text.empty() && text.back() == L'\0') text.pop_back();
-    return text;
+// A project's key holds its last copy's values (the form every record had
+// before they were kept per drive, so an older record still reads), and a
+// subkey per drive with that drive's last copy.
+std::wstring ProjectKey(const std::wstring& projectPath) {
+    return RecordsKey + L"\\" + core::RecordKeyName(projectPath);
 }
 
-UniqueHKey OpenKey(const std::wstring& path, REGSAM access) {
-    UniqueHKey key;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, access, key.put()) != ERROR_SUCCESS) key.reset();
-    return key;
+std::optional<core::CopyRecord> ReadRecordAt(const std::wstring& keyPath, const std::wstring& projectPath) {
+    const TextValuesReader values(HKEY_CURRENT_USER, keyPath);
+    if (!values) return std::nullopt;
+    auto record = core::RecordFromValues([&values](const wchar_t* name) { return values.text(name); });
+    // Another path whose name came out the same is not this project's.
+    if (!record || !core::EqualsIgnoreCase(record->project, projectPath)) return std::nullopt;
+    return record;
 }
 
-std::optional<core::CopyRecord> ReadRecordKey(HKEY key) {
-    return core::RecordFromValues([key](const wchar_t* name) { return ReadText(key, name); });
+bool WriteRecordAt(const std::wstring& keyPath, const core::CopyRecord& record) {
+    const TextValuesWriter key(HKEY_CURRENT_USER, keyPath);
+    if (!key) return false;
+    bool written = true;
+    for (const auto& [name, value] : core::RecordValues(record)) written = key.text(name, value) && written;
+    return written;
 }
 
-// Drops the records started longest ago beyond what the store keeps.
-void DropOldest(HKEY records) {
+// The records of the project's drive subkeys, by subkey name.
+std::vector<std::pair<std::wstring, core::CopyRecord>> DriveSubkeyRecords(const std::wstring& projectPath) {
+    std::vector<std::pair<std::wstring, core::CopyRecord>> records;
+    const std::wstring project = ProjectKey(projectPath);
+    for (std::wstring& name : RegSubkeyNames(HKEY_CURRENT_USER, project))
+        if (auto record = ReadRecordAt(project + L"\\" + name, projectPath))
+            records.emplace_back(std::move(name), std::move(*record));
+    return records;
+}
+
+// Drops the drives copied to longest ago beyond what a project keeps.
+void DropOldestDrives(const std::wstring& projectPath) {
     std::vector<std::pair<std::wstring, std::int64_t>> kept;
-    wchar_t name[256];
-    for (DWORD i = 0;; ++i) {
-        DWORD length = 256;
-        if (::RegEnumKeyExW(records, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-        UniqueHKey key;
-        std::int64_t started = 0;  // unreadable: dropped first
-        if (::RegOpenKeyExW(records, name, 0, KEY_QUERY_VALUE, key.put()) == ERROR_SUCCESS)
-            if (const auto record = ReadRecordKey(key.get())) started = record->startedAt;
-        kept.emplace_back(name, started);
+    for (const auto& [name, record] : DriveSubkeyRecords(projectPath)) kept.emplace_back(name, record.startedAt);
+    for (const std::wstring& dropped : core::RecordsToDrop(std::move(kept), core::MaxDrivesPerProject))
+        DeleteRegTree(HKEY_CURRENT_USER, ProjectKey(projectPath) + L"\\" + dropped);
+}
+
+// Drops the projects whose last copy started longest ago beyond what the
+// store keeps; a project whose start cannot be read goes first.
+void DropOldestProjects() {
+    std::vector<std::pair<std::wstring, std::int64_t>> kept;
+    for (std::wstring& name : RegSubkeyNames(HKEY_CURRENT_USER, RecordsKey)) {
+        const TextValuesReader values(HKEY_CURRENT_USER, RecordsKey + L"\\" + name);
+        const auto started = values.text(L"Started");
+        kept.emplace_back(std::move(name), started ? core::ParseUtcTimestamp(*started).value_or(0) : 0);
     }
     for (const std::wstring& dropped : core::RecordsToDrop(std::move(kept), core::MaxCopyRecords))
-        ::RegDeleteTreeW(records, dropped.c_str());
+        DeleteRegTree(HKEY_CURRENT_USER, RecordsKey + L"\\" + dropped);
 }
 
 }  // namespace
@@ -59,60 +77,68 @@ void DropOldest(HKEY records) {
 std::optional<core::CopyRecord> ReadCopyRecord(const std::wstring& projectPath) noexcept {
     try {
         if (projectPath.empty()) return std::nullopt;
-        const UniqueHKey key = OpenKey(RecordsKey + L"\\" + core::RecordKeyName(projectPath), KEY_QUERY_VALUE);
-        if (!key) return std::nullopt;
-        auto record = ReadRecordKey(key.get());
-        // Another path whose name came out the same is not this project's.
-        if (!record || !core::EqualsIgnoreCase(record->project, projectPath)) return std::nullopt;
-        return record;
+        return ReadRecordAt(ProjectKey(projectPath), projectPath);
     } catch (...) {
         return std::nullopt;
+    }
+}
+
+std::vector<core::CopyRecord> ReadDriveRecords(const std::wstring& projectPath) noexcept {
+    try {
+        if (projectPath.empty()) return {};
+        std::vector<core::CopyRecord> byDrive;
+        for (auto& [name, record] : DriveSubkeyRecords(projectPath)) byDrive.push_back(std::move(record));
+        return core::DrivesMostRecentFirst(std::move(byDrive), ReadCopyRecord(projectPath));
+    } catch (...) {
+        return {};
     }
 }
 
 bool WriteCopyRecord(const core::CopyRecord& record) noexcept {
     try {
         if (record.project.empty()) return false;
-        UniqueHKey records;
-        if (::RegCreateKeyExW(HKEY_CURRENT_USER, RecordsKey.c_str(), 0, nullptr, 0,
-                              KEY_CREATE_SUB_KEY | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | DELETE | KEY_SET_VALUE,
-                              nullptr, records.put(), nullptr) != ERROR_SUCCESS)
-            return false;
-        UniqueHKey key;
-        if (::RegCreateKeyExW(records.get(), core::RecordKeyName(record.project).c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                              nullptr, key.put(), nullptr) != ERROR_SUCCESS)
-            return false;
+        const std::wstring project = ProjectKey(record.project);
+        std::vector<core::CopyRecord> byDrive;
+        for (auto& [name, stored] : DriveSubkeyRecords(record.project)) byDrive.push_back(std::move(stored));
+        const auto last = ReadCopyRecord(record.project);
+        const core::CopyRecord stored =
+            core::WithLastWhole(record, core::RecordOfDrive(core::DrivesMostRecentFirst(byDrive, last), record.drive));
         bool written = true;
-        for (const auto& [name, value] : core::RecordValues(record)) {
-            const auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-            written = ::RegSetValueExW(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                       bytes) == ERROR_SUCCESS &&
-                      written;
-        }
-        key.reset();
-        DropOldest(records.get());
+        // The last copy stored before drives had keys of their own becomes
+        // its drive's record before another drive's copy takes its place.
+        if (last && !core::SameDrive(last->drive, stored.drive) && !core::RecordOfDrive(byDrive, last->drive))
+            written = WriteRecordAt(project + L"\\" + core::DriveKeyName(last->drive), *last);
+        written = WriteRecordAt(project + L"\\" + core::DriveKeyName(stored.drive), stored) && written;
+        // The project's last copy is the one started last, whichever drive.
+        if (!last || last->startedAt <= stored.startedAt) written = WriteRecordAt(project, stored) && written;
+        DropOldestDrives(record.project);
+        DropOldestProjects();
         return written;
     } catch (...) {
         return false;
     }
 }
 
-}  // namespace win
-
-namespace win {
-
-// One drive per project for now: the project's last copy.
-std::vector<core::CopyRecord> ReadDriveRecords(const std::wstring& projectPath) noexcept {
-    std::vector<core::CopyRecord> records;
+core::CopyInterval ReadCopyInterval(const std::wstring& projectPath) noexcept {
     try {
-        if (auto record = ReadCopyRecord(projectPath)) records.push_back(std::move(*record));
+        if (projectPath.empty()) return {};
+        const std::int32_t days = ReadRegInteger(HKEY_CURRENT_USER, ProjectKey(projectPath), IntervalValue, -1);
+        if (days == 0) return core::CopyInterval::Never();
+        if (days > 0) return core::CopyInterval{days};
     } catch (...) {
     }
-    return records;
+    return {};
 }
 
-core::CopyInterval ReadCopyInterval(const std::wstring&) noexcept { return {}; }
-
-bool WriteCopyInterval(const std::wstring&, const core::CopyInterval&) noexcept { return false; }
+bool WriteCopyInterval(const std::wstring& projectPath, const core::CopyInterval& interval) noexcept {
+    try {
+        if (projectPath.empty()) return false;
+        const auto days = interval.never() ? 0 : static_cast<std::int32_t>(*interval.days);
+        WriteRegInteger(HKEY_CURRENT_USER, ProjectKey(projectPath), IntervalValue, days);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 }  // namespace win

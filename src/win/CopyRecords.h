@@ -1,9 +1,11 @@
 #pragma once
-// Each saved project's last copy, in the settings store: a subkey of
+// Each saved project's copies, in the settings store: a subkey of
 // RecordsSubkey per project, named by core::RecordKeyName of its path, whose
-// values are the record's (core::RecordValues). Reading and writing never
-// raise: a record that cannot be read is no record, one that cannot be
-// written is lost, and neither stops what the user is doing.
+// values are its last copy's record (core::RecordValues), with a subkey per
+// drive (core::DriveKeyName) holding that drive's last copy, and the copy
+// interval the user chose. Reading and writing never raise: a record that
+// cannot be read is no record, one that cannot be written is lost, and
+// neither stops what the user is doing.
 
 #include <optional>
 #include <string>
@@ -23,8 +25,11 @@ std::vector<core::CopyRecord> ReadDriveRecords(const std::wstring& projectPath) 
 // The project's copy interval as the user chose it; the default when none is stored.
 core::CopyInterval ReadCopyInterval(const std::wstring& projectPath) noexcept;
 bool WriteCopyInterval(const std::wstring& projectPath, const core::CopyInterval& interval) noexcept;
-// Stores the record under its project and drops the records started longest
-// ago beyond core::MaxCopyRecords; false when it could not be stored.
+// Stores the record under its project and its drive (the start of the
+// drive's last whole copy kept, core::WithLastWhole), as the project's last
+// copy unless one started later is stored; drops the drives copied to longest
+// ago beyond core::MaxDrivesPerProject and the projects beyond
+// core::MaxCopyRecords; false when it could not be stored.
 bool WriteCopyRecord(const core::CopyRecord& record) noexcept;
 
 }  // namespace win

@@ -193,3 +193,71 @@ void StateWriter::boolean(const std::wstring& name, bool value) const {
 }
 
 }  // namespace win
+
+namespace win {
+
+TextValuesReader::TextValuesReader(HKEY root, const std::wstring& keyPath) {
+    if (::RegOpenKeyExW(root, keyPath.c_str(), 0, KEY_QUERY_VALUE, key_.put()) != ERROR_SUCCESS) key_.reset();
+}
+
+std::optional<std::wstring> TextValuesReader::text(const wchar_t* name) const noexcept {
+    if (!key_) return std::nullopt;
+    try {
+        DWORD type = REG_NONE, size = 0;
+        if (::RegQueryValueExW(key_.get(), name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ)
+            return std::nullopt;
+        // A value that grows between the two calls is asked again, larger.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+            size = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+            const LSTATUS status =
+                ::RegQueryValueExW(key_.get(), name, nullptr, &type, reinterpret_cast<BYTE*>(text.data()), &size);
+            if (status == ERROR_MORE_DATA) continue;
+            if (status != ERROR_SUCCESS || type != REG_SZ) return std::nullopt;
+            text.resize(size / sizeof(wchar_t));
+            while (!text.empty() && text.back() == L'\0') text.pop_back();
+            return text;
+        }
+        return std::nullopt;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+TextValuesWriter::TextValuesWriter(HKEY root, const std::wstring& keyPath) {
+    if (::RegCreateKeyExW(root, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
+                          key_.put(), nullptr) != ERROR_SUCCESS)
+        key_.reset();
+}
+
+bool TextValuesWriter::text(const std::wstring& name, const std::wstring& value) const noexcept {
+    if (!key_) return false;
+    const auto bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
+    return ::RegSetValueExW(key_.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                            bytes) == ERROR_SUCCESS;
+}
+
+std::vector<std::wstring> RegSubkeyNames(HKEY root, const std::wstring& keyPath) noexcept {
+    std::vector<std::wstring> names;
+    try {
+        UniqueHKey key;
+        if (::RegOpenKeyExW(root, keyPath.c_str(), 0, KEY_ENUMERATE_SUB_KEYS, key.put()) != ERROR_SUCCESS)
+            return names;
+        wchar_t name[256];  // the longest key name the registry allows, and its end
+        for (DWORD i = 0;; ++i) {
+            DWORD length = 256;
+            if (::RegEnumKeyExW(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+                break;
+            names.emplace_back(name, length);
+        }
+    } catch (...) {
+    }
+    return names;
+}
+
+bool DeleteRegTree(HKEY root, const std::wstring& keyPath) noexcept {
+    const LSTATUS status = ::RegDeleteTreeW(root, keyPath.c_str());
+    return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
+}  // namespace win

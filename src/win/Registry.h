@@ -8,7 +8,9 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Error.h"
 #include "win/UniqueHandle.h"
@@ -63,5 +65,39 @@ public:
 private:
     UniqueHKey key_;  // empty when the key cannot be created: every write fails
 };
+
+}  // namespace win
+
+namespace win {
+
+// Keys of many text values and subkeys (the copy records), each read or
+// written through one opening with only the rights it needs, and never
+// raising: a value that cannot be read is none, a write that fails is false.
+class TextValuesReader {
+public:
+    TextValuesReader(HKEY root, const std::wstring& keyPath);
+    explicit operator bool() const noexcept { return static_cast<bool>(key_); }
+    // A REG_SZ value; none when missing, of another type, or unreadable.
+    std::optional<std::wstring> text(const wchar_t* name) const noexcept;
+
+private:
+    UniqueHKey key_;
+};
+
+// The key is created when missing.
+class TextValuesWriter {
+public:
+    TextValuesWriter(HKEY root, const std::wstring& keyPath);
+    explicit operator bool() const noexcept { return static_cast<bool>(key_); }
+    bool text(const std::wstring& name, const std::wstring& value) const noexcept;
+
+private:
+    UniqueHKey key_;
+};
+
+// The names of a key's subkeys; none when it cannot be listed.
+std::vector<std::wstring> RegSubkeyNames(HKEY root, const std::wstring& keyPath) noexcept;
+// Removes a key with everything below it; true when it is gone.
+bool DeleteRegTree(HKEY root, const std::wstring& keyPath) noexcept;
 
 }  // namespace win

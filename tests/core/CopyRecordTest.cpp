@@ -167,12 +167,14 @@ TEST(CopyRecordStore, ValuesReadBackAsTheRecordTheyWere) {
     record.drive.volumePath = L"\\\\?\\Volume{0}\\";
     record.listed = {L"C:\\Photos\\2024", L"\\\\nas\\share\\Drafts", L"D:"};
     record.tool = L"C:\\Program Files\\TeraCopy\\TeraCopy.exe";
+    record.lastWholeAt = Now - 9 * Day;
     std::map<std::wstring, std::wstring> stored;
     for (const auto& [name, value] : core::RecordValues(record)) stored[name] = value;
     EXPECT_EQ(stored[L"Started"], L"2026-12-17T22:50:00Z");
     EXPECT_EQ(stored[L"DriveSerial"], L"1234ABCD");
     EXPECT_EQ(stored[L"Check"], L"problems");
     EXPECT_EQ(stored[L"Listed"], L"C:\\Photos\\2024|\\\\nas\\share\\Drafts|D:");
+    EXPECT_EQ(stored[L"LastWhole"], L"2026-12-09T00:00:00Z");
     const auto read = core::RecordFromValues([&](const wchar_t* name) -> std::optional<std::wstring> {
         const auto found = stored.find(name);
         if (found == stored.end()) return std::nullopt;

@@ -77,7 +77,8 @@ TEST_F(LandingTruth, ACheckByHandChecksTheFoldersOfTheCopyWhateverTheListHoldsNo
     answer(box, IDOK);
     EXPECT_EQ(recordOf(project)[L"Check"], L"problems");
     EXPECT_EQ(lineOf(main),
-              L"Last copy just now to BACKUP-A: 1 of 2 files there, 1 file missing; 2 folders of that copy no longer listed");
+              L"Last copy just now to BACKUP-A: 1 of 2 files there, 1 file missing; 2 folders of that copy no longer listed\r\n"
+              L"Due now");
 }
 
 // A copy interrupted before left a.txt cut short, and newer: the default
@@ -93,7 +94,7 @@ TEST_F(LandingTruth, AFileCutShortOnTheDriveAndKeptByTheDefaultSwitchIsNotThere)
     EXPECT_EQ(runToTheEnd(main), (std::vector<std::wstring>{
                                      L"Checked on the drive: 1 of 2 files there",
                                      L"1 file kept at another size by Overwrite Older: F:\\Alpha\\a.txt"}));
-    EXPECT_EQ(lineOf(main), L"Last copy just now to BACKUP-A: 1 of 2 files there, 1 kept at another size by Overwrite Older");
+    EXPECT_EQ(lineOf(main), L"Last copy just now to BACKUP-A: 1 of 2 files there, 1 kept at another size by Overwrite Older\r\nDue now");
     EXPECT_EQ(recordOf(project)[L"Check"], L"problems");
     EXPECT_EQ(recordOf(project)[L"SizeDiffers"], L"1");
 }
@@ -130,7 +131,7 @@ TEST_F(LandingTruth, TwoListedFoldersThatLandInOneDoNotHaveAllTheirFilesThere) {
                                          L"1 file replaced on the drive by a file of the same name from another listed "
                                          L"folder: " +
                                              root + L"\\Holidays 2024\\Beach\\sunset.txt"}));
-    EXPECT_EQ(lineOf(main), L"Last copy just now to BACKUP-A: 2 of 3 files there, 1 replaced by another folder's file");
+    EXPECT_EQ(lineOf(main), L"Last copy just now to BACKUP-A: 2 of 3 files there, 1 replaced by another folder's file\r\nDue now");
     EXPECT_EQ(recordOf(project)[L"Replaced"], L"1");
 }
 
@@ -152,7 +153,7 @@ TEST_F(RefusingShare, ASourceFolderThatCannotBeReadMakesTheCopyNotWhole) {
     HWND main = app.mainWindow();
     EXPECT_EQ(runToTheEnd(main), (std::vector<std::wstring>{L"Checked on the drive: 1 of 1 file there",
                                                             L"1 folder could not be read"}));
-    EXPECT_EQ(lineOf(main), L"Last copy just now to BACKUP-A: 1 of 1 file there, 1 folder could not be read");
+    EXPECT_EQ(lineOf(main), L"Last copy just now to BACKUP-A: 1 of 1 file there, 1 folder could not be read\r\nDue now");
     EXPECT_EQ(recordOf(project)[L"Unreadable"], L"1");
 }
 

@@ -14,6 +14,7 @@
 #include "support/Drives.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowIdle.h"
+#include "support/WindowSize.h"
 #include "support/WindowScript.h"
 #include "ui/aboutForm.h"
 #include "ui/processingForm.h"
@@ -79,15 +80,6 @@ std::vector<std::string> textsThatDoNotFit(HWND window, int dpi = 96, int* check
         }
     }
     return misfits;
-}
-
-// Moves a window to another DPI as the system would.
-void changeDpi(HWND window, int now, int dpi) {
-    RECT frame{};
-    ::GetWindowRect(window, &frame);
-    RECT suggested{frame.left, frame.top, frame.left + ::MulDiv(frame.right - frame.left, dpi, now),
-                   frame.top + ::MulDiv(frame.bottom - frame.top, dpi, now)};
-    ::SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
 }
 
 // The text checks at both scales, as seen in a window.
@@ -318,13 +310,6 @@ private:
     std::string folder_;
     bool defined_ = false;
 };
-
-// Gives the window its smallest size, as far as dragging its frame goes.
-void shrinkToSmallest(HWND window) {
-    MINMAXINFO limits{};
-    ::SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
-    ::SetWindowPos(window, nullptr, 0, 0, limits.ptMinTrackSize.x, limits.ptMinTrackSize.y, SWP_NOMOVE | SWP_NOZORDER);
-}
 
 TEST_F(MainWindowTest, TheLastCopysLineShowsHowLongAgoAndWhatIsMissingBeforeTheLabel) {
     TempFolder folder;

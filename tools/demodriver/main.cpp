@@ -9,12 +9,17 @@
 //   demodriver open-settings / open-about   open File > Settings or Help > About
 //   demodriver ask-save      edit the root, press "Close": the offer to save comes
 //   demodriver cancel        press Cancel (Esc) in the window in front, or No in the offer
+//   demodriver remember-copy <project> <label> <serial> <days ago>
+//                            record a whole copy of the project onto that drive, as the program does
 // Exit code 0 when the step's window came, 1 when it did not.
 
 #include <windows.h>
 
 #include <cwchar>
 #include <string>
+
+#include "core/CopyRecord.h"
+#include "win/CopyRecords.h"
 
 namespace {
 
@@ -127,6 +132,23 @@ int wmain(int argc, wchar_t** argv) {
         }
         return 1;
     }
+    if (step == L"remember-copy" && argc == 6) {
+        core::CopyRecord record;
+        record.project = argv[2];
+        record.operation = L"Copy";
+        record.processing = L"/OverwriteOlder";
+        record.drive = {L"G", argv[3], static_cast<std::uint32_t>(std::wcstoul(argv[4], nullptr, 16)), L""};
+        FILETIME now{};
+        ::GetSystemTimeAsFileTime(&now);
+        const auto seconds = static_cast<std::int64_t>(
+            ((static_cast<std::uint64_t>(now.dwHighDateTime) << 32 | now.dwLowDateTime) / 10'000'000ull) - 11'644'473'600ull);
+        record.endedAt = seconds - std::wcstoll(argv[5], nullptr, 10) * 86400;
+        record.startedAt = record.endedAt - 20 * 60;
+        record.ended = record.checked = record.allThere = true;
+        record.folders = 2;
+        record.files = record.there = 3210;
+        return win::WriteCopyRecord(record) ? 0 : 1;
+    }
     if (step == L"cancel") {
         if (HWND box = messageBox()) {
             ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(::GetDlgItem(box, IDNO) ? IDNO : IDCANCEL, BN_CLICKED), 0);
@@ -142,6 +164,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     fwprintf(stderr,
              L"usage: demodriver wait-main | select-first | start-copy | confirm | close-run |"
-             L" wait-landed | open-settings | open-about | ask-save | cancel\n");
+             L" wait-landed | open-settings | open-about | ask-save | cancel |"
+             L" remember-copy project label serial days\n");
     return 2;
 }
