@@ -68,7 +68,7 @@ void LastCopyLine::draw(const DRAWITEMSTRUCT& item) const {
     int top = area.top + (height - static_cast<int>(rows.size()) * rowHeight) / 2;
     for (const core::NamedLine& row : rows) {
         const std::wstring shown = core::FitNamedLine(row, area.right - area.left, measure);
-        RECT place{area.left, std::max(area.top, top), area.right, std::min(area.bottom, top + rowHeight)};
+        RECT place{area.left, std::max<LONG>(area.top, top), area.right, std::min<LONG>(area.bottom, top + rowHeight)};
         // Narrower than even the words: the end is cut as a last resort.
         ::DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &place,
                     DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);

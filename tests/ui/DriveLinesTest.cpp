@@ -4,6 +4,11 @@
 // keep every line whole.
 #include <windows.h>
 
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+#include <vector>
+
 #include "support/DrawnText.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowSize.h"
@@ -65,6 +70,63 @@ TEST_F(MainWindowTest, ALinePerDriveWithinTheButtonBarAndTheDrivesBeyondSummedUp
         EXPECT_LE(lines.bottom, status.top);
         EXPECT_LE(lines.right, start.left);
     }
+}
+
+// The letters of a menu's items that Alt and the letter choose, by item.
+std::vector<wchar_t> mnemonics(HMENU menu) {
+    std::vector<wchar_t> letters;
+    for (int i = 0, n = ::GetMenuItemCount(menu); i < n; ++i) {
+        wchar_t text[128] = {};
+        if (::GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION) <= 0) continue;
+        const wchar_t* amp = std::wcschr(text, L'&');
+        letters.push_back(amp && amp[1] ? static_cast<wchar_t>(std::towupper(amp[1])) : L'?');
+    }
+    return letters;
+}
+
+// File > Copy Interval of the open window.
+HMENU intervalMenu(HWND main) {
+    HMENU file = ::GetSubMenu(::GetMenu(main), 0);
+    for (int i = 0, n = ::GetMenuItemCount(file); i < n; ++i) {
+        wchar_t text[64] = {};
+        ::GetMenuStringW(file, static_cast<UINT>(i), text, 64, MF_BYPOSITION);
+        if (std::wstring(text) == L"Copy &Interval") return ::GetSubMenu(file, i);
+    }
+    return nullptr;
+}
+
+TEST_F(MainWindowTest, TheCopyIntervalIsChosenFromTheFileMenuByItsLettersAndReadBack) {
+    TempFolder folder;
+    const std::wstring project = folder.write(L"photos.vlpj", "[Root]\r\nRootDirectory=C:\\\r\n");
+    open();
+    HMENU interval = intervalMenu(window->hwnd());
+    ASSERT_TRUE(interval);
+    // Alt+F, I, then a letter: I opens the submenu, and each of its letters chooses one item.
+    const auto fileLetters = mnemonics(::GetSubMenu(::GetMenu(window->hwnd()), 0));
+    EXPECT_EQ(std::count(fileLetters.begin(), fileLetters.end(), L'I'), 1);
+    auto letters = mnemonics(interval);
+    std::sort(letters.begin(), letters.end());
+    EXPECT_EQ(letters, (std::vector<wchar_t>{L'1', L'3', L'7', L'D', L'N'}));
+    const auto openedWithChecks = [&] {
+        ::SendMessageW(window->hwnd(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(interval), 1);
+        std::vector<int> checked;
+        for (int id = ui::MainIds::MenuCopyEveryDay; id <= ui::MainIds::MenuCopyNever; ++id)
+            if (::GetMenuState(interval, static_cast<UINT>(id), MF_BYCOMMAND) & MF_CHECKED) checked.push_back(id);
+        return checked;
+    };
+    // Untitled: nothing can be due, every choice is disabled.
+    EXPECT_TRUE(openedWithChecks().empty());
+    EXPECT_TRUE(::GetMenuState(interval, ui::MainIds::MenuCopyEvery7Days, MF_BYCOMMAND) & MF_GRAYED);
+    window.reset();
+    open({project});
+    interval = intervalMenu(window->hwnd());
+    EXPECT_EQ(openedWithChecks(), std::vector<int>{ui::MainIds::MenuCopyEvery7Days});
+    EXPECT_FALSE(::GetMenuState(interval, ui::MainIds::MenuCopyEvery7Days, MF_BYCOMMAND) & MF_GRAYED);
+    for (const int id : {ui::MainIds::MenuCopyNever, ui::MainIds::MenuCopyEvery30Days}) {
+        command(id);
+        EXPECT_EQ(openedWithChecks(), std::vector<int>{id});
+    }
+    EXPECT_EQ(win::ReadCopyInterval(project).days, 30);
 }
 
 }  // namespace
