@@ -24,6 +24,7 @@ std::vector<NamedLine> ProjectCopyLines(const std::vector<CopyRecord>& drives, c
         return lines;
     }
     std::vector<NamedLine> lines;
+    lines.reserve(drives.size());
     for (const CopyRecord& drive : drives)
         lines.push_back(RecordNamedLine(drive, [&](const CopyRecord& r) {
             return DriveCopyText(r, now, watching, dueOf(drive));

@@ -17,11 +17,19 @@ const std::wstring RecordsKey = std::wstring(SettingsKey) + L"\\" + RecordsSubke
 // The project's copy interval in days, 0 for never; missing: the default.
 constexpr const wchar_t* IntervalValue = L"CopyIntervalDays";
 
+// The path of a key's subkey.
+std::wstring Below(const std::wstring& key, const std::wstring& name) {
+    std::wstring path = key;
+    path += L'\\';
+    path += name;
+    return path;
+}
+
 // A project's key holds its last copy's values (the form every record had
 // before they were kept per drive, so an older record still reads), and a
 // subkey per drive with that drive's last copy.
 std::wstring ProjectKey(const std::wstring& projectPath) {
-    return RecordsKey + L"\\" + core::RecordKeyName(projectPath);
+    return Below(RecordsKey, core::RecordKeyName(projectPath));
 }
 
 std::optional<core::CopyRecord> ReadRecordAt(const std::wstring& keyPath, const std::wstring& projectPath) {
@@ -46,7 +54,7 @@ std::vector<std::pair<std::wstring, core::CopyRecord>> DriveSubkeyRecords(const 
     std::vector<std::pair<std::wstring, core::CopyRecord>> records;
     const std::wstring project = ProjectKey(projectPath);
     for (std::wstring& name : RegSubkeyNames(HKEY_CURRENT_USER, project))
-        if (auto record = ReadRecordAt(project + L"\\" + name, projectPath))
+        if (auto record = ReadRecordAt(Below(project, name), projectPath))
             records.emplace_back(std::move(name), std::move(*record));
     return records;
 }
@@ -56,7 +64,7 @@ void DropOldestDrives(const std::wstring& projectPath) {
     std::vector<std::pair<std::wstring, std::int64_t>> kept;
     for (const auto& [name, record] : DriveSubkeyRecords(projectPath)) kept.emplace_back(name, record.startedAt);
     for (const std::wstring& dropped : core::RecordsToDrop(std::move(kept), core::MaxDrivesPerProject))
-        DeleteRegTree(HKEY_CURRENT_USER, ProjectKey(projectPath) + L"\\" + dropped);
+        DeleteRegTree(HKEY_CURRENT_USER, Below(ProjectKey(projectPath), dropped));
 }
 
 // Drops the projects whose last copy started longest ago beyond what the
@@ -64,12 +72,12 @@ void DropOldestDrives(const std::wstring& projectPath) {
 void DropOldestProjects() {
     std::vector<std::pair<std::wstring, std::int64_t>> kept;
     for (std::wstring& name : RegSubkeyNames(HKEY_CURRENT_USER, RecordsKey)) {
-        const TextValuesReader values(HKEY_CURRENT_USER, RecordsKey + L"\\" + name);
+        const TextValuesReader values(HKEY_CURRENT_USER, Below(RecordsKey, name));
         const auto started = values.text(L"Started");
         kept.emplace_back(std::move(name), started ? core::ParseUtcTimestamp(*started).value_or(0) : 0);
     }
     for (const std::wstring& dropped : core::RecordsToDrop(std::move(kept), core::MaxCopyRecords))
-        DeleteRegTree(HKEY_CURRENT_USER, RecordsKey + L"\\" + dropped);
+        DeleteRegTree(HKEY_CURRENT_USER, Below(RecordsKey, dropped));
 }
 
 }  // namespace
@@ -107,8 +115,8 @@ bool WriteCopyRecord(const core::CopyRecord& record) noexcept {
         // The last copy stored before drives had keys of their own becomes
         // its drive's record before another drive's copy takes its place.
         if (last && !core::SameDrive(last->drive, stored.drive) && !core::RecordOfDrive(byDrive, last->drive))
-            written = WriteRecordAt(project + L"\\" + core::DriveKeyName(last->drive), *last);
-        written = WriteRecordAt(project + L"\\" + core::DriveKeyName(stored.drive), stored) && written;
+            written = WriteRecordAt(Below(project, core::DriveKeyName(last->drive)), *last);
+        written = WriteRecordAt(Below(project, core::DriveKeyName(stored.drive)), stored) && written;
         // The project's last copy is the one started last, whichever drive.
         if (!last || last->startedAt <= stored.startedAt) written = WriteRecordAt(project, stored) && written;
         DropOldestDrives(record.project);
