@@ -33,6 +33,7 @@ inline constexpr int MenuExit = 106;
 inline constexpr int MenuAbout = 107;
 inline constexpr int MenuDocumentation = 108;
 inline constexpr int MenuCheckLastCopy = 109;
+inline constexpr int MenuCopyHistory = 120;
 inline constexpr int MenuRecentFirst = 200;  // one command per recent project
 inline constexpr int MenuRecentLast = 299;
 }  // namespace MainIds
@@ -67,6 +68,14 @@ inline constexpr int Version = 1102;
 inline constexpr int Name = 1103;
 inline constexpr int Copyright = 1104;
 }  // namespace AboutIds
+
+// The copy history.
+namespace HistoryIds {
+inline constexpr int Close = IDCANCEL;
+inline constexpr int Runs = 1301;      // the list of runs, newest first
+inline constexpr int CopyText = 1302;  // copies the runs as tab-separated text
+inline constexpr int Caption = 1303;   // which project's runs
+}  // namespace HistoryIds
 
 // The copy run window.
 namespace ProcessingIds {

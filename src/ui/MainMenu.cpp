@@ -26,6 +26,7 @@ MainMenu CreateMainMenu() {
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSaveAs, L"Save As");
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuCheckLastCopy, L"&Check Last Copy\tCtrl+K");
+    ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuCopyHistory, L"Copy &History\tCtrl+H");
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSettings, L"Se&ttings");
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuExit, L"E&xit\tCtrl+F4");
@@ -40,6 +41,7 @@ MainMenu CreateMainMenu() {
         {FCONTROL | FVIRTKEY, 'O', MainIds::MenuOpen},
         {FCONTROL | FVIRTKEY, 'S', MainIds::MenuSave},
         {FCONTROL | FVIRTKEY, 'K', MainIds::MenuCheckLastCopy},
+        {FCONTROL | FVIRTKEY, 'H', MainIds::MenuCopyHistory},
         {FCONTROL | FVIRTKEY, VK_F4, MainIds::MenuExit},
         {FVIRTKEY, VK_F1, MainIds::MenuDocumentation},
     };
