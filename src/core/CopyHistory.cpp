@@ -51,11 +51,15 @@ std::wstring Unescaped(std::wstring_view value) {
 }
 
 // The notes that fit in MaxHistoryNoteCharacters, then how many did not.
+// Room is kept for that count; only the last note may take it, so that
+// notes read back are joined again to the same text.
 std::wstring JoinedNotes(const std::vector<std::wstring>& notes) {
+    constexpr std::size_t CountRoom = 32;
     std::wstring text;
     std::size_t kept = 0;
     for (const std::wstring& note : notes) {
-        if (text.size() + note.size() + 1 > MaxHistoryNoteCharacters) break;
+        const std::size_t room = MaxHistoryNoteCharacters - (kept + 1 < notes.size() ? CountRoom : 0);
+        if (text.size() + note.size() + 1 > room) break;
         if (!text.empty()) text += L'\n';
         text += note;
         ++kept;
