@@ -39,6 +39,7 @@ inline constexpr int MenuCopyEvery7Days = 111;
 inline constexpr int MenuCopyEvery14Days = 112;
 inline constexpr int MenuCopyEvery30Days = 113;
 inline constexpr int MenuCopyNever = 114;
+inline constexpr int MenuCopyHistory = 120;
 inline constexpr int MenuRecentFirst = 200;  // one command per recent project
 inline constexpr int MenuRecentLast = 299;
 }  // namespace MainIds
@@ -73,6 +74,14 @@ inline constexpr int Version = 1102;
 inline constexpr int Name = 1103;
 inline constexpr int Copyright = 1104;
 }  // namespace AboutIds
+
+// The copy history.
+namespace HistoryIds {
+inline constexpr int Close = IDCANCEL;
+inline constexpr int Runs = 1301;      // the list of runs, newest first
+inline constexpr int CopyText = 1302;  // copies the runs as tab-separated text
+inline constexpr int Caption = 1303;   // which project's runs
+}  // namespace HistoryIds
 
 // The copy run window.
 namespace ProcessingIds {

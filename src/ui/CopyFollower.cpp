@@ -7,6 +7,7 @@
 #include "core/DetachedWork.h"
 #include "win/CopyRecords.h"
 #include "win/Drives.h"
+#include "win/KeepAwake.h"
 #include "win/LandingTree.h"
 #include "win/ProcessWatch.h"
 
@@ -82,6 +83,8 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
                     const FollowedCopyResult& result, const ThreadStart& start) {
     // Everything the thread uses is its own.
     auto follow = [job, process = std::move(process), executable = std::move(executable), result]() mutable {
+        // The computer stays awake until the check has ended, on every way out.
+        const win::KeepSystemAwake awake;
         FollowedCopy followed;
         try {
             const auto started = std::chrono::steady_clock::now();
@@ -119,6 +122,7 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
 
 void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool askedByUser) {
     auto check = [job, result, askedByUser]() mutable {
+        const win::KeepSystemAwake awake;
         try {
             FollowedCopy followed;
             followed.byHand = askedByUser;

@@ -7,15 +7,23 @@
 namespace ui {
 namespace {
 
+// The warnings and errors are kept besides for the run's history.
 class QueuedLog final : public core::CopyRunLog {
 public:
-    explicit QueuedLog(core::LineQueue& lines) : lines_(lines) {}
+    QueuedLog(core::LineQueue& lines, CopyRunThread::Outcome& outcome) : lines_(lines), outcome_(outcome) {}
     void Output(const std::wstring& line) override { lines_.push(line); }
-    void ErrorOutput(const std::wstring& msg) override { lines_.push(core::FormatErrorLine(msg)); }
-    void WarnOutput(const std::wstring& msg) override { lines_.push(core::FormatWarningLine(msg)); }
+    void ErrorOutput(const std::wstring& msg) override {
+        lines_.push(core::FormatErrorLine(msg));
+        outcome_.errors.push_back(msg);
+    }
+    void WarnOutput(const std::wstring& msg) override {
+        lines_.push(core::FormatWarningLine(msg));
+        outcome_.warnings.push_back(msg);
+    }
 
 private:
     core::LineQueue& lines_;
+    CopyRunThread::Outcome& outcome_;
 };
 
 class RecordedLaunch final : public core::ProgramLauncher {
@@ -43,7 +51,7 @@ void CopyRunThread::run(const core::CopyRunInput& input, HWND window, UINT ended
     try {
         win::StoredCopySettings settings;
         win::WindowsCopyRunSystem ownSystem;
-        QueuedLog log(lines_);
+        QueuedLog log(lines_, outcome_);
         RecordedLaunch launcher(outcome_.launch);
         win::WindowsTreeMeasuring measuring;
         const core::SteadyClock clock;

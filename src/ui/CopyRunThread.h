@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/CopyRecord.h"
 #include "core/CopyRun.h"
@@ -33,6 +34,8 @@ public:
         core::CopyRunResult run;     // what the run found and asked for
         core::DriveIdentity drive;   // the target drive's, when a start was asked for
         std::exception_ptr failure;  // what ended the run early, if anything
+        // The log's warnings and errors, without their "Warning: " and "Error: ".
+        std::vector<std::wstring> warnings, errors;
     };
 
     CopyRunThread() = default;

@@ -30,6 +30,7 @@ MainMenu CreateMainMenu() {
     menu.copyInterval = interval.get();
     if (::AppendMenuW(menu.file, MF_POPUP, reinterpret_cast<UINT_PTR>(menu.copyInterval), L"Copy &Interval"))
         interval.release();
+    ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuCopyHistory, L"Copy &History\tCtrl+H");
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSettings, L"Se&ttings");
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuExit, L"E&xit\tCtrl+F4");
@@ -44,6 +45,7 @@ MainMenu CreateMainMenu() {
         {FCONTROL | FVIRTKEY, 'O', MainIds::MenuOpen},
         {FCONTROL | FVIRTKEY, 'S', MainIds::MenuSave},
         {FCONTROL | FVIRTKEY, 'K', MainIds::MenuCheckLastCopy},
+        {FCONTROL | FVIRTKEY, 'H', MainIds::MenuCopyHistory},
         {FCONTROL | FVIRTKEY, VK_F4, MainIds::MenuExit},
         {FVIRTKEY, VK_F1, MainIds::MenuDocumentation},
     };

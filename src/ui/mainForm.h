@@ -166,6 +166,10 @@ private:
     void menuCheckLastCopyClick();
     void menuCopyIntervalClick(const core::CopyInterval& interval);
     void menuCopyIntervalPopup();
+    // Every run of the project: kept, and shown in File > Copy History.
+    void runEndedWithoutTool(const CopyRunThread::Outcome& outcome, const std::optional<core::LaunchOutcome>& launch,
+                             std::int64_t startedAt);
+    void menuCopyHistoryClick();
     void showLastCopy();
     // After an edit of the root or the list: the line compares them with the
     // last copy again, without reading its record again.

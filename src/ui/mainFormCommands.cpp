@@ -36,6 +36,10 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
                                                              const std::optional<core::DriveIdentity>& target) {
         return OtherDriveWarnings(project, driveRoot, target);
     };
+    run.ToolNotStarted = [this, startedAt = SecondsNow()](const CopyRunThread::Outcome& outcome,
+                                                          const std::optional<core::LaunchOutcome>& launch) {
+        runEndedWithoutTool(outcome, launch, startedAt);
+    };
     run.ToolStarted = [this](const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) {
         followCopyTool(launch, outcome);
     };

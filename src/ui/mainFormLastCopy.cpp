@@ -14,6 +14,7 @@
 #include "core/PreflightReport.h"
 #include "ui/CopyFollower.h"
 #include "ui/processingForm.h"
+#include "win/CopyHistory.h"
 #include "win/CopyRecords.h"
 #include "win/ListFiles.h"
 #include "win/MessageBoxes.h"
@@ -56,6 +57,8 @@ void TfrmMain::followTool(const core::LaunchOutcome& launch, const CopyRunThread
     job.listFile = session_.TemporaryFileName;
     listFileWithTool_ = true;
     win::NoteListFile(job.listFile, executable);
+    // Every run is kept in the history, a test too; its end and check follow.
+    if (!record.project.empty()) win::AppendCopyHistory({record, true, outcome.warnings, {}});
     // A test writes nothing to the drive: what is known of the last copy stays.
     if (!record.project.empty() && core::WritesToTarget(record.operation)) {
         win::WriteCopyRecord(record);
@@ -83,6 +86,8 @@ void TfrmMain::copyFollowed(const FollowedCopy& followed) {
     const auto stored = core::RecordOfDrive(win::ReadDriveRecords(record.project), record.drive);
     if (!record.project.empty() && recorded && (!stored || stored->startedAt <= record.startedAt))
         win::WriteCopyRecord(record);
+    // The run's own entry, whatever came since: a failure stays one.
+    if (!record.project.empty()) win::UpdateCopyHistory(record, followed.byHand);
     if (activeRun_ && followed.runWindow == activeRun_->hwnd()) activeRun_->appendLines(followed.reportLines);
     showLastCopy();
     if (record.ended && !followed.listFile.empty()) {

@@ -126,6 +126,7 @@ void TfrmMain::onCommand(int id, int notification, HWND control) {
     case MainIds::MenuSaveAs: menuSaveAsClick(); return;
     case MainIds::MenuSettings: menuSettingsClick(); return;
     case MainIds::MenuCheckLastCopy: menuCheckLastCopyClick(); return;
+    case MainIds::MenuCopyHistory: menuCopyHistoryClick(); return;
     case MainIds::MenuExit: btnCloseClick(); return;
     case MainIds::MenuAbout: menuAboutClick(); return;
     case MainIds::MenuDocumentation: menuDocumentationClick(); return;

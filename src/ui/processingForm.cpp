@@ -119,6 +119,7 @@ void TfrmProcessing::RunEnded() {
         else if (ToolStarted)
             ToolStarted(*launchOutcome_, outcome);
     }
+    if ((!launchOutcome_ || !launchOutcome_->started) && ToolNotStarted) ToolNotStarted(outcome, launchOutcome_);
     if (outcome.failure) std::rethrow_exception(outcome.failure);
 }
 

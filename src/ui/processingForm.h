@@ -40,6 +40,10 @@ public:
     // Called once the copy tool has started, with what the run asked of it;
     // set by the creator, who follows the tool from then on.
     std::function<void(const core::LaunchOutcome&, const CopyRunThread::Outcome&)> ToolStarted;
+    // Called once the run has ended without starting the copy tool (its
+    // checks failed, the start failed, or an error ended it), with what it
+    // found and how the start went, if one was made; set by the creator.
+    std::function<void(const CopyRunThread::Outcome&, const std::optional<core::LaunchOutcome>&)> ToolNotStarted;
     // Warnings about the target drive, asked on the run's thread; set by the creator.
     core::DriveWarnings DriveWarnings;
     // Adds lines at the end of the log.

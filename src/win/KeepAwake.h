@@ -13,13 +13,15 @@ namespace win {
 class [[nodiscard]] KeepSystemAwake {
 public:
     KeepSystemAwake() noexcept : held_(::SetThreadExecutionState(ES_CONTINUOUS | ES_SYSTEM_REQUIRED) != 0) {}
-    ~KeepSystemAwake() {
-        if (held_) ::SetThreadExecutionState(ES_CONTINUOUS);
-    }
+    // Released whatever the request answered: Wine answers with the state
+    // before it, which may be 0, and keeps one state for the whole process,
+    // past the end of the thread that asked.
+    ~KeepSystemAwake() { ::SetThreadExecutionState(ES_CONTINUOUS); }
     KeepSystemAwake(const KeepSystemAwake&) = delete;
     KeepSystemAwake& operator=(const KeepSystemAwake&) = delete;
 
-    // False when the system refused the request: the copy goes on all the same.
+    // False when the system refused the request (or, under Wine, nothing was
+    // asked before it): the copy goes on all the same.
     bool held() const noexcept { return held_; }
 
 private:

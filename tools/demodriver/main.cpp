@@ -7,6 +7,7 @@
 //   demodriver wait-landed   wait until the run log tells of the copy tool's end and the check
 //   demodriver close-run     close the run window
 //   demodriver open-settings / open-about   open File > Settings or Help > About
+//   demodriver open-history  open File > Copy History
 //   demodriver ask-save      edit the root, press "Close": the offer to save comes
 //   demodriver cancel        press Cancel (Esc) in the window in front, or No in the offer
 //   demodriver remember-copy <project> <label> <serial> <days ago>
@@ -41,8 +42,10 @@ const wchar_t* OptionsClass = L"Quorvane.Kestomar.CopyOptions";
 const wchar_t* RunClass = L"Quorvane.Kestomar.Processing";
 const wchar_t* SettingsClass = L"Quorvane.Kestomar.Settings";
 const wchar_t* AboutClass = L"Quorvane.Kestomar.About";
+const wchar_t* HistoryClass = L"Quorvane.Kestomar.CopyHistory";
 constexpr int MenuSettings = 105;  // the main window's command ids
 constexpr int MenuAbout = 107;
+constexpr int MenuCopyHistory = 120;
 constexpr int RootPath = 1002;
 constexpr int SourceList = 1005;
 constexpr int RunLog = 1101;  // the run window's log
@@ -117,6 +120,12 @@ int wmain(int argc, wchar_t** argv) {
         ::PostMessageW(main, WM_COMMAND, settings ? MenuSettings : MenuAbout, 0);
         return waitFor(settings ? SettingsClass : AboutClass) ? 0 : 1;
     }
+    if (step == L"open-history") {
+        HWND main = waitFor(MainClass);
+        if (!main) return 1;
+        ::PostMessageW(main, WM_COMMAND, MenuCopyHistory, 0);
+        return waitFor(HistoryClass) ? 0 : 1;
+    }
     if (step == L"ask-save") {
         HWND main = waitFor(MainClass);
         if (!main) return 1;
@@ -154,7 +163,7 @@ int wmain(int argc, wchar_t** argv) {
             ::PostMessageW(box, WM_COMMAND, MAKEWPARAM(::GetDlgItem(box, IDNO) ? IDNO : IDCANCEL, BN_CLICKED), 0);
             return 0;
         }
-        for (const wchar_t* name : {SettingsClass, AboutClass, OptionsClass}) {
+        for (const wchar_t* name : {SettingsClass, AboutClass, OptionsClass, HistoryClass}) {
             if (HWND window = findVisible(name)) {
                 ::PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
                 return 0;
@@ -164,7 +173,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     fwprintf(stderr,
              L"usage: demodriver wait-main | select-first | start-copy | confirm | close-run |"
-             L" wait-landed | open-settings | open-about | ask-save | cancel |"
+             L" wait-landed | open-settings | open-about | open-history | ask-save | cancel |"
              L" remember-copy project label serial days\n");
     return 2;
 }
