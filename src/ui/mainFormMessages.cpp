@@ -123,7 +123,7 @@ void TfrmMain::onCommand(int id, int notification, HWND control) {
     case MainIds::MenuAbout: menuAboutClick(); return;
     case MainIds::MenuDocumentation: menuDocumentationClick(); return;
     case MainIds::RootPath:
-        if (notification == EN_CHANGE) {
+        if (notification == EN_CHANGE && !showingProject_) {
             // Each key would ask about the visible entries again: wait until typing pauses.
             folderPresence_.pause();
             ::SetTimer(hwnd(), MainIds::RootSettledTimer, MainIds::RootSettledDelay, nullptr);

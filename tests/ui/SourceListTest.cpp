@@ -104,8 +104,7 @@ TEST_F(SourceListTest, AddKeepsTheFolderNameSortedAndRefusesCaseDuplicates) {
     TempFolder root;
     TempFolder elsewhere;
     open();
-    setText(RootPath, root.path());
-    session().ProjectModified = false;
+    window->showProject({root.path(), {}, {}});
 
     for (const std::wstring& chosen : {root.folder(L"beta"), root.folder(L"Alpha"), elsewhere.folder(L"Gamma")}) {
         dialogs.thenChoose(chosen);
@@ -254,9 +253,7 @@ TEST_F(SourceListTest, ADropStopsAtTheFirstFolderOutsideTheRoot) {
     TempFolder root;
     TempFolder other;
     open();
-    setText(RootPath, root.path());
-    fill({L"Listed"});
-    session().ProjectModified = false;
+    window->showProject({root.path(), {L"Listed"}, {}});
 
     // During the refusal the window still shows the hourglass.
     HCURSOR cursorDuringBox = nullptr;
