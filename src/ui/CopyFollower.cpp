@@ -18,7 +18,7 @@ namespace {
 FollowedCopy NotFollowed(const CopyJob& job) {
     FollowedCopy followed;
     followed.record = job.record;
-    followed.runWindow = job.runWindow;
+    followed.run = job.run;
     followed.listFile = job.listFile;
     followed.reportLines.emplace_back(L"The end of TeraCopy could not be followed: the copy is not checked");
     return followed;
@@ -95,7 +95,7 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
             const win::ProgramEnd end = win::WaitForProgramToEnd(std::move(process), executable);
             const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
             followed.record = job.record;
-            followed.runWindow = job.runWindow;
+            followed.run = job.run;
             followed.listFile = job.listFile;
             followed.record.ended = true;
             followed.record.endedAt = SecondsNow();

@@ -25,7 +25,7 @@ struct CopyJob {
     core::CopyRecord record;            // as it stood when the tool started
     std::vector<std::wstring> folders;  // written to the list file; for a check by hand, the ones its record kept
     std::wstring driveRoot;             // "E:\"; for a check by hand, found again from the record's drive
-    HWND runWindow = nullptr;           // the run window whose log hears of the end, while it is open
+    std::uint64_t run = 0;              // the run whose window's log hears of the end, while it is open; 0 for none
     std::wstring listFile;              // the list file the tool was given
 };
 
@@ -38,8 +38,8 @@ struct FollowedCopy {
     core::LandingResult check;
     std::vector<std::wstring> reportLines;  // for the run's log: the tool's end, then the check
     bool byHand = false;                    // a check the user asked for, with no tool to follow
-    HWND runWindow = nullptr;
-    std::wstring listFile;  // the job's
+    std::uint64_t run = 0;                  // the job's
+    std::wstring listFile;                  // the job's
 };
 
 // Called once with what was found, on the worker's thread (or the caller's,

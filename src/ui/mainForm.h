@@ -13,6 +13,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -218,6 +219,9 @@ private:
     StatusBarPanes StatusBar_;
     LastCopyLine lastCopy_;
     TfrmProcessing* activeRun_ = nullptr;  // the run window while it is open
+    // Counts the run windows shown: a followed copy's lines go to the log of
+    // its own run only, never to a later run's window.
+    std::uint64_t runsShown_ = 0;
 
     std::wstring lastSelectedFolder_;  // where the shared folder dialog was last left
     DroppedFolders droppedFolders_;

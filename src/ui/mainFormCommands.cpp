@@ -40,6 +40,7 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
         followCopyTool(launch, outcome);
     };
     activeRun_ = &run;
+    ++runsShown_;
     struct ForgetRun {
         TfrmProcessing*& run;
         ~ForgetRun() { run = nullptr; }
