@@ -9,6 +9,7 @@
 #include "win/Drives.h"
 #include "win/LandingTree.h"
 #include "win/ProcessWatch.h"
+#include "win/Trace.h"
 
 namespace ui {
 namespace {
@@ -61,6 +62,7 @@ void Hand(const FollowedCopyResult& result, Make make) noexcept {
     try {
         result(make());
     } catch (...) {
+        win::TraceCaught(L"Handing a followed copy's result to the window");
     }
 }
 
@@ -105,6 +107,7 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
             followed.record.driveAtCheck = FindDrive(job, followed);
             if (followed.record.driveAtCheck == core::DriveFound::At) Check(job, followed);
         } catch (...) {
+            win::TraceCaught(L"Following the copy tool to its end");
             Hand(result, [&] { return NotFollowed(job); });
             return;
         }
@@ -140,6 +143,7 @@ void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool aske
                 followed.record.driveAtCheck = found;
             result(std::move(followed));
         } catch (...) {
+            win::TraceCaught(L"Checking the last copy's landing");
             // A check nobody waits for still ends the following.
             if (!askedByUser) Hand(result, [&] { return NotFollowed(job); });
         }

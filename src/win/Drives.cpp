@@ -11,6 +11,7 @@
 
 #include "core/CopyRun.h"
 #include "core/DetachedWork.h"
+#include "win/Trace.h"
 
 namespace win {
 namespace {
@@ -108,6 +109,7 @@ void AskOne(const std::shared_ptr<DriveSurvey>& survey, std::size_t index, bool 
         found.answered = true;
     } catch (...) {
         // Taken as a drive that has not answered.
+        TraceCaught(L"Asking a drive for its name and identity");
     }
     std::lock_guard lock(survey->mutex);
     AskedDrive& drive = survey->drives[index];
