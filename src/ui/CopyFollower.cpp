@@ -5,7 +5,6 @@
 #include "core/CopyRecordText.h"
 #include "core/CopyRun.h"
 #include "core/DetachedWork.h"
-#include "win/CopyRecords.h"
 #include "win/Drives.h"
 #include "win/LandingTree.h"
 #include "win/ProcessWatch.h"
@@ -74,10 +73,6 @@ CopyJob RecordedJob(const core::CopyRecord& record) {
     job.driveRoot = core::DriveRootOf(record.drive.letter);
     job.folders = record.listed;
     return job;
-}
-
-std::int64_t SecondsNow() noexcept {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable,
@@ -153,21 +148,6 @@ void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool aske
     if (!core::StartDetached(std::move(check), askedByUser ? core::IfNoThread::RunHere : core::IfNoThread::GoWithout) &&
         !askedByUser)
         result(NotFollowed(job));
-}
-
-std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot,
-                                             const std::optional<core::DriveIdentity>& target) {
-    const auto record = win::ReadCopyRecord(project);
-    // A target that did not answer cannot be told from the project's drive.
-    if (!record || !core::HasIdentity(record->drive) || !target || driveRoot.empty()) return {};
-    if (core::SameIdentity(*target, record->drive)) return {};
-    // The target has answered already; only the other drives are asked.
-    const wchar_t recorded = record->drive.letter.empty() ? 0 : record->drive.letter.front();
-    const core::DriveChoice choice = core::ChooseDrive(
-        record->drive, win::AskDrives(recorded, {{core::UpperDriveLetter(driveRoot.front()), target}}),
-        record->drive.letter);
-    const std::wstring nowAt = choice.found == core::DriveFound::At ? std::wstring(1, choice.letter) : L"";
-    return {core::OtherDriveWarning(record->drive, nowAt)};
 }
 
 }  // namespace ui

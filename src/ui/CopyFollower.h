@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/CopyRecord.h"
+#include "core/WallClock.h"
 #include "win/UniqueHandle.h"
 
 namespace ui {
@@ -64,14 +65,7 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
 // result is the follower's, not one to show in a box.
 void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool askedByUser = true);
 
-// The pre-flight's warning when the target drive (as it answered the
-// pre-flight) is not the drive the project was last copied to; none when it
-// is, or nothing is known of either. Asks the other drives, bounded: call it
-// off the window's thread.
-std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot,
-                                             const std::optional<core::DriveIdentity>& target);
-
-// Seconds since 1970-01-01 UTC.
-std::int64_t SecondsNow() noexcept;
+// The records' time, as the units that take the follower's results use it.
+using core::SecondsNow;
 
 }  // namespace ui

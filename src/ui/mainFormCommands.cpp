@@ -6,6 +6,7 @@
 #include "BuildInfo.h"
 #include "ui/CopyFollower.h"
 #include "ui/ExecutableSettingCheck.h"
+#include "ui/OtherDriveWarning.h"
 #include "ui/aboutForm.h"
 #include "ui/processingForm.h"
 #include "ui/settingsForm.h"
@@ -41,10 +42,7 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
     };
     activeRun_ = &run;
     ++runsShown_;
-    struct ForgetRun {
-        TfrmProcessing*& run;
-        ~ForgetRun() { run = nullptr; }
-    } forgetRun{activeRun_};
+    const auto forgetRun = win::ScopeExit([this] { activeRun_ = nullptr; });
     // A way out that waited for the run is carried out from the main loop,
     // once the run window has started the tool; also when the window failed.
     const auto wayOutAtRunEnd = [this] {

@@ -130,21 +130,13 @@ void TfrmMain::onCommand(int id, int notification, HWND control) {
             editRootPathChange();
         }
         return;
-    case MainIds::RootBrowse:
-        if (notification == BN_CLICKED) editRootPathButtonClick();
-        return;
+    case MainIds::RootBrowse: editRootPathButtonClick(); return;
     case MainIds::AddSource:
-        if (notification == BN_CLICKED) {
-            btnAddSourceDirectoryClick();
-            refreshFolderPresence();
-        }
+        btnAddSourceDirectoryClick();
+        refreshFolderPresence();
         return;
-    case MainIds::RemoveSource:
-        if (notification == BN_CLICKED) btnRemoveSourceDirectoryClick();
-        return;
-    case MainIds::ClearSources:
-        if (notification == BN_CLICKED) btnClearSourceDirectoriesClick();
-        return;
+    case MainIds::RemoveSource: btnRemoveSourceDirectoryClick(); return;
+    case MainIds::ClearSources: btnClearSourceDirectoriesClick(); return;
     case MainIds::SourceList:
         if (notification == LBN_SELCHANGE || notification == LBN_SETFOCUS || notification == LBN_KILLFOCUS)
             ActionSourceItemSelectionChangeExecute();

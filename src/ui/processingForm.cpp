@@ -104,14 +104,11 @@ void TfrmProcessing::RunEnded() {
     ::KillTimer(hwnd(), ShowLinesTimer);
     CopyRunThread::Outcome outcome = run_.finish();
     // Close becomes available when the run ends, also when it ends on an error.
-    struct EnableCloseAtEnd {
-        TfrmProcessing& window;
-        ~EnableCloseAtEnd() {
-            window.setRunning(false);
-            ::EnableWindow(window.btnClose_, TRUE);
-            if (window.OnRunEnded) window.OnRunEnded();
-        }
-    } enableClose{*this};
+    const auto enableCloseAtEnd = win::ScopeExit([this] {
+        setRunning(false);
+        ::EnableWindow(btnClose_, TRUE);
+        if (OnRunEnded) OnRunEnded();
+    });
 
     showQueuedLines();
     if (outcome.launch) {

@@ -11,6 +11,7 @@
 
 #include "core/CopyRun.h"
 #include "core/DetachedWork.h"
+#include "win/ScopeExit.h"
 #include "win/Trace.h"
 
 namespace win {
@@ -50,6 +51,9 @@ core::DriveIdentity QueryDriveIdentity(const std::wstring& driveRoot) {
     // system's "insert a disk" box.
     DWORD oldMode = 0;
     const bool modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode) != FALSE;
+    const auto restoreMode = ScopeExit([modeSet, oldMode] {
+        if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
+    });
     wchar_t label[MAX_PATH + 1] = {};
     DWORD serial = 0;
     if (::GetVolumeInformationW(driveRoot.c_str(), label, MAX_PATH + 1, &serial, nullptr, nullptr, nullptr, 0)) {
@@ -58,7 +62,6 @@ core::DriveIdentity QueryDriveIdentity(const std::wstring& driveRoot) {
     }
     wchar_t volume[MAX_PATH + 1] = {};
     if (::GetVolumeNameForVolumeMountPointW(driveRoot.c_str(), volume, MAX_PATH + 1)) identity.volumePath = volume;
-    if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
     return identity;
 }
 

@@ -100,6 +100,22 @@ TEST_F(SourceListTest, TheRootTextEnablesAddAndMarksTheProjectModified) {
     EXPECT_FALSE(enabled(StartCopy));
 }
 
+// A button's command is its click: the other notices it may send (focus, a
+// double click) run nothing.
+TEST_F(SourceListTest, OnlyAButtonsClickRunsItsCommand) {
+    open();
+    window->showProject({L"C:\\Data", {L"a", L"b"}, {}});
+    HWND clear = control(ClearSources);
+    for (const WORD notice : {WORD(BN_SETFOCUS), WORD(BN_KILLFOCUS), WORD(BN_DOUBLECLICKED)}) {
+        ::SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(ClearSources, notice), reinterpret_cast<LPARAM>(clear));
+        EXPECT_EQ(listItems(), (Names{L"a", L"b"})) << notice;
+        EXPECT_FALSE(session().ProjectModified) << notice;
+    }
+    ::SendMessageW(window->hwnd(), WM_COMMAND, MAKEWPARAM(ClearSources, BN_CLICKED), reinterpret_cast<LPARAM>(clear));
+    EXPECT_EQ(listItems(), Names{});
+    EXPECT_TRUE(session().ProjectModified);
+}
+
 TEST_F(SourceListTest, AddKeepsTheFolderNameSortedAndRefusesCaseDuplicates) {
     TempFolder root;
     TempFolder elsewhere;
