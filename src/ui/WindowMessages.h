@@ -11,8 +11,9 @@
 namespace ui {
 
 // Sent by a second start to the running instance's main window: come to the
-// front (both parameters 0).
-inline constexpr UINT WM_RESTORE_INSTANCE = WM_USER + 1;
+// front (both parameters 0). Numbered in WM_USER's range, as it always was: a
+// second start of another version still reaches the running one.
+inline constexpr UINT WM_APP_RESTORE_INSTANCE = WM_USER + 1;
 
 // Posted to the main window once it is first shown (both parameters 0): at
 // that first idle moment the project opened during start-up goes to the

@@ -62,7 +62,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_COPYDATA:
         return ReceiveCommandLine(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-    case WM_RESTORE_INSTANCE:
+    case WM_APP_RESTORE_INSTANCE:
         RestoreInstance();
         return 0;
     case WM_APP_HANDED_OVER_RELEASED:
