@@ -34,7 +34,7 @@ public:
     }
     void comeForward() override {
         DWORD_PTR ignored = 0;
-        ::SendMessageTimeoutW(window_, ui::WM_RESTORE_INSTANCE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
+        ::SendMessageTimeoutW(window_, ui::WM_APP_RESTORE_INSTANCE, 0, 0, SMTO_NORMAL | SMTO_ABORTIFHUNG,
                               RestoreSendTimeoutMs, &ignored);
     }
 

@@ -8,14 +8,18 @@
 #include <vector>
 
 #include "app/AppSingleInstance.h"
+#include "core/Trace.h"
 #include "ui/mainForm.h"
 #include "win/Dialog.h"
 #include "win/ErrorBox.h"
 #include "win/NamedMutex.h"
 #include "win/Shell.h"
+#include "win/Trace.h"
 #include "win/UniqueHandle.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    // Failures that end a worker of the core in silence leave their line in the trace.
+    core::SetTraceSink(win::Trace);
     // Before anything is created: a second start only hands over and ends.
     // Starts at the same moment take turns from here until one of them has a
     // main window that the others can find.

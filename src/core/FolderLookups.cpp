@@ -9,6 +9,7 @@
 
 #include "core/DetachedWork.h"
 #include "core/FolderPaths.h"
+#include "core/Trace.h"
 
 namespace core {
 namespace {
@@ -68,6 +69,7 @@ struct FolderLookups::Shared {
             found = exists(path);
         } catch (...) {
             // Nothing there that the run could use.
+            TraceCaught(L"Looking up a source folder");
         }
         lock.lock();
         std::vector<FolderAnswer> waiting;

@@ -11,6 +11,7 @@
 #include "core/DetachedWork.h"
 #include "core/FolderPaths.h"
 #include "core/TextCase.h"
+#include "core/Trace.h"
 
 namespace core {
 namespace {
@@ -178,6 +179,7 @@ public:
                     found = query();
                 } catch (...) {
                     // A drive that cannot say is reported as unknown.
+                    TraceCaught(L"Asking the target drive for its room");
                 }
                 promise.set_value(std::move(found));
             },
@@ -237,6 +239,7 @@ PreflightFigures MeasurePreflight(const std::vector<std::wstring>& folders, std:
             Walk(*distinct, walk, measurement);
         } catch (...) {
             // A walk that fails is reported with what it had measured.
+            TraceCaught(L"Measuring the source folders");
             std::lock_guard lock(progress->mutex);
             progress->published = measurement.result();
             progress->published.complete = false;

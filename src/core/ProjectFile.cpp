@@ -48,6 +48,16 @@ std::size_t SourceKeysLength(std::size_t count) {
 
 }  // namespace
 
+Project ReadProject(IniProjectStore& store) {
+    Project project;
+    project.root = store.readString(RootSection, RootDirectoryKey);
+    for (std::wstring& line : store.readSection(SourceSection)) {
+        if (auto entry = SourceEntryFromLine(line)) project.sources.push_back(std::move(*entry));
+        else project.invalidLines.push_back(std::move(line));
+    }
+    return project;
+}
+
 void WriteProject(IniProjectStore& store, std::wstring_view rootText,
                   const std::vector<std::wstring>& sources) {
     store.update([&](IniDocument& project) {

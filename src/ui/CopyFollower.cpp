@@ -5,11 +5,11 @@
 #include "core/CopyRecordText.h"
 #include "core/CopyRun.h"
 #include "core/DetachedWork.h"
-#include "win/CopyRecords.h"
 #include "win/Drives.h"
 #include "win/KeepAwake.h"
 #include "win/LandingTree.h"
 #include "win/ProcessWatch.h"
+#include "win/Trace.h"
 
 namespace ui {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 FollowedCopy NotFollowed(const CopyJob& job) {
     FollowedCopy followed;
     followed.record = job.record;
-    followed.runWindow = job.runWindow;
+    followed.run = job.run;
     followed.listFile = job.listFile;
     followed.reportLines.emplace_back(L"The end of TeraCopy could not be followed: the copy is not checked");
     return followed;
@@ -62,6 +62,7 @@ void Hand(const FollowedCopyResult& result, Make make) noexcept {
     try {
         result(make());
     } catch (...) {
+        win::TraceCaught(L"Handing a followed copy's result to the window");
     }
 }
 
@@ -73,10 +74,6 @@ CopyJob RecordedJob(const core::CopyRecord& record) {
     job.driveRoot = core::DriveRootOf(record.drive.letter);
     job.folders = record.listed;
     return job;
-}
-
-std::int64_t SecondsNow() noexcept {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring executable,
@@ -98,7 +95,7 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
             const win::ProgramEnd end = win::WaitForProgramToEnd(std::move(process), executable);
             const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
             followed.record = job.record;
-            followed.runWindow = job.runWindow;
+            followed.run = job.run;
             followed.listFile = job.listFile;
             followed.record.ended = true;
             followed.record.endedAt = SecondsNow();
@@ -108,6 +105,7 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
             followed.record.driveAtCheck = FindDrive(job, followed);
             if (followed.record.driveAtCheck == core::DriveFound::At) Check(job, followed);
         } catch (...) {
+            win::TraceCaught(L"Following the copy tool to its end");
             Hand(result, [&] { return NotFollowed(job); });
             return;
         }
@@ -144,6 +142,7 @@ void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool aske
                 followed.record.driveAtCheck = found;
             result(std::move(followed));
         } catch (...) {
+            win::TraceCaught(L"Checking the last copy's landing");
             // A check nobody waits for still ends the following.
             if (!askedByUser) Hand(result, [&] { return NotFollowed(job); });
         }
@@ -153,21 +152,6 @@ void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool aske
     if (!core::StartDetached(std::move(check), askedByUser ? core::IfNoThread::RunHere : core::IfNoThread::GoWithout) &&
         !askedByUser)
         result(NotFollowed(job));
-}
-
-std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot,
-                                             const std::optional<core::DriveIdentity>& target) {
-    const auto record = win::ReadCopyRecord(project);
-    // A target that did not answer cannot be told from the project's drive.
-    if (!record || !core::HasIdentity(record->drive) || !target || driveRoot.empty()) return {};
-    if (core::SameIdentity(*target, record->drive)) return {};
-    // The target has answered already; only the other drives are asked.
-    const wchar_t recorded = record->drive.letter.empty() ? 0 : record->drive.letter.front();
-    const core::DriveChoice choice = core::ChooseDrive(
-        record->drive, win::AskDrives(recorded, {{core::UpperDriveLetter(driveRoot.front()), target}}),
-        record->drive.letter);
-    const std::wstring nowAt = choice.found == core::DriveFound::At ? std::wstring(1, choice.letter) : L"";
-    return {core::OtherDriveWarning(record->drive, nowAt)};
 }
 
 }  // namespace ui

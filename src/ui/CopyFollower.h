@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/CopyRecord.h"
+#include "core/WallClock.h"
 #include "win/UniqueHandle.h"
 
 namespace ui {
@@ -25,7 +26,7 @@ struct CopyJob {
     core::CopyRecord record;            // as it stood when the tool started
     std::vector<std::wstring> folders;  // written to the list file; for a check by hand, the ones its record kept
     std::wstring driveRoot;             // "E:\"; for a check by hand, found again from the record's drive
-    HWND runWindow = nullptr;           // the run window whose log hears of the end, while it is open
+    std::uint64_t run = 0;              // the run whose window's log hears of the end, while it is open; 0 for none
     std::wstring listFile;              // the list file the tool was given
 };
 
@@ -38,8 +39,8 @@ struct FollowedCopy {
     core::LandingResult check;
     std::vector<std::wstring> reportLines;  // for the run's log: the tool's end, then the check
     bool byHand = false;                    // a check the user asked for, with no tool to follow
-    HWND runWindow = nullptr;
-    std::wstring listFile;  // the job's
+    std::uint64_t run = 0;                  // the job's
+    std::wstring listFile;                  // the job's
 };
 
 // Called once with what was found, on the worker's thread (or the caller's,
@@ -64,14 +65,7 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
 // result is the follower's, not one to show in a box.
 void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool askedByUser = true);
 
-// The pre-flight's warning when the target drive (as it answered the
-// pre-flight) is not the drive the project was last copied to; none when it
-// is, or nothing is known of either. Asks the other drives, bounded: call it
-// off the window's thread.
-std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const std::wstring& driveRoot,
-                                             const std::optional<core::DriveIdentity>& target);
-
-// Seconds since 1970-01-01 UTC.
-std::int64_t SecondsNow() noexcept;
+// The records' time, as the units that take the follower's results use it.
+using core::SecondsNow;
 
 }  // namespace ui

@@ -41,12 +41,14 @@ private:
 
 }  // namespace
 
-void CopyRunThread::start(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system,
-                          std::chrono::milliseconds preflightBound) {
-    thread_ = std::jthread(&CopyRunThread::run, this, std::move(input), window, ended, system, preflightBound);
+void CopyRunThread::start(core::CopyRunInput input, win::ResultQueue::Sender results, win::ResultQueue::Task ended,
+                          core::CopyRunSystem* system, std::chrono::milliseconds preflightBound) {
+    thread_ = std::jthread(&CopyRunThread::run, this, std::move(input), std::move(results), std::move(ended), system,
+                           preflightBound);
 }
 
-void CopyRunThread::run(const core::CopyRunInput& input, HWND window, UINT ended, core::CopyRunSystem* system,
+void CopyRunThread::run(const core::CopyRunInput& input, const win::ResultQueue::Sender& results,
+                        win::ResultQueue::Task ended, core::CopyRunSystem* system,
                         std::chrono::milliseconds preflightBound) {
     try {
         win::StoredCopySettings settings;
@@ -69,7 +71,7 @@ void CopyRunThread::run(const core::CopyRunInput& input, HWND window, UINT ended
     } catch (...) {
         outcome_.failure = std::current_exception();
     }
-    ::PostMessageW(window, ended, 0, 0);
+    (void)results.send(std::move(ended));
 }
 
 CopyRunThread::Outcome CopyRunThread::finish() {

@@ -19,6 +19,7 @@
 #include "core/CopyRecord.h"
 #include "core/CopyRun.h"
 #include "core/LineQueue.h"
+#include "win/ResultQueue.h"
 
 namespace ui {
 
@@ -42,23 +43,24 @@ public:
     CopyRunThread(const CopyRunThread&) = delete;
     CopyRunThread& operator=(const CopyRunThread&) = delete;
 
-    // Starts the run; `ended` is posted to the window when it has ended.
-    // `system` (not owned) replaces the machine's own file system when set.
-    // The pre-flight measures the folders for at most `preflightBound`.
-    void start(core::CopyRunInput input, HWND window, UINT ended, core::CopyRunSystem* system = nullptr,
+    // Starts the run; `ended` is queued in the window's `results` when it has
+    // ended. `system` (not owned) replaces the machine's own file system when
+    // set. The pre-flight measures the folders for at most `preflightBound`.
+    void start(core::CopyRunInput input, win::ResultQueue::Sender results, win::ResultQueue::Task ended,
+               core::CopyRunSystem* system = nullptr,
                std::chrono::milliseconds preflightBound = core::DefaultPreflightBound);
     // Asked on the run's thread for warnings about the target drive, when set
     // before start, with what the drive answered the pre-flight.
     core::DriveWarnings driveWarnings;
     // The lines logged since the last call, each ended by CR LF.
     std::wstring takeLines() { return lines_.takeText(); }
-    // Waits for the thread (it has ended when `ended` arrives) and hands over
+    // Waits for the thread (it has ended when `ended` runs) and hands over
     // how the run ended.
     Outcome finish();
 
 private:
-    void run(const core::CopyRunInput& input, HWND window, UINT ended, core::CopyRunSystem* system,
-             std::chrono::milliseconds preflightBound);
+    void run(const core::CopyRunInput& input, const win::ResultQueue::Sender& results, win::ResultQueue::Task ended,
+             core::CopyRunSystem* system, std::chrono::milliseconds preflightBound);
 
     core::LineQueue lines_;
     Outcome outcome_;

@@ -5,25 +5,23 @@
 #include "win/ScopeExit.h"
 
 namespace ui {
-void LoadSourceList(core::IniProjectStore& project, SourceListBox& list) {
+
+void FillSourceList(SourceListBox& list, const std::vector<std::wstring>& sources) {
     // Large projects: fill the list without repainting after every entry.
     list.setRedraw(false);
-    std::size_t invalidLines = 0;
     {
         auto redraw = win::ScopeExit([&list] { list.setRedraw(true); });
-        for (const std::wstring& line : project.readSection(core::SourceSection)) {
-            if (auto entry = core::SourceEntryFromLine(line)) {
-                list.add(*entry);
-            } else if (++invalidLines <= core::InvalidSourceLinesShown) {
-                list.setRedraw(true);
-                win::ShowInformation(core::FormatInvalidSourceLine(line));
-                list.setRedraw(false);
-            }
-        }
+        list.clear();
+        for (const std::wstring& source : sources) list.add(source);
     }
     list.repaint(true);
-    if (invalidLines > core::InvalidSourceLinesShown)
-        win::ShowInformation(core::FormatMoreInvalidSourceLines(invalidLines - core::InvalidSourceLinesShown));
+}
+
+void ReportInvalidSourceLines(const std::vector<std::wstring>& lines) {
+    for (std::size_t i = 0; i < lines.size() && i < core::InvalidSourceLinesShown; ++i)
+        win::ShowInformation(core::FormatInvalidSourceLine(lines[i]));
+    if (lines.size() > core::InvalidSourceLinesShown)
+        win::ShowInformation(core::FormatMoreInvalidSourceLines(lines.size() - core::InvalidSourceLinesShown));
 }
 
 }  // namespace ui

@@ -1,21 +1,22 @@
 #pragma once
-// The step of opening a project that fills the source list from the project
-// file (the root is one value, read by the caller). Writing the file back is
+// The steps of showing a project read from its file (core::ReadProject) that
+// go through the source list and the user: the entries put into the list,
+// then the lines that named none reported. Writing the file back is
 // core::WriteProject.
 
-#include <windows.h>
-
 #include <string>
+#include <vector>
 
-#include "core/IniProjectStore.h"
 #include "ui/SourceListBox.h"
 
 namespace ui {
 
-// Adds the source entries of the store's project file to the list in the
-// file's order. A line that is no entry is reported, the first few one by
-// one and the rest as a count at the end. The list is not repainted after
+// Replaces the list's entries with `sources`. The list is not repainted after
 // every entry, and redraws again on every way out.
-void LoadSourceList(core::IniProjectStore& project, SourceListBox& list);
+void FillSourceList(SourceListBox& list, const std::vector<std::wstring>& sources);
+
+// Reports the Source section's lines that are no entry: the first few one by
+// one, then the rest as a count.
+void ReportInvalidSourceLines(const std::vector<std::wstring>& lines);
 
 }  // namespace ui

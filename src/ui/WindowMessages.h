@@ -11,8 +11,9 @@
 namespace ui {
 
 // Sent by a second start to the running instance's main window: come to the
-// front (both parameters 0).
-inline constexpr UINT WM_RESTORE_INSTANCE = WM_USER + 1;
+// front (both parameters 0). Numbered in WM_USER's range, as it always was: a
+// second start of another version still reaches the running one.
+inline constexpr UINT WM_APP_RESTORE_INSTANCE = WM_USER + 1;
 
 // Posted to the main window once it is first shown (both parameters 0): at
 // that first idle moment the project opened during start-up goes to the
@@ -28,13 +29,11 @@ inline constexpr UINT WM_APP_HANDED_OVER_RELEASED = WM_APP + 41;
 // way out that waited for it (WPARAM: ui::WayOut; LPARAM 0).
 inline constexpr UINT WM_APP_RUN_WAY_OUT = WM_APP + 42;
 
-// Posted to the main window by its win::ResultQueue when workers' results
-// wait in it (a followed copy, a check asked for by hand, folder look-ups'
-// answers): the window runs them (both parameters 0, and never read).
+// Posted to a window by its win::ResultQueue when workers' results wait in
+// it: in the main window a followed copy, a check asked for by hand, folder
+// look-ups' answers; in the run window the run's end (its outcome is taken
+// with CopyRunThread::finish). The window runs them (both parameters 0, and
+// never read).
 inline constexpr UINT WM_APP_RESULTS_WAITING = WM_APP + 45;
-
-// Posted to the run window by the copy run's thread when the run has ended
-// (both parameters 0; the outcome is taken with CopyRunThread::finish).
-inline constexpr UINT WM_APP_RUN_ENDED = WM_APP + 101;
 
 }  // namespace ui

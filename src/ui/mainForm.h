@@ -5,7 +5,7 @@
 // projects' submenu (RecentProjectsMenu), the placement between runs
 // (WindowPlacementStore), the status bar (StatusBarPanes), the source list
 // (SourceListBox), drops from Explorer (DroppedFolders), the project
-// dialogs (ProjectDialogs), the loading of the source list (ProjectLoading)
+// dialogs (ProjectDialogs), the showing of a project read (ProjectLoading)
 // and the copy tool's start-up check (ExecutableSettingCheck). The frame,
 // font, layout, DPI and command dispatch it shares with the dialogs are
 // win::FramedWindow's. The handlers are defined in mainForm*.cpp by concern.
@@ -13,12 +13,14 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/IniProjectStore.h"
+#include "core/ProjectFile.h"
 #include "ui/ControlIds.h"
 #include "ui/CopyIntervalMenu.h"
 #include "ui/CopyFollower.h"
@@ -81,6 +83,10 @@ public:
 
     // The open project's state; tests read and set it here.
     ProjectSession& session() noexcept { return session_; }
+    // Shows `project` as its file holds it: the root and the list replaced,
+    // the project unmodified. Opening and File > New show a project so, and
+    // tests start from one.
+    void showProject(const core::Project& project);
 
 protected:
     LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -151,11 +157,8 @@ private:
     void refreshFolderPresence();
     LRESULT sourceListKey(int key);
     std::optional<std::wstring> selectFolder(const wchar_t* title, const std::wstring& startFolder);
-    // What the window shows of the project after a change: the list edited
-    // by the user (now unsaved), or a project shown as its file holds it
-    // (opened, or a new one begun).
+    // What the window shows of the project after the user edited the list (now unsaved).
     void showEdited();
-    void showUnmodified();
 
     // The last copy: followed to its end, checked, remembered and shown.
     void followCopyTool(const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome);
@@ -203,7 +206,9 @@ private:
     bool leaving_ = false;  // a way out is under way or done
     bool shown_ = false;    // show has run: the start is over
     bool placing_ = false;  // show is applying the stored rectangle
-    bool opening_ = false;  // a project file is being put into the window
+
+    // A project is being put into the controls: its root is no edit of the user's.
+    bool showingProject_ = false;
     // The project opened while starting, for the shell's Recent items once the window is up.
     std::optional<std::wstring> recentDocumentAtIdle_;
     // Hand-overs wait while the save question or a project file dialog is open, or a project opens.
@@ -222,6 +227,9 @@ private:
     StatusBarPanes StatusBar_;
     LastCopyLine lastCopy_;
     TfrmProcessing* activeRun_ = nullptr;  // the run window while it is open
+    // Counts the run windows shown: a followed copy's lines go to the log of
+    // its own run only, never to a later run's window.
+    std::uint64_t runsShown_ = 0;
 
     std::wstring lastSelectedFolder_;  // where the shared folder dialog was last left
     DroppedFolders droppedFolders_;

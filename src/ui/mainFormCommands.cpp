@@ -6,6 +6,7 @@
 #include "BuildInfo.h"
 #include "ui/CopyFollower.h"
 #include "ui/ExecutableSettingCheck.h"
+#include "ui/OtherDriveWarning.h"
 #include "ui/aboutForm.h"
 #include "ui/processingForm.h"
 #include "ui/settingsForm.h"
@@ -44,10 +45,8 @@ void TfrmMain::RzDialogButtonsMainClickOk() {
         followCopyTool(launch, outcome);
     };
     activeRun_ = &run;
-    struct ForgetRun {
-        TfrmProcessing*& run;
-        ~ForgetRun() { run = nullptr; }
-    } forgetRun{activeRun_};
+    ++runsShown_;
+    const auto forgetRun = win::ScopeExit([this] { activeRun_ = nullptr; });
     // A way out that waited for the run is carried out from the main loop,
     // once the run window has started the tool; also when the window failed.
     const auto wayOutAtRunEnd = [this] {

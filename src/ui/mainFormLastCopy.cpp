@@ -50,7 +50,7 @@ void TfrmMain::followTool(const core::LaunchOutcome& launch, const CopyRunThread
     record.listed = outcome.run.folders;
     job.folders = outcome.run.folders;
     job.driveRoot = outcome.run.driveRoot;
-    job.runWindow = activeRun_ ? activeRun_->hwnd() : nullptr;
+    job.run = activeRun_ ? runsShown_ : 0;
     const std::wstring executable = outcome.launch ? outcome.launch->executable : std::wstring();
     record.tool = executable;
     // The list file is the tool's from now on.
@@ -88,7 +88,7 @@ void TfrmMain::copyFollowed(const FollowedCopy& followed) {
         win::WriteCopyRecord(record);
     // The run's own entry, whatever came since: a failure stays one.
     if (!record.project.empty()) win::UpdateCopyHistory(record, followed.byHand);
-    if (activeRun_ && followed.runWindow == activeRun_->hwnd()) activeRun_->appendLines(followed.reportLines);
+    if (activeRun_ && followed.run == runsShown_) activeRun_->appendLines(followed.reportLines);
     showLastCopy();
     if (record.ended && !followed.listFile.empty()) {
         // The tool is done with its list file: the session's is written again

@@ -65,7 +65,7 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_COPYDATA:
         return ReceiveCommandLine(reinterpret_cast<HWND>(wParam), reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-    case WM_RESTORE_INSTANCE:
+    case WM_APP_RESTORE_INSTANCE:
         RestoreInstance();
         return 0;
     case WM_APP_HANDED_OVER_RELEASED:
@@ -131,28 +131,20 @@ void TfrmMain::onCommand(int id, int notification, HWND control) {
     case MainIds::MenuAbout: menuAboutClick(); return;
     case MainIds::MenuDocumentation: menuDocumentationClick(); return;
     case MainIds::RootPath:
-        if (notification == EN_CHANGE) {
+        if (notification == EN_CHANGE && !showingProject_) {
             // Each key would ask about the visible entries again: wait until typing pauses.
             folderPresence_.pause();
             ::SetTimer(hwnd(), MainIds::RootSettledTimer, MainIds::RootSettledDelay, nullptr);
             editRootPathChange();
         }
         return;
-    case MainIds::RootBrowse:
-        if (notification == BN_CLICKED) editRootPathButtonClick();
-        return;
+    case MainIds::RootBrowse: editRootPathButtonClick(); return;
     case MainIds::AddSource:
-        if (notification == BN_CLICKED) {
-            btnAddSourceDirectoryClick();
-            refreshFolderPresence();
-        }
+        btnAddSourceDirectoryClick();
+        refreshFolderPresence();
         return;
-    case MainIds::RemoveSource:
-        if (notification == BN_CLICKED) btnRemoveSourceDirectoryClick();
-        return;
-    case MainIds::ClearSources:
-        if (notification == BN_CLICKED) btnClearSourceDirectoriesClick();
-        return;
+    case MainIds::RemoveSource: btnRemoveSourceDirectoryClick(); return;
+    case MainIds::ClearSources: btnClearSourceDirectoriesClick(); return;
     case MainIds::SourceList:
         if (notification == LBN_SELCHANGE || notification == LBN_SETFOCUS || notification == LBN_KILLFOCUS)
             ActionSourceItemSelectionChangeExecute();

@@ -38,19 +38,12 @@ void TfrmMain::OpenProject(const std::wstring& tmpProjectPath) {
     // file that cannot be read (held by another program, offline) leaves
     // that project as it was, and no later save can put it into this file.
     RzIniProject_.open(path);
-    // From here on the window shows the file being opened, and until the
-    // open is done only part of it (its boxes wait for the user): neither a
-    // way out nor the end of the session meanwhile offers that for saving,
-    // and the root the open puts in is no edit.
-    opening_ = true;
-    const auto opened = win::ScopeExit([this] { opening_ = false; });
-    session_.ProjectModified = false;
+    const core::Project project = core::ReadProject(RzIniProject_);
     session_.ProjectFileName = path;
-    setRootText(L"");
-    listSourceDirectories_.clear();
-    setRootText(RzIniProject_.readString(core::RootSection, core::RootDirectoryKey));
-    LoadSourceList(RzIniProject_, listSourceDirectories_);
-    showUnmodified();
+    showProject(project);
+    // The window shows the file whole by now, unmodified: a way out or the
+    // end of the session while these boxes wait offers nothing for saving.
+    ReportInvalidSourceLines(project.invalidLines);
     checkCopyWhoseEndWasNotSeen();
     addToRecentDocuments();
     rememberOpenedProject();
@@ -116,18 +109,25 @@ void TfrmMain::setButtonState() {
     ::EnableWindow(btnStartCopy_, hasRoot && listSourceDirectories_.count() > 0);
 }
 
-void TfrmMain::showUnmodified() {
+// Putting the project in is no edit: the root's change notice is not
+// followed then, and the folders are asked about for the new root at once.
+void TfrmMain::showProject(const core::Project& project) {
+    {
+        showingProject_ = true;
+        const auto shown = win::ScopeExit([this] { showingProject_ = false; });
+        setRootText(project.root);
+        folderPresence_.refresh(project.root);
+        FillSourceList(listSourceDirectories_, project.sources);
+    }
+    session_.ProjectModified = false;
     SetFormCaption();
     SetSourceFolderCaption();
     setButtonState();
-    session_.ProjectModified = false;
 }
 
 void TfrmMain::menuNewClick() {
-    setRootText(L"");
-    listSourceDirectories_.clear();
     session_.ProjectFileName.clear();
-    showUnmodified();
+    showProject({});
 }
 
 void TfrmMain::menuOpenClick() {

@@ -22,7 +22,7 @@ void TfrmMain::showEdited() {
 
 void TfrmMain::editRootPathChange() {
     setButtonState();
-    if (!opening_) session_.ProjectModified = true;
+    session_.ProjectModified = true;
     showFoldersAgainstLastCopy();
 }
 

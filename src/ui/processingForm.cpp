@@ -40,6 +40,7 @@ void TfrmProcessing::createControls() {
                                      ProcessingIds::Output, WS_EX_CLIENTEDGE);
     // The log may outgrow the edit control's default limit of 32K characters.
     ::SendMessageW(memoOutput_, EM_SETLIMITTEXT, 0, 0);
+    results_.attach(hwnd(), WM_APP_RESULTS_WAITING);
     win::LetDialogKeysLeave(memoOutput_);
     btnClose_ = win::CreateControl(hwnd(), WC_BUTTONW, L"&Close", WS_TABSTOP | WS_GROUP | WS_DISABLED, ProcessingIds::Close);
 }
@@ -93,7 +94,9 @@ void TfrmProcessing::FormActivate() {
     auto endUnstartedRun = win::ScopeExit([this] { RunEnded(); });
     ::SetTimer(hwnd(), ShowLinesTimer, ShowLinesInterval, nullptr);
     run_.driveWarnings = DriveWarnings;
-    run_.start({RootPath, SourceSubdirectoryList, TemporaryFilePath}, hwnd(), WM_APP_RUN_ENDED, RunSystem);
+    // Run by the window's queue, on its thread, once the run's thread has ended.
+    auto ended = [this] { RunEnded(); };
+    run_.start({RootPath, SourceSubdirectoryList, TemporaryFilePath}, results_.sender(), ended, RunSystem);
     endUnstartedRun.release();
 }
 
@@ -101,14 +104,11 @@ void TfrmProcessing::RunEnded() {
     ::KillTimer(hwnd(), ShowLinesTimer);
     CopyRunThread::Outcome outcome = run_.finish();
     // Close becomes available when the run ends, also when it ends on an error.
-    struct EnableCloseAtEnd {
-        TfrmProcessing& window;
-        ~EnableCloseAtEnd() {
-            window.setRunning(false);
-            ::EnableWindow(window.btnClose_, TRUE);
-            if (window.OnRunEnded) window.OnRunEnded();
-        }
-    } enableClose{*this};
+    const auto enableCloseAtEnd = win::ScopeExit([this] {
+        setRunning(false);
+        ::EnableWindow(btnClose_, TRUE);
+        if (OnRunEnded) OnRunEnded();
+    });
 
     showQueuedLines();
     if (outcome.launch) {
@@ -138,8 +138,8 @@ LRESULT TfrmProcessing::handleMessage(UINT message, WPARAM wParam, LPARAM lParam
     case WM_TIMER:
         if (wParam == ShowLinesTimer) showQueuedLines();
         return 0;
-    case WM_APP_RUN_ENDED:
-        RunEnded();
+    case WM_APP_RESULTS_WAITING:
+        results_.runWaiting();
         return 0;
     case WM_CTLCOLORSTATIC:
         // Read-only only to keep typing out while the run goes on: the log

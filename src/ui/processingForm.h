@@ -15,6 +15,7 @@
 #include "ui/CopyRunThread.h"
 #include "win/Dialog.h"
 #include "win/Launcher.h"
+#include "win/ResultQueue.h"
 #include "win/UniqueHandle.h"
 
 namespace ui {
@@ -75,6 +76,8 @@ private:
     // Holds the started tool's process for as long as the window lives.
     win::ShellLauncher ownLauncher_;
     std::optional<core::LaunchOutcome> launchOutcome_;
+    // The run's end comes back through here; what waits when the window goes is dropped.
+    win::ResultQueue results_;
     CopyRunThread run_;  // last: its thread is joined before the rest goes
 };
 

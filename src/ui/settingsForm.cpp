@@ -107,7 +107,7 @@ void TfrmSettings::paintButtonBar(HDC dc) {
     ::FillRect(dc, &bar, barBrush_.get());
 }
 
-void TfrmSettings::onCommand(int id, int notification, HWND /*control*/) {
+void TfrmSettings::onCommand(int id, int /*notification*/, HWND /*control*/) {
     switch (id) {
     case SettingsIds::Ok:
         SettingsDialogButtonsClickOk();
@@ -116,9 +116,7 @@ void TfrmSettings::onCommand(int id, int notification, HWND /*control*/) {
     case SettingsIds::Cancel:
         endModal(IDCANCEL);
         return;
-    case SettingsIds::Browse:
-        if (notification == BN_CLICKED) editExecutableButtonClick();
-        return;
+    case SettingsIds::Browse: editExecutableButtonClick(); return;
     }
 }
 

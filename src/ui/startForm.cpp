@@ -289,17 +289,17 @@ void TfrmStart::CopyDialogButtonsClickOk() {
     win::settings::WriteCloseTeraCopy(::SendMessageW(checkCloseTeraCopy_, BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 
-void TfrmStart::onCommand(int id, int notification, HWND /*control*/) {
+void TfrmStart::onCommand(int id, int /*notification*/, HWND /*control*/) {
     switch (id) {
     case StartIds::Copy:
         // Enter reaches here even while the button is disabled.
-        if (notification == BN_CLICKED && ::IsWindowEnabled(btnCopy_)) {
+        if (::IsWindowEnabled(btnCopy_)) {
             CopyDialogButtonsClickOk();
             endModal(IDOK);
         }
         return;
     case StartIds::Cancel:
-        if (notification == BN_CLICKED) endModal(IDCANCEL);
+        endModal(IDCANCEL);
         return;
     }
 }

@@ -11,6 +11,8 @@
 
 #include "core/CopyRun.h"
 #include "core/DetachedWork.h"
+#include "win/ScopeExit.h"
+#include "win/Trace.h"
 
 namespace win {
 namespace {
@@ -49,6 +51,9 @@ core::DriveIdentity QueryDriveIdentity(const std::wstring& driveRoot) {
     // system's "insert a disk" box.
     DWORD oldMode = 0;
     const bool modeSet = ::SetThreadErrorMode(SEM_FAILCRITICALERRORS, &oldMode) != FALSE;
+    const auto restoreMode = ScopeExit([modeSet, oldMode] {
+        if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
+    });
     wchar_t label[MAX_PATH + 1] = {};
     DWORD serial = 0;
     if (::GetVolumeInformationW(driveRoot.c_str(), label, MAX_PATH + 1, &serial, nullptr, nullptr, nullptr, 0)) {
@@ -57,7 +62,6 @@ core::DriveIdentity QueryDriveIdentity(const std::wstring& driveRoot) {
     }
     wchar_t volume[MAX_PATH + 1] = {};
     if (::GetVolumeNameForVolumeMountPointW(driveRoot.c_str(), volume, MAX_PATH + 1)) identity.volumePath = volume;
-    if (modeSet) ::SetThreadErrorMode(oldMode, nullptr);
     return identity;
 }
 
@@ -108,6 +112,7 @@ void AskOne(const std::shared_ptr<DriveSurvey>& survey, std::size_t index, bool 
         found.answered = true;
     } catch (...) {
         // Taken as a drive that has not answered.
+        TraceCaught(L"Asking a drive for its name and identity");
     }
     std::lock_guard lock(survey->mutex);
     AskedDrive& drive = survey->drives[index];

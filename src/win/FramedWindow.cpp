@@ -1,8 +1,24 @@
 #include "win/FramedWindow.h"
 
+#include <commctrl.h>
+
+#include <iterator>
+
 #include "win/Controls.h"
 
 namespace win {
+namespace {
+
+// A notice from a button that is no click. Asked only for a notice that is
+// not BN_CLICKED's: a click costs no look at the control.
+bool IsButtonNotice(WORD notification, HWND control) {
+    if (!control || notification == BN_CLICKED) return false;
+    wchar_t className[16] = {};
+    return ::GetClassNameW(control, className, static_cast<int>(std::size(className))) > 0 &&
+           ::CompareStringOrdinal(className, -1, WC_BUTTONW, -1, TRUE) == CSTR_EQUAL;
+}
+
+}  // namespace
 
 FramedWindow::FramedWindow() : activation_([this] { FormActivate(); }, [this] { return defaultButtonId(); }) {}
 
@@ -43,7 +59,8 @@ LRESULT FramedWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     if (auto handled = activation_.handle(hwnd(), message, wParam, lParam)) return *handled;
     switch (message) {
     case WM_COMMAND:
-        onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+        if (!IsButtonNotice(HIWORD(wParam), reinterpret_cast<HWND>(lParam)))
+            onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
         return 0;
     case WM_SIZE:
         if (wantsLayout(wParam, LOWORD(lParam), HIWORD(lParam))) layoutControls();

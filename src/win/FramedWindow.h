@@ -54,7 +54,9 @@ protected:
     virtual void FormCreate() {}
     // The activation handler: once per showing.
     virtual void FormActivate() {}
-    // A WM_COMMAND from a control (its handle), a menu or an accelerator (null).
+    // A WM_COMMAND from a control (its handle), a menu or an accelerator
+    // (null). From a button it is always a click: the other notices a button
+    // sends (focus, a double click) stop before it.
     virtual void onCommand(int /*id*/, int /*notification*/, HWND /*control*/) {}
     // The window's own per-DPI work, after the font is set and before the
     // controls are placed (other fonts, item heights, icons).

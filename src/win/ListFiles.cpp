@@ -6,6 +6,7 @@
 
 #include "win/FileSystem.h"
 #include "win/ProcessWatch.h"
+#include "win/Trace.h"
 #include "win/Settings.h"
 #include "win/UniqueHandle.h"
 
@@ -34,6 +35,7 @@ void NoteListFile(const std::wstring& path, const std::wstring& tool) noexcept {
         ::RegSetValueExW(key.get(), path.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                          static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
     } catch (...) {
+        TraceCaught(L"Noting a list file");
     }
 }
 
@@ -70,6 +72,7 @@ std::vector<NotedListFile> NotedListFiles() noexcept {
             files.push_back({name.substr(0, nameLength), std::wcstoul(text.c_str(), nullptr, 10), text.substr(bar + 1)});
         }
     } catch (...) {
+        TraceCaught(L"Reading the noted list files");
     }
     return files;
 }
@@ -79,6 +82,7 @@ void RemoveListFilesLeftBehind(const std::vector<NotedListFile>& files) noexcept
         for (const NotedListFile& file : files)
             if (!IsRunning(file.maker) && (file.tool.empty() || !ProgramIsRunning(file.tool))) ForgetListFile(file.path);
     } catch (...) {
+        TraceCaught(L"Removing the list files left behind");
     }
 }
 

@@ -34,10 +34,14 @@ UniqueHKey openForRead(HKEY root, const std::wstring& keyPath) {
     return key;
 }
 
+// A writer sets values, and asks a window-state value's type before it
+// writes over it: no more rights than that, so that a key the user may only
+// write values into is enough.
 UniqueHKey openForWrite(HKEY root, const std::wstring& keyPath) {
     UniqueHKey key;
+    constexpr REGSAM writeRights = KEY_SET_VALUE | KEY_QUERY_VALUE;
     if (::RegCreateKeyExW(root, keyPath.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_ALL_ACCESS, nullptr, key.put(), nullptr) != ERROR_SUCCESS)
+                          writeRights, nullptr, key.put(), nullptr) != ERROR_SUCCESS)
         return {};
     return key;
 }
@@ -57,15 +61,23 @@ std::optional<ValueInfo> queryValue(HKEY key, const std::wstring& name) {
 
 bool isText(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
+// How often a text that keeps growing between its size and its read (another
+// program writing it meanwhile) is read again before the read fails.
+constexpr int GrowingTextReads = 4;
+
 // Text as stored (never expanded), up to its first NUL. A value with no data
 // is the empty string whatever its type.
 std::wstring readText(HKEY key, const std::wstring& name, const ValueInfo& info) {
     if (info.size == 0) return {};
-    std::vector<wchar_t> buffer(info.size / sizeof(wchar_t) + 1, L'\0');
+    std::vector<wchar_t> buffer;
     DWORD type = REG_NONE;
     DWORD size = info.size;
-    LSTATUS status = ::RegQueryValueExW(key, name.c_str(), nullptr, &type,
-                                        reinterpret_cast<BYTE*>(buffer.data()), &size);
+    LSTATUS status = ERROR_MORE_DATA;
+    for (int reads = 0; status == ERROR_MORE_DATA && reads < GrowingTextReads; ++reads) {
+        // One character more than the data: room for a NUL it lacks.
+        buffer.assign((size + 1) / sizeof(wchar_t) + 1, L'\0');
+        status = ::RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(buffer.data()), &size);
+    }
     if (status != ERROR_SUCCESS) throwGetFailed(name);
     if (!isText(type)) throwInvalidType(name);
     buffer[size / sizeof(wchar_t)] = L'\0';

@@ -11,13 +11,14 @@
 #include <stop_token>
 #include <thread>
 
-#include "PreflightTestDoubles.h"
-#include "TestDoubles.h"
+#include "CopyRunFixture.h"
 #include "core/CopyOptions.h"
 #include "shared/Utf16LeBytes.h"
 
 namespace core {
 namespace {
+
+using testshared::Utf16LeBytes;
 
 TEST(CopyToolParameters, AreFiveItemsAsStored) {
     struct Case {
@@ -84,110 +85,6 @@ TEST(EditableListValue, MatchesCaptionsIgnoringCaseElseKeepsTheText) {
     const ListEntry emptyValue[] = {{L"Blank", L""}};
     EXPECT_EQ(EditableListValue(emptyValue, L"blank"), L"blank");
 }
-
-// A copy run against files, drives and settings in memory.
-class FakeCopySettings : public CopyRunSettings {
-public:
-    std::map<std::wstring, std::wstring> values;
-    bool close = false;
-    std::vector<std::wstring> reads;
-
-    std::wstring get(const wchar_t* name, const wchar_t* fallback) {
-        reads.push_back(name);
-        auto it = values.find(name);
-        return it == values.end() ? fallback : it->second;
-    }
-    std::wstring targetDrive() override { return get(L"TargetDrive", L""); }
-    std::wstring executablePath() override { return get(L"ExecutablePath", DefaultExecutablePath); }
-    std::wstring operation() override { return get(L"OperationStr", DefaultOperation); }
-    std::wstring processing() override { return get(L"ProcessingStr", DefaultProcessing); }
-    bool closeTeraCopy() override {
-        reads.push_back(L"CloseTeraCopy");
-        return close;
-    }
-};
-
-class FakeSystem : public CopyRunSystem, public ProgramLauncher {
-public:
-    std::uint32_t drives = 1u << 2;  // C:
-    std::set<std::wstring> files;
-    std::set<std::wstring> directories;
-    std::map<std::wstring, std::string> written;  // list files as closed
-    std::vector<std::pair<std::wstring, std::wstring>> launches;
-    int failWriteAt = -1;  // the write that fails, counted from 0
-    int writes = 0;
-    int closeCalls = 0;     // explicit closes, where a failure to flush is reported
-    bool released = false;  // the writer was destroyed, on any path
-    bool closedBeforeLaunch = false;
-
-    std::uint32_t logicalDrives() const override { return drives; }
-    bool fileExists(const std::wstring& path) const override { return files.count(path) > 0; }
-    bool directoryExists(const std::wstring& path) const override { return directories.count(path) > 0; }
-    const CodePage& listFileCodePage() const override { return codePage; }
-    testing::Latin1CodePage codePage;
-    int restarts = 0;
-
-    class Writer : public ListFileWriter {
-    public:
-        Writer(FakeSystem& owner, std::wstring path) : owner_(owner), path_(std::move(path)) {
-            owner_.written[path_].clear();
-            owner_.released = false;
-        }
-        ~Writer() override { owner_.released = true; }
-        void write(std::string_view bytes) override {
-            if (owner_.writes++ == owner_.failWriteAt) throw Error(L"Writing failed: disk full");
-            owner_.written[path_] += bytes;
-        }
-        void restart() override {
-            ++owner_.restarts;
-            owner_.written[path_].clear();
-        }
-        void close() override { ++owner_.closeCalls; }
-
-    private:
-        FakeSystem& owner_;
-        std::wstring path_;
-    };
-    std::unique_ptr<ListFileWriter> createListFile(const std::wstring& path) override {
-        return std::make_unique<Writer>(*this, path);
-    }
-    LaunchOutcome launchOutcome{true, {}, 4242};  // what every start gives
-    LaunchOutcome launch(const std::wstring& executable, const std::wstring& parameters) override {
-        launches.emplace_back(executable, parameters);
-        closedBeforeLaunch = closeCalls == 1 && released;
-        return launchOutcome;
-    }
-};
-
-using testshared::Utf16LeBytes;
-
-class RecordingLog : public CopyRunLog {
-public:
-    std::vector<std::wstring> lines;
-    void Output(const std::wstring& line) override { lines.push_back(line); }
-    void ErrorOutput(const std::wstring& msg) override { lines.push_back(FormatErrorLine(msg)); }
-    void WarnOutput(const std::wstring& msg) override { lines.push_back(FormatWarningLine(msg)); }
-};
-
-class CopyRunTest : public ::testing::Test {
-protected:
-    const std::wstring tool = DefaultExecutablePath;
-    const std::wstring listFile = L"C:\\Temp\\knt1.tmp";
-
-    void SetUp() override {
-        system.drives = (1u << 2) | (1u << 4);  // C: and E:
-        system.files.insert(tool);
-        system.directories = {L"C:\\Data", L"C:\\Data\\Alpha", L"C:\\Data\\Gamma"};
-        settings.values[L"TargetDrive"] = L"E";
-    }
-    CopyRunResult run(std::wstring root, std::vector<std::wstring> sources) {
-        return PerformCopyRun({std::move(root), std::move(sources), listFile}, settings, system, system, log);
-    }
-
-    FakeCopySettings settings;
-    FakeSystem system;
-    RecordingLog log;
-};
 
 TEST_F(CopyRunTest, WritesExistingFoldersInListOrderAndLaunchesTheTool) {
     settings.values[L"ProcessingStr"] = L"/SkipAll";
@@ -371,145 +268,6 @@ TEST_F(CopyRunTest, PathsTheCodePageHoldsKeepTheAnsiListWithoutAnyExtraLine) {
     EXPECT_EQ(log.lines[8], L"Launching TeraCopy");
     EXPECT_EQ(system.restarts, 0);
     EXPECT_FALSE(result.unicodeList);
-}
-
-// The run with its pre-flight: the folders in the list measured in memory.
-class PreflightRunTest : public CopyRunTest {
-protected:
-    void SetUp() override {
-        CopyRunTest::SetUp();
-        tree.trees[L"C:\\Data\\Alpha"] = {{L"", L"a.txt", 5}};
-        tree.trees[L"C:\\Data\\Gamma"] = {{L"", L"deep", 0, Entry::Folder}, {L"deep", L"g.txt", 6}};
-    }
-    CopyRunResult runMeasured(std::vector<std::wstring> sources) {
-        const Preflight preflight{tree, clock, bound};
-        return PerformCopyRun({L"C:\\Data", std::move(sources), listFile}, settings, system, system, log, &preflight);
-    }
-    std::vector<std::wstring> linesFrom(std::size_t first) const {
-        return std::vector<std::wstring>(log.lines.begin() + static_cast<std::ptrdiff_t>(first), log.lines.end());
-    }
-    using Entry = testing::FakeTree::Entry;
-    testing::FakeTree tree;
-    testing::SteppingClock clock{std::chrono::milliseconds(1)};
-    std::chrono::milliseconds bound = std::chrono::seconds(5);
-    const std::wstring launchLine =
-        L"TeraCopy command line parameters: Copy *\"C:\\Temp\\knt1.tmp\" \"E:\\\" /OverwriteOlder /NoClose";
-};
-
-TEST_F(PreflightRunTest, SummaryComesRightBeforeTheLaunchAndTheOperationIsStillReadAfterTheList) {
-    tree.events = &settings.reads;
-    const auto result = runMeasured({L"Alpha", L"Beta", L"Gamma"});
-    EXPECT_EQ(linesFrom(7), (std::vector<std::wstring>{
-                                L"Folders to copy: 2", L"Folders skipped: 1",
-                                L"Size to copy: 11 bytes in 2 files; E:\\ has 1.0 TB free (NTFS)",
-                                L"Launching TeraCopy", launchLine}));
-    // The drive is asked first, so that it answers while the folders are walked.
-    EXPECT_EQ(settings.reads, (std::vector<std::wstring>{L"TargetDrive", L"ExecutablePath", L"volume E:\\",
-                                                         L"walk C:\\Data\\Alpha", L"walk C:\\Data\\Gamma",
-                                                         L"OperationStr", L"ProcessingStr", L"CloseTeraCopy"}));
-    EXPECT_TRUE(result.launched);
-    EXPECT_EQ(system.launches[0].second, launchLine.substr(launchLine.find(L": ") + 2));
-}
-
-TEST_F(PreflightRunTest, ProblemsAreWarnedForACopyButATestOnlyGetsTheSummary) {
-    tree.trees[L"C:\\Data\\Alpha"].push_back({L"", L"movie.mkv", FatFileSizeLimit + 1});
-    tree.trees[L"C:\\Data\\Gamma"].push_back({L"deep", std::wstring(250, L'n'), 1});
-    tree.space = {std::uint64_t{1} << 30, L"FAT32"};
-    const std::wstring summary = L"Size to copy: 4.0 GB in 4 files; E:\\ has 1.0 GB free (FAT32)";
-    const std::wstring longPath = L"E:\\Gamma\\deep\\" + std::wstring(250, L'n');
-    struct Case {
-        const wchar_t* operation;
-        std::vector<std::wstring> preflightLines;
-    };
-    const Case cases[] = {
-        {L"Copy",
-         {summary,
-          L"Warning: The folders to copy (4.0 GB) are larger than the free space on E:\\ (1.0 GB); files already "
-          L"on E:\\ that /OverwriteOlder skips may make it fit",
-          L"Warning: E:\\ (FAT32) cannot hold files of 4 GB or more; 1 file is that large: "
-          L"\"C:\\Data\\Alpha\\movie.mkv\"",
-          L"Warning: 1 target path has 260 characters or more, too many for programs that are not long-path "
-          L"aware: \"" +
-              longPath + L"\""}},
-        {L"Test", {summary}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.operation)));
-        log.lines.clear();
-        system.launches.clear();
-        settings.values[L"OperationStr"] = c.operation;
-        runMeasured({L"Alpha", L"Gamma"});
-        std::vector<std::wstring> expected{L"Folders to copy: 2", L"Folders skipped: 0"};
-        expected.insert(expected.end(), c.preflightLines.begin(), c.preflightLines.end());
-        expected.push_back(L"Launching TeraCopy");
-        expected.push_back(L"TeraCopy command line parameters: " + std::wstring(c.operation) +
-                           L" *\"C:\\Temp\\knt1.tmp\" \"E:\\\" /OverwriteOlder /NoClose");
-        EXPECT_EQ(linesFrom(6), expected);
-        EXPECT_EQ(system.launches.size(), 1u);
-    }
-}
-
-TEST_F(PreflightRunTest, StoppedAtItsBoundTheRunPrintsALowerBoundAndLaunches) {
-    bound = std::chrono::milliseconds(0);
-    const auto result = runMeasured({L"Alpha", L"Gamma"});
-    EXPECT_EQ(linesFrom(8), (std::vector<std::wstring>{
-                                L"Size to copy: at least 5 bytes in 1 file (measuring stopped after 0 s); "
-                                L"E:\\ has 1.0 TB free (NTFS)",
-                                L"Launching TeraCopy", launchLine}));
-    EXPECT_TRUE(result.launched);
-}
-
-// A target drive that answers late is waited for until the bound; one that
-// does not answer by then (a network drive whose server is off) is reported
-// as unknown, and the run goes on to the launch.
-TEST_F(PreflightRunTest, TheTargetDriveIsWaitedForUntilTheBoundAndNoLonger) {
-    using namespace std::chrono_literals;
-    struct Case {
-        const char* drive;
-        std::chrono::milliseconds answersAfter;
-        std::chrono::milliseconds bound;
-        std::chrono::milliseconds grace;
-        const wchar_t* target;
-    };
-    const Case cases[] = {
-        {"answers within the bound", 50ms, 10s, 0ms, L"E:\\ has 1.0 TB free (NTFS)"},
-        {"answers within the grace after a bound used up", 50ms, 0ms, 10s, L"E:\\ has 1.0 TB free (NTFS)"},
-        {"does not answer in time", 3s, 100ms, 100ms, L"E:\\ free space unknown"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.drive);
-        log.lines.clear();
-        system.launches.clear();
-        std::promise<void> answer;
-        tree.answerWhen = answer.get_future().share();
-        std::jthread drive([&answer, after = c.answersAfter](std::stop_token stop) {
-            std::mutex mutex;
-            std::unique_lock lock(mutex);
-            std::condition_variable_any().wait_for(lock, stop, after, [] { return false; });
-            answer.set_value();
-        });
-        bound = c.bound;
-        const Preflight preflight{tree, clock, bound, c.grace};
-        const auto started = std::chrono::steady_clock::now();
-        const auto result =
-            PerformCopyRun({L"C:\\Data", {L"Alpha", L"Gamma"}, listFile}, settings, system, system, log, &preflight);
-        const auto took = std::chrono::steady_clock::now() - started;
-        EXPECT_TRUE(result.launched);
-        const std::wstring measured = c.bound > 0ms ? L"11 bytes in 2 files" : L"at least 5 bytes in 1 file";
-        ASSERT_GE(log.lines.size(), 3u);
-        EXPECT_EQ(log.lines[log.lines.size() - 3], L"Size to copy: " + measured +
-                                                       (c.bound > 0ms ? L"" : L" (measuring stopped after 0 s)") +
-                                                       L"; " + c.target);
-        // Far less than a wait for the late drive, which answers after 3 s.
-        EXPECT_LT(took, 2s);
-    }
-}
-
-TEST_F(PreflightRunTest, NothingIsMeasuredWhenNothingIsListed) {
-    tree.events = &settings.reads;
-    runMeasured({L"Nope"});
-    EXPECT_EQ(log.lines.back(), L"Error: Cancelling operation, no files to copy");
-    EXPECT_EQ(settings.reads, (std::vector<std::wstring>{L"TargetDrive", L"ExecutablePath"}));
 }
 
 }  // namespace

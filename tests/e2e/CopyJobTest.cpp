@@ -5,27 +5,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "shared/CopyRunLog.h"
-#include "support/CopyTool.h"
-#include "support/Scenario.h"
-#include "ui/mainForm.h"
-#include "ui/processingForm.h"
-#include "ui/startForm.h"
+#include "support/CopyJobScenario.h"
 
 using namespace e2e;
 namespace ids = ui::MainIds;
 namespace start = ui::StartIds;
 
 namespace {
-
-std::string ansi(const std::wstring& text) {
-    const int length = ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                             nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, text.data(), static_cast<int>(text.size()), bytes.data(), length, nullptr,
-                          nullptr);
-    return bytes;
-}
 
 std::wstring optional(const wchar_t* name) {
     const auto value = readValue(SettingsKey, name);
@@ -38,79 +24,6 @@ std::vector<std::wstring> storedChoices() {
     return {optional(L"TargetDrive"), optional(L"OperationStr"), optional(L"OperationIdx"),
             optional(L"ProcessingStr"), optional(L"ProcessingIdx"), optional(L"CloseTeraCopy")};
 }
-
-// Names no ANSI code page holds: Greek, and an emoji (two UTF-16 units).
-const wchar_t* const Greek = L"E:\\\x03A6\x03C9\x03C4\x03BF\x03B3\x03C1\x03B1\x03C6\x03AF\x03B5\x03C2";
-const wchar_t* const Emoji = L"E:\\Trip \xD83C\xDF04";
-std::wstring nameOf(const wchar_t* onDrive) { return std::wstring(onDrive).substr(3); }
-
-class CopyJob : public Scenario {
-protected:
-    void SetUp() override {
-        Scenario::SetUp();
-        installCopyTool();
-        writeString(SettingsKey, L"ExecutablePath", CopyToolPath);
-        root = temp.makeFolder(L"root").wstring();
-        temp.writeFile(L"root\\Alpha\\a.txt", "alpha");
-        temp.writeFile(L"root\\Gamma\\deep\\g.txt", "gamma");
-        clearDrive();
-    }
-    void TearDown() override {
-        endCopyTools();
-        clearDrive();
-        Scenario::TearDown();
-    }
-    static void clearDrive() {
-        std::error_code ignored;
-        for (const wchar_t* name : {L"E:\\Alpha", L"E:\\Gamma", L"E:\\Caf\xE9", Greek, Emoji})
-            std::filesystem::remove_all(name, ignored);
-    }
-
-    // The project in ANSI, as the program saves it; or in UTF-8 with its
-    // byte-order mark, for names no ANSI code page holds.
-    AppProcess startWith(const std::vector<std::wstring>& sources, bool utf8 = false) {
-        const auto encode = [utf8](const std::wstring& text) { return utf8 ? narrow(text) : ansi(text); };
-        std::string content = (utf8 ? "\xEF\xBB\xBF" : "") + std::string("[Root]\r\nRootDirectory=") + encode(root) +
-                              "\r\n[Source]\r\n";
-        for (std::size_t i = 0; i < sources.size(); ++i)
-            content += "source" + std::to_string(i) + "=" + encode(sources[i]) + "\r\n";
-        const auto project = temp.writeFile(L"job.vlpj", content);
-        auto app = AppProcess::start({project.wstring()}, temp.path());
-        pid_ = app.pid();
-        return app;
-    }
-
-    HWND openOptions(HWND main) {
-        click(control(main, ids::StartCopy));
-        HWND options = waitForTopLevelWindow(pid_, ui::StartWindowClassName);
-        EXPECT_EQ(text(options), L"Copy Source Directories");
-        return options;
-    }
-
-    // Confirms the options, waits for the run to end and closes its window; the log.
-    std::vector<std::wstring> runToTheEnd(HWND options) {
-        click(control(options, start::Copy));
-        HWND run = waitForTopLevelWindow(pid_, ui::ProcessingWindowClassName);
-        EXPECT_EQ(text(run), L"Copying...");
-        HWND close = control(run, ui::ProcessingIds::Close);
-        require([&] { return isEnabled(close); }, L"Close enabled at the end of the run");
-        const auto log = testshared::SplitLogLines(text(control(run, ui::ProcessingIds::Output)));
-        click(close);
-        waitUntilClosed(run);
-        return log;
-    }
-
-    static std::wstring listFileOf(const std::vector<std::wstring>& log) {
-        const std::wstring prefix = L"Creating temporary file: ";
-        for (const auto& line : log)
-            if (line.starts_with(prefix)) return line.substr(prefix.size());
-        return {};
-    }
-
-    std::wstring root;
-    DWORD pid_ = 0;
-    CopyToolRecords records{temp / L"records"};
-};
 
 TEST_F(CopyJob, TwoOfThreeFoldersLandOnTheRemovableDrive) {
     auto app = startWith({L"Alpha", L"Beta", L"Gamma"});
@@ -342,84 +255,6 @@ TEST_F(CopyJob, ASecondRunStartsASecondToolWhileTheFirstStillWorks) {
     EXPECT_EQ(received.listFile, ansi(root + L"\\Alpha\r\n" + root + L"\\Gamma\r\n"));
     EXPECT_EQ(readBytes(L"E:\\Alpha\\later.txt"), "later");
     CopyToolRecords::requireSummaries(2);
-}
-
-}  // namespace
-
-namespace {
-
-// Removes a folder and everything in it with the system's own calls: the C
-// runtime's search (under std::filesystem) stops at MAX_PATH.
-void removeTree(const std::wstring& folder) {
-    WIN32_FIND_DATAW data;
-    HANDLE search = ::FindFirstFileW((folder + L"\\*").c_str(), &data);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = data.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring path = folder + L"\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) removeTree(path);
-            else ::DeleteFileW(path.c_str());
-        } while (::FindNextFileW(search, &data));
-        ::FindClose(search);
-    }
-    ::RemoveDirectoryW(folder.c_str());
-}
-
-struct TreeRemover {
-    std::wstring folder;
-    ~TreeRemover() { removeTree(folder); }
-};
-
-// Paths longer than MAX_PATH: a project file, a root and source folders of
-// more than 259 characters open, save, pass the run's checks and reach the
-// list file and the copy tool as they are.
-TEST_F(CopyJob, PathsLongerThanMaxPathOpenSaveAndAreCopied) {
-    std::filesystem::path deep;
-    for (int i = 0; i < 5; ++i) deep /= L"folder-" + std::to_wstring(i) + L"-" + std::wstring(50, L'l');
-    const TreeRemover removeDeep{(temp / *deep.begin()).wstring()};
-    const std::wstring longRoot = temp.makeFolder(deep / L"root").wstring();
-    temp.writeFile(deep / L"root\\Alpha\\a.txt", "alpha");
-    temp.writeFile(deep / L"root\\Gamma\\deep\\g.txt", "gamma");
-    const std::wstring project =
-        temp.writeFile(deep / L"projects\\long.vlpj", "[Root]\r\nRootDirectory=" + ansi(longRoot) +
-                                                          "\r\n[Source]\r\nsource0=Alpha\r\nsource1=Beta\r\nsource2=Gamma\r\n")
-            .wstring();
-    ASSERT_GT(longRoot.size(), 259u);
-    ASSERT_GT(project.size(), 259u);
-
-    auto app = AppProcess::start({project}, temp.path());
-    pid_ = app.pid();
-    HWND main = app.mainWindow();
-    EXPECT_EQ(text(main), L"Kestomar: long");
-    EXPECT_EQ(text(control(main, ids::RootPath)), longRoot);
-    HWND list = control(main, ids::SourceList);
-    ASSERT_EQ(listItems(list), (std::vector<std::wstring>{L"Alpha", L"Beta", L"Gamma"}));
-
-    // Beta goes, and the save rewrites the file in its long folder.
-    selectListItem(list, 1);
-    HWND remove = control(main, ids::RemoveSource);
-    require([&] { return isEnabled(remove); }, L"Remove enabled by the selection");
-    click(remove);
-    require([&] { return listCount(list) == 2; }, L"Beta removed");
-    command(main, ids::MenuSave);
-    const std::string saved = "source0=Alpha\r\nsource1=Gamma\r\n";
-    require([&] { return readBytes(project).find(saved) != std::string::npos; }, L"the project saved");
-    EXPECT_EQ(readBytes(project).find("Beta"), std::string::npos);
-    EXPECT_NE(readBytes(project).find("RootDirectory=" + ansi(longRoot) + "\r\n"), std::string::npos);
-    expectNoMessageBox(app);
-
-    const auto log = runToTheEnd(openOptions(main));
-    EXPECT_NE(std::find(log.begin(), log.end(), L"Root Path: " + longRoot), log.end());
-    for (const auto& line : log) EXPECT_FALSE(line.starts_with(L"Error")) << narrow(line);
-    const std::wstring listFile = listFileOf(log);
-    const std::string listBytes = ansi(longRoot + L"\\Alpha\r\n" + longRoot + L"\\Gamma\r\n");
-    EXPECT_EQ(readBytes(listFile), listBytes);
-    const CopyToolRecord received = records.waitFor(1);
-    EXPECT_EQ(received.listFile, listBytes);
-    EXPECT_EQ(readBytes(L"E:\\Alpha\\a.txt"), "alpha") << received.result;
-    EXPECT_EQ(readBytes(L"E:\\Gamma\\deep\\g.txt"), "gamma");
-    CopyToolRecords::requireSummaries(1);
 }
 
 }  // namespace

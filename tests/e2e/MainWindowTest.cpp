@@ -188,8 +188,8 @@ TEST_F(MainWindow, LoggingOffOffersTheChangesThenLeavesNothingBehind) {
 }
 
 // Logging off while a project handed over by a second start waits on one of
-// its boxes: only part of it is in the window, and none of that is offered
-// for saving (a Yes would write it over the file). The answer comes at once,
+// its boxes: the project in the window is as its file holds it, and nothing
+// is offered for saving (a Yes would write the window over the file). The answer comes at once,
 // the open then goes on to its end, and the file stays as it was.
 TEST_F(MainWindow, LoggingOffWhileAnOpenWaitsOnItsBoxLeavesTheFileAsItWas) {
     const std::string content = "[Root]\r\nRootDirectory=C:\\Data\r\n[Source]\r\nbare\r\nsource1=Kept\r\n";

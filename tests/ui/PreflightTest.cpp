@@ -205,15 +205,23 @@ TEST_F(PreflightDrivesTest, ATreeTooLargeForTheBoundStillLaunchesWithALowerBound
     }
     folder.write(L"root\\Gamma\\g.txt", "gamma");
 
-    constexpr UINT Ended = WM_APP + 1;
+    constexpr UINT ResultsWaiting = WM_APP + 1;
     HWND receiver = ::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_NE(receiver, nullptr);
+    win::ResultQueue results;
+    results.attach(receiver, ResultsWaiting);
+    bool endTaken = false;
     ui::CopyRunThread thread;
-    thread.start({root, {L"Alpha", L"Gamma"}, folder.file(L"list.tmp")}, receiver, Ended, nullptr,
-                 std::chrono::milliseconds(0));
+    thread.start(
+        {root, {L"Alpha", L"Gamma"}, folder.file(L"list.tmp")}, results.sender(), [&] { endTaken = true; },
+        nullptr, std::chrono::milliseconds(0));
     MSG msg{};
-    const bool ended = testshared::WaitUntil([&] { return ::PeekMessageW(&msg, receiver, Ended, Ended, PM_REMOVE) != FALSE; },
-                                             std::chrono::milliseconds(10000));
+    const bool ended = testshared::WaitUntil(
+        [&] {
+            if (::PeekMessageW(&msg, receiver, ResultsWaiting, ResultsWaiting, PM_REMOVE)) results.runWaiting();
+            return endTaken;
+        },
+        std::chrono::milliseconds(10000));
     const ui::CopyRunThread::Outcome outcome = thread.finish();
     ::DestroyWindow(receiver);
     ASSERT_TRUE(ended) << "the run never ended";
