@@ -75,21 +75,26 @@ std::wstring UtcSecondsAgo(std::int64_t secondsAgo) {
 }
 
 TEST_F(DriveRotation, EachDriveKeepsItsLastCopyAndTheWindowShowsALinePerDriveTheMostRecentFirst) {
-    auto app = startProject();
-    HWND main = app.mainWindow();
-    HWND line = control(main, ids::LastCopy);
-    copyOnto(main, L'G');
-    EXPECT_EQ(text(line), L"Last copied just now to BACKUP-A: all 2 files there");
     {
-        // A copy onto the other drive that leaves a file behind is not a copy
-        // for being due: that drive is due at once, the first stays as it was.
-        const Environment leave(L"KESTOMAR_COPYTOOL_LEAVE", L"g.txt");
-        copyOnto(main, L'H');
+        auto app = startProject();
+        copyOnto(app.mainWindow(), L'G');
+        EXPECT_EQ(text(control(app.mainWindow(), ids::LastCopy)), L"Last copied just now to BACKUP-A: all 2 files there");
+        closeWindow(app.mainWindow());
+        EXPECT_EQ(app.waitForExit(), 0u);
     }
+    // A copy onto the other drive that leaves a file behind is not a copy for
+    // being due: that drive is due at once, the first stays as it was.
     const std::wstring both =
         L"BACKUP-B: just now, 1 of 2 files there, 1 file missing; due now\r\n"
         L"BACKUP-A: just now, all 2 files there";
-    EXPECT_EQ(text(line), both);
+    {
+        const Environment leave(L"KESTOMAR_COPYTOOL_LEAVE", L"g.txt");
+        auto app = startProject();
+        copyOnto(app.mainWindow(), L'H');
+        EXPECT_EQ(text(control(app.mainWindow(), ids::LastCopy)), both);
+        closeWindow(app.mainWindow());
+        EXPECT_EQ(app.waitForExit(), 0u);
+    }
     // The project's last copy is the one onto BACKUP-B; each drive has its own.
     const std::wstring key = projectKey();
     EXPECT_EQ(readValue(key, L"DriveLabel") ? readValue(key, L"DriveLabel")->string() : L"-", L"BACKUP-B");
@@ -97,8 +102,6 @@ TEST_F(DriveRotation, EachDriveKeepsItsLastCopyAndTheWindowShowsALinePerDriveThe
     for (const std::wstring& drive : subkeys(key)) labels.push_back(readValue(key + L"\\" + drive, L"DriveLabel")->string());
     std::sort(labels.begin(), labels.end());
     EXPECT_EQ(labels, (std::vector<std::wstring>{L"BACKUP-A", L"BACKUP-B"}));
-    closeWindow(main);
-    EXPECT_EQ(app.waitForExit(), 0u);
 
     // Started again, the lines are read back; the last copy is checked by hand.
     auto again = startProject();
@@ -128,7 +131,7 @@ TEST_F(DriveRotation, AnOlderRecordIsItsDrivesAndADriveIsDueAfterTheIntervalTheU
     auto app = startProject();
     HWND main = app.mainWindow();
     HWND line = control(main, ids::LastCopy);
-    EXPECT_EQ(text(line), L"Last copied 41 days ago to BACKUP-A: all 2 files there; due since 34 days");
+    EXPECT_EQ(text(line), L"Last copied 41 days ago to BACKUP-A: all 2 files there\r\nDue since 34 days");
     copyOnto(main, L'H');
     EXPECT_EQ(text(line), L"BACKUP-B: just now, all 2 files there\r\nBACKUP-A: 41 days ago, due since 34 days");
 

@@ -28,9 +28,11 @@ TEST_F(LastCopy, TheToolsEndTheCheckTheRecordAndTheMainWindowsLine) {
         std::map<std::wstring, std::wstring> record;  // some of its values
         std::wstring line;
     };
+    // Each case copies onto the drive after the one before: the first's whole
+    // copy keeps the drive from being due after the second's missing file.
     const Case cases[] = {
         {"copied", L"", L"", {L"TeraCopy ended after <time>, exit code 0", L"Checked on the drive: all 2 files there"}, {{L"Check", L"all there"}, {L"ExitCode", L"0"}, {L"FilesThere", L"2"}, {L"Missing", L"0"}}, L"Last copied just now to BACKUP-A: all 2 files there"},
-        {"all but one", L"g.txt", L"", {L"TeraCopy ended after <time>, exit code 0", L"Checked on the drive: 1 of 2 files there", L"1 file missing on the drive: F:\\Gamma\\deep\\g.txt"}, {{L"Check", L"problems"}, {L"ExitCode", L"0"}, {L"FilesThere", L"1"}, {L"Missing", L"1"}}, L"Last copy just now to BACKUP-A: 1 of 2 files there, 1 file missing\r\nDue now"},
+        {"all but one", L"g.txt", L"", {L"TeraCopy ended after <time>, exit code 0", L"Checked on the drive: 1 of 2 files there", L"1 file missing on the drive: F:\\Gamma\\deep\\g.txt"}, {{L"Check", L"problems"}, {L"ExitCode", L"0"}, {L"FilesThere", L"1"}, {L"Missing", L"1"}}, L"Last copy just now to BACKUP-A: 1 of 2 files there, 1 file missing"},
         {"exit code", L"", L"3", {L"TeraCopy ended after <time>, exit code 3", L"Checked on the drive: all 2 files there"}, {{L"Check", L"all there"}, {L"ExitCode", L"3"}, {L"FilesThere", L"2"}, {L"Missing", L"0"}}, L"Last copied just now to BACKUP-A: all 2 files there (exit code 3)"},
     };
     for (const Case& c : cases) {
