@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppSingleInstance.h"
+#include "app/UnattendedRun.h"
 #include "ui/mainForm.h"
 #include "win/Dialog.h"
 #include "win/ErrorBox.h"
@@ -16,6 +17,8 @@
 #include "win/UniqueHandle.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    // A copy asked for by a script makes no window and leaves the instances alone.
+    if (const std::optional<int> unattended = app::RunUnattendedIfAsked()) return *unattended;
     // Before anything is created: a second start only hands over and ends.
     // Starts at the same moment take turns from here until one of them has a
     // main window that the others can find.
