@@ -274,7 +274,9 @@ std::optional<int> RunUnattendedIfAsked() {
         code = UnattendedExit::WrongCommandLine;
     } else {
         try {
-            const win::ComInit com;
+            // The shell's start needs COM; a single-threaded apartment
+            // would make a window of its own.
+            const win::ComInit com(COINIT_MULTITHREADED | COINIT_DISABLE_OLE1DDE);
             code = UnattendedCopy(command, log, cancel ? &*cancel : nullptr).run();
         } catch (const std::exception& error) {
             // Whatever went wrong on the way, it is no success.

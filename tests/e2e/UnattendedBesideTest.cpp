@@ -76,14 +76,18 @@ TEST_F(UnattendedBeside, ARunAndTheMainWindowWorkSideBySide) {
     run->waitForLine(L"Waiting for TeraCopy to end");
     AppProcess app = AppProcess::start({writeProject(L"window.vlpj", {"Gamma"})}, temp.path());
     pid_ = app.pid();
-    const std::vector<std::wstring> windowLog = copyToTheEnd(app.mainWindow());
-    EXPECT_TRUE(has(windowLog, L"Checked on the drive: all 1 file there"));
+    HWND runWindow = startCopy(app.mainWindow());
+    // The window's copy is done while the run still waits for its own tool.
+    EXPECT_NE(records.waitFor(1).result.find("Gamma"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(L"F:\\Gamma\\deep\\g.txt"));
     EXPECT_TRUE(run->running());
-    EXPECT_EQ(::WaitForSingleObject(app.handle(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
-    // The run's tool was held back: ended now, it copied nothing.
+    // The window follows every process of the tool, the run's too: once the
+    // run's tool (held back, so it copied nothing) has ended, both check.
     endCopyTools();
     EXPECT_EQ(run->waitForExit(), 2u);
+    const std::vector<std::wstring> windowLog = logUpTo(runWindow, L"Checked on the drive");
+    EXPECT_TRUE(has(windowLog, L"Checked on the drive: all 1 file there"));
+    closeRunAtItsEnd(runWindow);
     const std::vector<std::wstring> log = readRunLog(runLogOf(run->pid()));
     EXPECT_TRUE(has(log, L"1 file missing on the drive: F:\\Alpha\\a.txt"));
     EXPECT_EQ(recordOf(script)[L"Missing"], L"1");

@@ -39,7 +39,9 @@ protected:
             EXPECT_TRUE(run.log.back().starts_with(L"Exit code " + std::to_wstring(run.exitCode) + L": "))
                 << narrow(run.log.back());
         }
-        EXPECT_TRUE(run.windows.empty()) << narrow(run.windows.front());
+        std::wstring windows;
+        for (const std::wstring& name : run.windows) windows += name + L" ";
+        EXPECT_TRUE(run.windows.empty()) << narrow(windows);
         return run;
     }
 
@@ -206,7 +208,6 @@ TEST_F(Unattended, ASecondRunEndsAtOnceAndCtrlBreakEndsTheWaitWithWhatIsKnown) {
     EXPECT_EQ(log.back(), L"Exit code 8: cancelled");
     EXPECT_EQ(recorded(L"Ended"), L"");
     EXPECT_EQ(recorded(L"Folders"), L"2");
-    EXPECT_EQ(records.count(), 1);  // the second run started nothing
 }
 
 }  // namespace

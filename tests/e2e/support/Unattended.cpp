@@ -42,6 +42,8 @@ bool pumpUntilEnded(HANDLE process, Timeout timeout, bool stopAtFirstWindow) {
     return true;
 }
 
+BOOL WINAPI IgnoreControl(DWORD) { return TRUE; }
+
 }  // namespace
 
 ConsoleRun runBatch(const std::filesystem::path& batch, Timeout timeout) {
@@ -63,13 +65,24 @@ ConsoleRun runBatch(const std::filesystem::path& batch, Timeout timeout) {
     OwnedHandle process{info.hProcess}, thread{info.hThread};
     ::CloseHandle(write.handle);
     write.handle = nullptr;
+    // Read while cmd runs, and what is left once it has ended: a process
+    // that inherited the pipe (the console's host) may keep it open longer.
     std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    // Read until every holder of the pipe's writing end (cmd and Kestomar) has ended.
-    while (::ReadFile(read.handle, buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
-    if (::WaitForSingleObject(process.handle, static_cast<DWORD>(timeout.count())) != WAIT_OBJECT_0)
-        throw HarnessError(L"cmd did not end");
+    const auto readWaiting = [&] {
+        DWORD waiting = 0;
+        while (::PeekNamedPipe(read.handle, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0) {
+            char buffer[4096];
+            DWORD got = 0;
+            if (!::ReadFile(read.handle, buffer, sizeof(buffer), &got, nullptr) || got == 0) break;
+            bytes.append(buffer, got);
+        }
+    };
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    while (::WaitForSingleObject(process.handle, 20) == WAIT_TIMEOUT) {
+        readWaiting();
+        if (std::chrono::steady_clock::now() > until) throw HarnessError(L"cmd did not end");
+    }
+    readWaiting();
     ConsoleRun run;
     ::GetExitCodeProcess(process.handle, &run.exitCode);
     run.output = textLines(bytes, false);
@@ -106,10 +119,12 @@ WatchedRun runWatched(const std::vector<std::wstring>& arguments, Timeout timeou
 }
 
 ConsoleRunUnderWay::ConsoleRunUnderWay(const std::vector<std::wstring>& arguments) {
-    // A console of the test's own, for the run to attach to as to cmd's.
-    if (!::GetConsoleWindow()) ::AllocConsole();
+    // A console of the test's own, for the run to attach to as to cmd's;
+    // the one Wine gives a program started from a terminal takes no events.
+    ::FreeConsole();
+    if (!::AllocConsole()) throw HarnessError(lastErrorText(L"AllocConsole"));
     // The test's own process ignores the Ctrl+Break meant for the run.
-    ::SetConsoleCtrlHandler(nullptr, TRUE);
+    ::SetConsoleCtrlHandler(&IgnoreControl, TRUE);
     const std::filesystem::path executable = kestomarPath();
     std::wstring commandLine = buildCommandLine(executable, arguments);
     STARTUPINFOW startup{};
@@ -146,7 +161,27 @@ std::vector<std::wstring> ConsoleRunUnderWay::waitForLine(const std::wstring& st
 }
 
 void ConsoleRunUnderWay::pressCtrlBreak() const {
-    if (!::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pid_)) throw HarnessError(lastErrorText(L"GenerateConsoleCtrlEvent"));
+    if (::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pid_)) return;
+    // As typed: Ctrl+C into the console's input, which the console turns
+    // into the event for every process on it.
+    const std::wstring first = lastErrorText(L"GenerateConsoleCtrlEvent");
+    HANDLE input = ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+    if (input == INVALID_HANDLE_VALUE) throw HarnessError(first + L"; " + lastErrorText(L"CONIN$"));
+    INPUT_RECORD keys[2]{};
+    for (int i = 0; i < 2; ++i) {
+        keys[i].EventType = KEY_EVENT;
+        keys[i].Event.KeyEvent.bKeyDown = i == 0;
+        keys[i].Event.KeyEvent.wRepeatCount = 1;
+        keys[i].Event.KeyEvent.wVirtualKeyCode = 'C';
+        keys[i].Event.KeyEvent.uChar.UnicodeChar = 3;
+        keys[i].Event.KeyEvent.dwControlKeyState = LEFT_CTRL_PRESSED;
+    }
+    DWORD written = 0;
+    const BOOL ok = ::WriteConsoleInputW(input, keys, 2, &written);
+    const std::wstring why = lastErrorText(L"WriteConsoleInputW");
+    ::CloseHandle(input);
+    if (!ok) throw HarnessError(first + L"; " + why);
 }
 
 DWORD ConsoleRunUnderWay::waitForExit(Timeout timeout) const {

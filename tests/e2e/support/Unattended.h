@@ -27,14 +27,17 @@ inline std::filesystem::path runLogFolder() {
     return folder;
 }
 
-// The log file of the run of process `pid`; empty when there is none.
+// The log file of the run of process `pid`; empty when there is none. An ID
+// comes back for later processes: the newest file of it is the run's.
 inline std::filesystem::path runLogOf(DWORD pid) {
     std::error_code ignored;
     const std::wstring end = L"-" + std::to_wstring(pid) + L".log";
-    for (const auto& entry : std::filesystem::directory_iterator(runLogFolder(), ignored))
-        if (entry.path().filename().wstring().starts_with(L"copy-") && entry.path().wstring().ends_with(end))
-            return entry.path();
-    return {};
+    std::filesystem::path newest;
+    for (const auto& entry : std::filesystem::directory_iterator(runLogFolder(), ignored)) {
+        const std::wstring name = entry.path().filename().wstring();
+        if (name.starts_with(L"copy-") && name.ends_with(end) && name > newest.filename().wstring()) newest = entry.path();
+    }
+    return newest;
 }
 
 inline std::wstring fromUtf8(const std::string& bytes) {
