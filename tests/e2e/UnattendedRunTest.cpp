@@ -185,9 +185,9 @@ TEST_F(Unattended, AWrongCommandLineIsCodeSevenAndSaysWhy) {
 }
 
 // A copy tool that never ends is the user's copy: the run waits for it, and
-// a second run of the project ends at once meanwhile. Ctrl+Break ends the
-// wait; what is known stays in the log and the record.
-TEST_F(Unattended, ASecondRunEndsAtOnceAndCtrlBreakEndsTheWaitWithWhatIsKnown) {
+// a second run of the project ends at once meanwhile. Ctrl+C (or Ctrl+Break)
+// ends the wait; what is known stays in the log and the record.
+TEST_F(Unattended, ASecondRunEndsAtOnceAndCtrlCEndsTheWaitWithWhatIsKnown) {
     writeProject({"Alpha", "Gamma"});
     const Environment slow(L"KESTOMAR_COPYTOOL_READ_AFTER", L"120000");
     const ConsoleRunUnderWay first({L"/copy", project});
@@ -199,7 +199,7 @@ TEST_F(Unattended, ASecondRunEndsAtOnceAndCtrlBreakEndsTheWaitWithWhatIsKnown) {
     EXPECT_TRUE(has(second.log, L"Error: Another run of this project is under way"));
     EXPECT_FALSE(has(second.log, L"Launching TeraCopy"));
 
-    first.pressCtrlBreak();
+    first.interrupt();
     EXPECT_EQ(first.waitForExit(), 8u);
     const std::vector<std::wstring> log = readRunLog(runLogOf(first.pid()));
     ASSERT_GE(log.size(), 2u);

@@ -160,10 +160,11 @@ std::vector<std::wstring> ConsoleRunUnderWay::waitForLine(const std::wstring& st
     return log;
 }
 
-void ConsoleRunUnderWay::pressCtrlBreak() const {
+void ConsoleRunUnderWay::interrupt() const {
     if (::GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pid_)) return;
-    // As typed: Ctrl+C into the console's input, which the console turns
-    // into the event for every process on it.
+    // Wine 8 refuses the event (ERROR_INVALID_HANDLE), also in a console of
+    // the process's own: Ctrl+C as typed into the console's input instead,
+    // which the console turns into the event for every process on it.
     const std::wstring first = lastErrorText(L"GenerateConsoleCtrlEvent");
     HANDLE input = ::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                  OPEN_EXISTING, 0, nullptr);

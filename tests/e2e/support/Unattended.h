@@ -120,7 +120,7 @@ struct ConsoleRun {
 ConsoleRun runBatch(const std::filesystem::path& batch, Timeout timeout = 30s);
 
 // A run under way, started in a console this test shares, in a process group
-// of its own, so that Ctrl+Break reaches it alone.
+// of its own (where Ctrl+C is off until the program turns it on).
 class ConsoleRunUnderWay {
 public:
     explicit ConsoleRunUnderWay(const std::vector<std::wstring>& arguments);
@@ -131,7 +131,8 @@ public:
     DWORD pid() const noexcept { return pid_; }
     // Waits until its log has a line starting so; the log's lines then.
     std::vector<std::wstring> waitForLine(const std::wstring& start, Timeout timeout = 30s) const;
-    void pressCtrlBreak() const;
+    // Ctrl+Break to its group, else Ctrl+C typed into the console.
+    void interrupt() const;
     bool running() const { return ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
     DWORD waitForExit(Timeout timeout = 30s) const;
 
