@@ -51,9 +51,13 @@ void PruneRunLogs(const std::wstring& folder) noexcept {
             if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
             files.push_back({found.cFileName, (static_cast<std::uint64_t>(found.nFileSizeHigh) << 32) | found.nFileSizeLow});
         } while (::FindNextFileW(find.get(), &found));
-        // One another run is still writing is deleted once it closes it.
-        for (const std::wstring& name : core::RunLogsToPrune(std::move(files)))
-            ::DeleteFileW((folder + L"\\" + name).c_str());
+        // A log another run still writes goes once that run closes it.
+        for (const std::wstring& name : core::RunLogsToPrune(std::move(files))) {
+            std::wstring path = folder;
+            path += L'\\';
+            path += name;
+            ::DeleteFileW(path.c_str());
+        }
     } catch (...) {
     }
 }

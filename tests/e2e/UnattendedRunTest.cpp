@@ -85,6 +85,21 @@ TEST_F(Unattended, EachEndOfACopyIsItsCodeLogAndRecord) {
     EXPECT_NE(records.waitFor(1).parameters.find(" /Close"), std::string::npos);
 }
 
+// Asked to, the tool stays open at its end: the run waits until its summary
+// is closed, however long that takes.
+TEST_F(Unattended, WithNoCloseTheRunWaitsUntilTheToolIsClosed) {
+    writeProject({"Alpha"});
+    const ConsoleRunUnderWay run({L"/copy", project, L"-NOCLOSE"});
+    CopyToolRecords::requireSummaries(1);
+    EXPECT_NE(records.waitFor(1).parameters.find(" /NoClose"), std::string::npos);
+    EXPECT_TRUE(run.running());
+    EXPECT_EQ(recorded(L"Ended"), L"");
+    for (HWND summary : CopyToolRecords::summaries()) ::PostMessageW(summary, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(run.waitForExit(), 0u);
+    EXPECT_NE(recorded(L"Ended"), L"");
+    EXPECT_EQ(readRunLog(runLogOf(run.pid())).back(), L"Exit code 0: copied (or moved) and every file there");
+}
+
 TEST_F(Unattended, WhatStopsARunBeforeItsStartIsCodeThreeOrFourWithNoRecord) {
     installCopyTool();
     const std::wstring notATool = temp.writeFile(L"tool\\TeraCopy.exe", "not a program").wstring();
