@@ -9,6 +9,7 @@
 
 #include "app/AppSingleInstance.h"
 #include "core/Trace.h"
+#include "app/UnattendedRun.h"
 #include "ui/mainForm.h"
 #include "win/Dialog.h"
 #include "win/ErrorBox.h"
@@ -20,6 +21,8 @@
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     // Failures that end a worker of the core in silence leave their line in the trace.
     core::SetTraceSink(win::Trace);
+    // A copy asked for by a script makes no window and leaves the instances alone.
+    if (const std::optional<int> unattended = app::RunUnattendedIfAsked()) return *unattended;
     // Before anything is created: a second start only hands over and ends.
     // Starts at the same moment take turns from here until one of them has a
     // main window that the others can find.
