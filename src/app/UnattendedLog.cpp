@@ -25,12 +25,17 @@ void UnattendedLog::Output(const std::wstring& line) {
 void UnattendedLog::WarnOutput(const std::wstring& msg) {
     {
         const std::lock_guard lock(mutex_);
-        ++warnings_;
+        warnings_.push_back(msg);
     }
     Output(core::FormatWarningLine(msg));
 }
 
 std::size_t UnattendedLog::warnings() const {
+    const std::lock_guard lock(mutex_);
+    return warnings_.size();
+}
+
+std::vector<std::wstring> UnattendedLog::warningTexts() const {
     const std::lock_guard lock(mutex_);
     return warnings_;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "core/CopyRun.h"
 #include "win/ParentConsole.h"
@@ -20,12 +21,14 @@ public:
     void ErrorOutput(const std::wstring& msg) override { Output(core::FormatErrorLine(msg)); }
     void WarnOutput(const std::wstring& msg) override;
     std::size_t warnings() const;
+    // The warnings as logged, for the run's history.
+    std::vector<std::wstring> warningTexts() const;
 
 private:
     win::ParentConsole& console_;
     win::RunLogFile& file_;
     mutable std::mutex mutex_;
-    std::size_t warnings_ = 0;
+    std::vector<std::wstring> warnings_;
 };
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include "app/UnattendedLog.h"
 #include "app/UnattendedTarget.h"
 #include "core/CopyRecord.h"
+#include "core/DriveRecords.h"
 #include "core/CopyRun.h"
 #include "core/IniProjectStore.h"
 #include "core/PreflightReport.h"
@@ -19,6 +20,7 @@
 #include "core/UnattendedExit.h"
 #include "ui/CopyFollower.h"
 #include "win/AnsiCodePage.h"
+#include "win/CopyHistory.h"
 #include "win/CopyRecords.h"
 #include "win/CopyRunSystem.h"
 #include "win/FileSystem.h"
@@ -39,9 +41,15 @@ using core::UnattendedExit;
 
 // Where a finished run's record goes: the project's last copy (unless a copy
 // started since has taken its place) and, where it is kept, its history.
+// As the main window keeps a followed copy's end: a copy onto the same drive
+// started since keeps that drive's record; the run's own history entry takes
+// the end and the check whatever came since, a test's too.
 void RecordFinishedRun(const core::CopyRecord& record) {
-    const auto stored = win::ReadCopyRecord(record.project);
-    if (!stored || stored->startedAt <= record.startedAt) win::WriteCopyRecord(record);
+    if (core::WritesToTarget(record.operation)) {
+        const auto stored = core::RecordOfDrive(win::ReadDriveRecords(record.project), record.drive);
+        if (!stored || stored->startedAt <= record.startedAt) win::WriteCopyRecord(record);
+    }
+    win::UpdateCopyHistory(record);
 }
 
 std::wstring ErrorText(const std::exception& error) {
@@ -198,6 +206,7 @@ private:
         win::NoteListFile(listFile, executable);
         const bool recorded = core::WritesToTarget(record.operation);
         if (recorded) win::WriteCopyRecord(record);
+        win::AppendCopyHistory({record, true, log_.warningTexts(), {}});
 
         const win::KeepSystemAwake awake;
         const auto shared = std::make_shared<FollowerResult>();
@@ -212,13 +221,13 @@ private:
         const DWORD woke = ::WaitForMultipleObjects(cancel_ ? 2 : 1, events, FALSE, INFINITE);
         if (woke != WAIT_OBJECT_0) {
             log_.Output(L"Cancelled: TeraCopy goes on by itself; its end is not waited for, and the copy is not checked");
-            if (recorded) RecordFinishedRun(record);
+            RecordFinishedRun(record);
             return UnattendedExit::Cancelled;
         }
         const std::lock_guard lock(shared->mutex);
         const ui::FollowedCopy& followed = *shared->followed;
         for (const std::wstring& line : followed.reportLines) log_.Output(line);
-        if (recorded) RecordFinishedRun(followed.record);
+        RecordFinishedRun(followed.record);
         if (!followed.record.ended) return UnattendedExit::ToolFailed;
         win::ForgetListFile(listFile);
         const std::optional<std::uint32_t> toolExit =

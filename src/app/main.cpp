@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/AppSingleInstance.h"
-#include "core/Trace.h"
 #include "app/UnattendedRun.h"
+#include "core/Trace.h"
 #include "ui/mainForm.h"
 #include "win/Dialog.h"
 #include "win/ErrorBox.h"
