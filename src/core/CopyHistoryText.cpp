@@ -73,9 +73,9 @@ const std::vector<HistoryColumn>& HistoryColumns() {
     // How each run went comes first, what it was asked to do after, so that
     // a window of the usual width shows what matters without scrolling.
     static const std::vector<HistoryColumn> columns{
-        {L"Started", 125},
+        {L"Started", 135},
         {L"Result", 150},
-        {L"Check", 190},
+        {L"Check", 180},
         {L"Drive", 100},
         {L"Operation", 65},
         {L"Switch", 105},
@@ -83,7 +83,7 @@ const std::vector<HistoryColumn>& HistoryColumns() {
         {L"Files", 60, true},
         {L"Size", 70, true},
         {L"Folders", 55, true},
-        {L"Ended", 125},
+        {L"Ended", 135},
         {L"Warnings", 300},
     };
     return columns;
