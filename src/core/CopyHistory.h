@@ -41,7 +41,10 @@ std::optional<CopyHistoryEntry> HistoryEntryFromLine(std::wstring_view line, con
 struct HistoryPlace {
     std::int64_t startedAt = 0;
     unsigned sequence = 1;
-    auto operator<=>(const HistoryPlace&) const = default;
+    bool operator==(const HistoryPlace&) const = default;
+    bool operator<(const HistoryPlace& other) const noexcept {
+        return startedAt != other.startedAt ? startedAt < other.startedAt : sequence < other.sequence;
+    }
 };
 std::wstring HistoryValueName(const HistoryPlace& place);
 std::optional<HistoryPlace> ParseHistoryValueName(std::wstring_view name);

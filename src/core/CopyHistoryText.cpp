@@ -70,18 +70,20 @@ std::wstring Flattened(std::wstring cell) {
 }  // namespace
 
 const std::vector<HistoryColumn>& HistoryColumns() {
+    // How each run went comes first, what it was asked to do after, so that
+    // a window of the usual width shows what matters without scrolling.
     static const std::vector<HistoryColumn> columns{
-        {L"Started", 130},
-        {L"Ended", 130},
-        {L"Result", 110},
-        {L"Operation", 70},
-        {L"Switch", 110},
-        {L"Drive", 110},
-        {L"Folders", 55, true},
-        {L"Files", 60, true},
-        {L"Size", 75, true},
+        {L"Started", 135},
+        {L"Result", 150},
+        {L"Check", 180},
+        {L"Drive", 100},
+        {L"Operation", 65},
+        {L"Switch", 105},
         {L"Exit code", 60, true},
-        {L"Check", 200},
+        {L"Files", 60, true},
+        {L"Size", 70, true},
+        {L"Folders", 55, true},
+        {L"Ended", 135},
         {L"Warnings", 300},
     };
     return columns;
@@ -93,16 +95,16 @@ std::vector<std::wstring> HistoryCells(const CopyHistoryEntry& entry, bool runni
     const bool measured = entry.toolStarted || r.folders || r.files || r.bytes;
     return {
         time(r.startedAt),
-        r.ended ? time(r.endedAt) : L"",
         ResultText(entry, running),
+        CheckText(entry),
+        DriveText(r.drive),
         r.operation,
         r.processing,
-        DriveText(r.drive),
-        measured ? GroupedCount(r.folders) : L"",
+        ExitCodeCell(entry),
         measured ? GroupedCount(r.files) : L"",
         measured ? FormatSize(r.bytes) : L"",
-        ExitCodeCell(entry),
-        CheckText(entry),
+        measured ? GroupedCount(r.folders) : L"",
+        r.ended ? time(r.endedAt) : L"",
         Joined(entry.warnings, L"; "),
     };
 }

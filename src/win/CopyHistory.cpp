@@ -190,6 +190,7 @@ std::vector<core::CopyHistoryEntry> ReadCopyHistory(const std::wstring& projectP
                 runs.emplace_back(*place, std::move(*entry));
         core::SortNewestFirst(runs);
         std::vector<core::CopyHistoryEntry> entries;
+        entries.reserve(runs.size());
         for (auto& run : runs) entries.push_back(std::move(run.second));
         return entries;
     } catch (...) {

@@ -60,13 +60,13 @@ TEST(CopyHistoryText, EachRunSaysHowItWentInItsCells) {
         std::vector<std::wstring> cells;
     };
     const Case cases[] = {
-        {"whole", ended(L"Copy"), false, {L"+0", L"+90", L"Ended", L"Copy", L"/OverwriteOlder", L"BACKUP-A (F:)", L"2", L"1,234", L"2.0 KB", L"0", L"all 1,234 files there", L""}},
-        {"not whole", missing, false, {L"+0", L"+90", L"Ended", L"Copy", L"/OverwriteOlder", L"BACKUP-A (F:)", L"2", L"1,234", L"2.0 KB", L"0x80070005", L"1,230 of 1,234 files there, 3 missing, 1 differing in size", L""}},
-        {"drive gone at the check", notConnected, false, {L"+0", L"+90", L"Ended", L"Copy", L"/OverwriteOlder", L"BACKUP-A (F:)", L"2", L"1,234", L"2.0 KB", L"unknown", L"not checked: drive not connected", L""}},
-        {"a test", ended(L"Test"), false, {L"+0", L"+90", L"Ended", L"Test", L"/OverwriteOlder", L"BACKUP-A (F:)", L"2", L"1,234", L"2.0 KB", L"0", L"nothing written to check", L""}},
-        {"followed now", running, true, {L"+0", L"", L"Running", L"Move", L"/OverwriteOlder", L"G:", L"2", L"1,234", L"2.0 KB", L"", L"", L""}},
-        {"end not seen", running, false, {L"+0", L"", L"End not seen", L"Move", L"/OverwriteOlder", L"G:", L"2", L"1,234", L"2.0 KB", L"", L"", L""}},
-        {"not started", refused, false, {L"+0", L"+1", L"Not started: Target drive does not exist; You must define at least one Source directory", L"Copy", L"", L"", L"", L"", L"", L"", L"", L"Path does not exist (C:\\a); second"}},
+        {"whole", ended(L"Copy"), false, {L"+0", L"Ended", L"all 1,234 files there", L"BACKUP-A (F:)", L"Copy", L"/OverwriteOlder", L"0", L"1,234", L"2.0 KB", L"2", L"+90", L""}},
+        {"not whole", missing, false, {L"+0", L"Ended", L"1,230 of 1,234 files there, 3 missing, 1 differing in size", L"BACKUP-A (F:)", L"Copy", L"/OverwriteOlder", L"0x80070005", L"1,234", L"2.0 KB", L"2", L"+90", L""}},
+        {"drive gone at the check", notConnected, false, {L"+0", L"Ended", L"not checked: drive not connected", L"BACKUP-A (F:)", L"Copy", L"/OverwriteOlder", L"unknown", L"1,234", L"2.0 KB", L"2", L"+90", L""}},
+        {"a test", ended(L"Test"), false, {L"+0", L"Ended", L"nothing written to check", L"BACKUP-A (F:)", L"Test", L"/OverwriteOlder", L"0", L"1,234", L"2.0 KB", L"2", L"+90", L""}},
+        {"followed now", running, true, {L"+0", L"Running", L"", L"G:", L"Move", L"/OverwriteOlder", L"", L"1,234", L"2.0 KB", L"2", L"", L""}},
+        {"end not seen", running, false, {L"+0", L"End not seen", L"", L"G:", L"Move", L"/OverwriteOlder", L"", L"1,234", L"2.0 KB", L"2", L"", L""}},
+        {"not started", refused, false, {L"+0", L"Not started: Target drive does not exist; You must define at least one Source directory", L"", L"", L"Copy", L"", L"", L"", L"", L"", L"+1", L"Path does not exist (C:\\a); second"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -80,7 +80,7 @@ TEST(CopyHistoryText, TheTabTextHasTheCaptionsThenOneLinePerRunInTheOrderGiven) 
     std::wstring captions;
     for (const auto& column : core::HistoryColumns()) captions += (captions.empty() ? L"" : L"\t") + std::wstring(column.caption);
     EXPECT_EQ(text, captions + L"\r\nnew\ta b\r\nold\tline  break\r\n");
-    EXPECT_TRUE(captions.starts_with(L"Started\tEnded\tResult\tOperation\tSwitch\tDrive\t"));
+    EXPECT_TRUE(captions.starts_with(L"Started\tResult\tCheck\tDrive\tOperation\tSwitch\tExit code\t"));
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ protected:
     // The cells of a run that say how it went: Result, Operation, Drive, Files, Exit code, Check.
     static std::vector<std::wstring> howItWent(const std::vector<std::wstring>& run) {
         if (run.size() < 12) return {L"a run of " + std::to_wstring(run.size()) + L" cells"};
-        return {run[2], run[3], run[5], run[7], run[9], run[10]};
+        return {run[1], run[4], run[3], run[7], run[6], run[2]};
     }
 
     void runWithoutTheTool(HWND main) {
@@ -115,7 +115,7 @@ TEST_F(History, EveryRunNewestFirstAndAFailureStaysAfterALaterSuccess) {
     // (the local time's form sorts as text).
     EXPECT_GE(runs[0][0], runs[1][0]);
     EXPECT_GE(runs[1][0], runs[2][0]);
-    EXPECT_FALSE(runs[2][1].empty());  // its end
+    EXPECT_FALSE(runs[2][10].empty());  // its end
 
     // A later copy succeeds: the failure stays in the history, and the main
     // window shows the latest state.
