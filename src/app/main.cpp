@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppSingleInstance.h"
+#include "app/WatcherStart.h"
 #include "ui/mainForm.h"
 #include "win/Dialog.h"
 #include "win/ErrorBox.h"
@@ -16,6 +17,8 @@
 #include "win/UniqueHandle.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+    // The watcher runs beside the instance and never becomes it.
+    if (const std::optional<int> watched = app::RunWatcherIfAsked()) return *watched;
     // Before anything is created: a second start only hands over and ends.
     // Starts at the same moment take turns from here until one of them has a
     // main window that the others can find.

@@ -27,6 +27,7 @@ MainMenu CreateMainMenu() {
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuCheckLastCopy, L"&Check Last Copy\tCtrl+K");
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSettings, L"Se&ttings");
+    ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuWatchDrives, L"Offer Copies When &Drives Arrive");
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuExit, L"E&xit\tCtrl+F4");
     ::AppendMenuW(help.get(), MF_STRING, MainIds::MenuAbout, L"&About");
