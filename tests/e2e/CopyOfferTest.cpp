@@ -200,7 +200,10 @@ TEST_F(CopyOffers, TheWatcherStartedAsTheRunKeySaysOffersWhileTheMainWindowIsClo
 
     click(control(offer, ui::OfferIds::Accept));
     HWND options = nullptr;
-    require([&] { return (options = ::FindWindowW(ui::StartWindowClassName, nullptr)) != nullptr; },
+    require([&] {
+        options = ::FindWindowW(ui::StartWindowClassName, nullptr);
+        return options && ::IsWindowVisible(options);
+    },
             L"the copy options of the program the offer started");
     main = windowsOfClass(ui::InstanceWindowClassName).front();
     EXPECT_EQ(text(main), L"Kestomar: job");
