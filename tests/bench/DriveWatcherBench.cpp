@@ -150,6 +150,10 @@ void ArrivalWith300Projects() {
     const core::DriveIdentity drive = win::QueryDriveIdentity(L"F:\\");
     const auto now = static_cast<std::int64_t>(std::time(nullptr));
     ArrivalWindow arrival;
+    // Each write looks through every stored record for the oldest to drop:
+    // the set-up takes minutes under Wine, the measurement does not.
+    std::printf("storing 300 records...\n");
+    std::fflush(stdout);
     for (int i = 0; i < 300; ++i) {
         core::CopyRecord record;
         record.project = L"C:\\Projects\\Project" + std::to_wstring(i) + L".vlpj";
@@ -204,7 +208,7 @@ void ArrivalWith300Projects() {
 int wmain() {
     wchar_t self[MAX_PATH] = {};
     ::GetModuleFileNameW(nullptr, self, MAX_PATH);
-    ArrivalWith300Projects();
     IdleMinute(std::filesystem::path(self).parent_path());
+    ArrivalWith300Projects();
     return 0;
 }
