@@ -20,6 +20,7 @@
 
 #include "BenchReport.h"
 #include "core/CopyOffers.h"
+#include "core/RecentProjects.h"
 #include "core/DetachedWork.h"
 #include "core/SplitDelimited.h"
 #include "ui/CopyOfferWatch.h"
@@ -173,28 +174,35 @@ void ArrivalWith300Projects() {
     ::SetWindowLongPtrW(arrival.hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&arrival));
     arrival.results.attach(arrival.hwnd, ui::WM_APP_RESULTS_WAITING);
     arrival.watch.attach(arrival.hwnd);
-    bench::Samples ours, theirs;
-    for (int run = 0; run < 20; ++run) {
-        const auto kestomar = [&] {
-            arrival.baseline = false;
-            ours.ms.push_back(ArrivalCpu(arrival.hwnd, [&] { return arrival.watch.offering(); }));
-            MSG msg;  // the removal's answer: the offer goes
-            while (arrival.watch.offering() && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-                ::DispatchMessageW(&msg);
-                (void)arrival.watch.takeAnswer();
-            }
-        };
-        const auto baseline = [&] {
-            arrival.baseline = true;
-            arrival.answered = false;
-            theirs.ms.push_back(ArrivalCpu(arrival.hwnd, [&] { return arrival.answered; }));
-        };
-        if (run % 2) kestomar(), baseline();
-        else baseline(), kestomar();
+    const std::vector<std::wstring> all = arrival.recent;
+    // The recent list as the program keeps it (five projects), then a list
+    // of all 300 stored by hand, which the program shows whole.
+    for (const std::size_t listed : {core::RecentProjectsKept, all.size()}) {
+        arrival.recent.assign(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(listed));
+        bench::Samples ours, theirs;
+        for (int run = 0; run < 20; ++run) {
+            const auto kestomar = [&] {
+                arrival.baseline = false;
+                ours.ms.push_back(ArrivalCpu(arrival.hwnd, [&] { return arrival.watch.offering(); }));
+                MSG msg;  // the removal's answer: the offer goes
+                while (arrival.watch.offering() && ::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+                    ::DispatchMessageW(&msg);
+                    (void)arrival.watch.takeAnswer();
+                }
+            };
+            const auto baseline = [&] {
+                arrival.baseline = true;
+                arrival.answered = false;
+                theirs.ms.push_back(ArrivalCpu(arrival.hwnd, [&] { return arrival.answered; }));
+            };
+            if (run % 2) kestomar(), baseline();
+            else baseline(), kestomar();
+        }
+        std::printf("%zu of the 300 recorded projects in the recent list:\n", listed);
+        bench::Print("drive arrival, processor time", 300, ours, theirs);
+        std::printf("arrival answered with %.1f ms of processor time at the median (bound 100 ms): %s\n",
+                    ours.median(), ours.median() <= 100 ? "within" : "OVER");
     }
-    bench::Print("drive arrival with 300 recorded projects, processor time", 300, ours, theirs);
-    std::printf("arrival answered with %.1f ms of processor time at the median (bound 100 ms): %s\n", ours.median(),
-                ours.median() <= 100 ? "within" : "OVER");
     ::DestroyWindow(arrival.hwnd);
     ::RegDeleteTreeW(HKEY_CURRENT_USER, records.c_str());
     std::error_code ignored;
