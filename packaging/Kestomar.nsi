@@ -54,6 +54,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) 2026 ${MAKER}"
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
+!include "WinMessages.nsh"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -81,12 +82,30 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright (C) 2026 ${MAKER}"
   ${Loop}
 !macroend
 
+; The drive watcher runs from the installed program while the user is signed
+; in: it is asked to end before the program is replaced or removed.
+!define WATCHER_WINDOW_CLASS "Quorvane.Kestomar.Watcher"
+!define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
+!define WATCHER_RUN_VALUE "${PRODUCT} Drive Watcher"
+!macro STOP_WATCHER
+  FindWindow $0 "${WATCHER_WINDOW_CLASS}"
+  ${If} $0 <> 0
+    SendMessage $0 ${WM_CLOSE} 0 0 /TIMEOUT=5000
+    ${For} $1 1 50
+      FindWindow $0 "${WATCHER_WINDOW_CLASS}"
+      ${IfThen} $0 == 0 ${|} ${Break} ${|}
+      Sleep 100
+    ${Next}
+  ${EndIf}
+!macroend
+
 !macro NOTIFY_ASSOCIATIONS_CHANGED
   System::Call 'shell32::SHChangeNotify(i ${SHCNE_ASSOCCHANGED}, i 0, p 0, p 0)'
 !macroend
 
 Section "${PRODUCT}"
   !insertmacro WAIT_UNTIL_CLOSED
+  !insertmacro STOP_WATCHER
   SetOutPath "$INSTDIR"
   File "/oname=${PRODUCT}.exe" "${EXE}"
   WriteUninstaller "$INSTDIR\Uninstall.exe"
@@ -116,12 +135,19 @@ Section "${PRODUCT}"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 
   !insertmacro NOTIFY_ASSOCIATIONS_CHANGED
+  ; A watcher the user had turned on goes on watching with the new program.
+  ReadRegStr $0 HKCU "${RUN_KEY}" "${WATCHER_RUN_VALUE}"
+  ${If} $0 != ""
+    Exec '"$INSTDIR\${PRODUCT}.exe" /watch'
+  ${EndIf}
 SectionEnd
 
 ; Removes what setup made and nothing else: the user's settings
 ; (HKCU\Software\${MAKER}\${PRODUCT}) and project files stay.
 Section "Uninstall"
   !insertmacro WAIT_UNTIL_CLOSED
+  !insertmacro STOP_WATCHER
+  DeleteRegValue HKCU "${RUN_KEY}" "${WATCHER_RUN_VALUE}"
   Delete "$INSTDIR\${PRODUCT}.exe"
   Delete "$INSTDIR\Uninstall.exe"
   RMDir "$INSTDIR"  ; only when empty: files the user put there stay

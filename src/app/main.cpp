@@ -9,6 +9,7 @@
 
 #include "app/AppSingleInstance.h"
 #include "app/UnattendedRun.h"
+#include "app/WatcherStart.h"
 #include "core/Trace.h"
 #include "ui/mainForm.h"
 #include "win/Dialog.h"
@@ -23,6 +24,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     core::SetTraceSink(win::Trace);
     // A copy asked for by a script makes no window and leaves the instances alone.
     if (const std::optional<int> unattended = app::RunUnattendedIfAsked()) return *unattended;
+    // The watcher runs beside the instance and never becomes it.
+    if (const std::optional<int> watched = app::RunWatcherIfAsked()) return *watched;
     // Before anything is created: a second start only hands over and ends.
     // Starts at the same moment take turns from here until one of them has a
     // main window that the others can find.

@@ -40,9 +40,25 @@ inline constexpr int MenuCopyEvery14Days = 112;
 inline constexpr int MenuCopyEvery30Days = 113;
 inline constexpr int MenuCopyNever = 114;
 inline constexpr int MenuCopyHistory = 120;
+inline constexpr int MenuWatchDrives = 130;  // File > Offer Copies When Drives Arrive (on or off)
 inline constexpr int MenuRecentFirst = 200;  // one command per recent project
 inline constexpr int MenuRecentLast = 299;
 }  // namespace MainIds
+
+// The offer of a copy when a backup drive arrives, and the daily reminder.
+namespace OfferIds {
+inline constexpr int Text = 1401;
+inline constexpr int Projects = 1402;  // where several projects are offered
+inline constexpr int Accept = 1403;
+inline constexpr int Decline = 1404;
+}  // namespace OfferIds
+
+// The watcher's notification-area icon and its menu.
+namespace WatcherIds {
+inline constexpr UINT Icon = 1;
+inline constexpr int MenuOpen = 131;
+inline constexpr int MenuStop = 132;
+}  // namespace WatcherIds
 
 // The copy options.
 namespace StartIds {

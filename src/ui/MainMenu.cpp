@@ -32,6 +32,7 @@ MainMenu CreateMainMenu() {
         interval.release();
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuCopyHistory, L"Copy &History\tCtrl+H");
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuSettings, L"Se&ttings");
+    ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuWatchDrives, L"Offer Copies When &Drives Arrive");
     ::AppendMenuW(menu.file, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuW(menu.file, MF_STRING, MainIds::MenuExit, L"E&xit\tCtrl+F4");
     ::AppendMenuW(help.get(), MF_STRING, MainIds::MenuAbout, L"&About");

@@ -36,4 +36,19 @@ inline constexpr UINT WM_APP_RUN_WAY_OUT = WM_APP + 42;
 // never read).
 inline constexpr UINT WM_APP_RESULTS_WAITING = WM_APP + 45;
 
+// Posted to the main window or the watcher by its copy offer once the user
+// has answered it (both parameters 0; the answer is taken from the offer).
+inline constexpr UINT WM_APP_OFFER_ANSWERED = WM_APP + 60;
+
+// Posted to the main window to open the copy options with a drive selected,
+// once a start with an accepted offer has opened its project (WPARAM: the
+// drive letter; LPARAM 0).
+inline constexpr UINT WM_APP_COPY_TO_DRIVE = WM_APP + 61;
+
+// Sent to the watcher's hidden window by the notification-area icon (WPARAM:
+// the icon's id; LPARAM: the mouse message), and posted by a main window
+// whose setting turned watching off, to end it (WPARAM, LPARAM 0).
+inline constexpr UINT WM_APP_WATCHER_ICON = WM_APP + 62;
+inline constexpr UINT WM_APP_WATCHER_STOP = WM_APP + 63;
+
 }  // namespace ui

@@ -71,6 +71,7 @@ void TfrmMain::frameCreated() {
     win::SetMainWindow(hwnd());
     handOverHold_.attach(hwnd());
     results_.attach(hwnd(), WM_APP_RESULTS_WAITING);
+    copyOffers_.attach(hwnd());
 }
 
 void TfrmMain::takeMenu(MainMenu menu) {
@@ -198,6 +199,7 @@ void TfrmMain::FormCreate() {
 
     if (!arguments_.empty() && win::FileExists(arguments_.front())) {
         OpenProject(arguments_.front());
+        copyToOfferedDrive(arguments_);
         return;
     }
     const std::wstring stored = win::settings::ReadProjectPath(L"");

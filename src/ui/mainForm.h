@@ -24,6 +24,7 @@
 #include "ui/ControlIds.h"
 #include "ui/CopyIntervalMenu.h"
 #include "ui/CopyFollower.h"
+#include "ui/CopyOfferWatch.h"
 #include "ui/CopyRunThread.h"
 #include "ui/DroppedFolders.h"
 #include "ui/HandOverHold.h"
@@ -130,7 +131,9 @@ private:
     // Commands and controls.
     void onCommand(int id, int notification, HWND control) override;
     void onNotify(const NMHDR& header);
-    void RzDialogButtonsMainClickOk();
+    // `offeredDrive`: the drive an accepted offer copies to, selected in the
+    // copy options; 0 for the usual choice.
+    void RzDialogButtonsMainClickOk(wchar_t offeredDrive = 0);
     void RzDialogButtonsMainClickCancel();
     void btnCloseClick();
     void menuNewClick();
@@ -178,6 +181,15 @@ private:
     // last copy again, without reading its record again.
     void showFoldersAgainstLastCopy();
     std::vector<std::wstring> listedFolders();
+
+    // Copies offered when a backup drive arrives, and the watcher's setting.
+    void deviceChanged(WPARAM event, LPARAM data);
+    void offerAnswered();
+    void acceptOffer(const AcceptedOffer& offer);
+    void copyToOfferedDrive(const std::vector<std::wstring>& arguments);
+    void copyToDrive(wchar_t letter);
+    void menuWatchDrivesClick();
+    void menuOpening();
 
     // The executable setting.
     void CheckOpenSettings();
@@ -247,6 +259,7 @@ private:
     RunWayOut runWayOut_;            // a way out asked for during a run waits for its end
     // Shown on the session-end screen while a session end waits for the run.
     std::optional<win::ShutdownBlockReason> runBlocksSessionEnd_;
+    CopyOfferWatch copyOffers_{results_};  // before the queue, whose tasks reach it
     // Last: the workers' results that wait are dropped before the rest goes.
     win::ResultQueue results_;
 };

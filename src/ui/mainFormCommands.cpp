@@ -19,13 +19,14 @@ namespace ui {
 // ---------------------------------------------------------------------------
 // The copy job
 
-void TfrmMain::RzDialogButtonsMainClickOk() {
+void TfrmMain::RzDialogButtonsMainClickOk(wchar_t offeredDrive) {
     PromptSaveProject();
     session_.CopyDialogOpen = true;
     // Cleared once both windows are gone, also when one of them fails.
     auto clearAtEnd = win::ScopeExit([this] { session_.CopyDialogOpen = false; });
     TfrmStart options;
     options.ProjectPath = session_.ProjectFileName;
+    options.OfferedDrive = offeredDrive;
     if (options.showModal(hwnd()) != IDOK) return;
     listFileForNextRun();
     TfrmProcessing run;

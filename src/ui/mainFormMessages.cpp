@@ -49,6 +49,18 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_APP_RESULTS_WAITING:
         results_.runWaiting();
         return 0;
+    case WM_DEVICECHANGE:
+        deviceChanged(wParam, lParam);
+        return TRUE;
+    case WM_APP_OFFER_ANSWERED:
+        offerAnswered();
+        return 0;
+    case WM_APP_COPY_TO_DRIVE:
+        copyToDrive(static_cast<wchar_t>(wParam));
+        return 0;
+    case WM_INITMENUPOPUP:
+        menuOpening();
+        break;
     case WM_TIMER:
         if (wParam != MainIds::RootSettledTimer) break;
         ::KillTimer(hwnd(), MainIds::RootSettledTimer);
@@ -127,6 +139,7 @@ void TfrmMain::onCommand(int id, int notification, HWND control) {
     case MainIds::MenuSettings: menuSettingsClick(); return;
     case MainIds::MenuCheckLastCopy: menuCheckLastCopyClick(); return;
     case MainIds::MenuCopyHistory: menuCopyHistoryClick(); return;
+    case MainIds::MenuWatchDrives: menuWatchDrivesClick(); return;
     case MainIds::MenuExit: btnCloseClick(); return;
     case MainIds::MenuAbout: menuAboutClick(); return;
     case MainIds::MenuDocumentation: menuDocumentationClick(); return;

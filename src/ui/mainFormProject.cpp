@@ -219,8 +219,12 @@ LRESULT TfrmMain::ReceiveCommandLine(HWND, const COPYDATASTRUCT* data) {
     // reported here rather than turning the answer into a refusal.
     try {
         if (strings->empty() || !win::FileExists(strings->front())) return core::CommandLineAccepted;
-        if (handOverHold_.holding() && !session_.CopyDialogOpen) handOverHold_.keep(strings->front());
-        else openHandedOver(strings->front());
+        if (handOverHold_.holding() && !session_.CopyDialogOpen) {
+            handOverHold_.keep(strings->front());
+        } else {
+            openHandedOver(strings->front());
+            copyToOfferedDrive(*strings);
+        }
     } catch (const std::exception& error) {
         win::ShowApplicationError(error);
     }

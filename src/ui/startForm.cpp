@@ -245,6 +245,8 @@ void TfrmStart::restoreChoices() {
     if (processing >= 0) ::SendMessageW(selectProcessing_, CB_SETCURSEL, static_cast<WPARAM>(processing), 0);
     if (TargetDrive_.count() > 0) {
         selectRememberedDrive();
+        // A copy offered when its drive arrived goes to that drive.
+        if (OfferedDrive) TargetDrive_.selectLetter(OfferedDrive);
         ::EnableWindow(btnCopy_, TRUE);
     }
 }

@@ -64,6 +64,8 @@ public:
     // The open project's file, whose last drive is selected first; empty
     // while it is untitled. Set by the creator before showing.
     std::wstring ProjectPath;
+    // The drive of an offer the user accepted, selected when it is listed; 0 for none.
+    wchar_t OfferedDrive = 0;
 
 protected:
     win::Frame frame() const override;

@@ -201,13 +201,20 @@ std::vector<core::DriveAnswer> AskDrives(wchar_t alsoLetter, std::vector<core::D
     std::erase_if(letters, [&](wchar_t letter) {
         return std::any_of(known.begin(), known.end(), [&](const core::DriveAnswer& a) { return a.letter == letter; });
     });
-    const auto survey = StartSurvey(letters, false);
-    ::WaitForSingleObject(survey->answered.get(), static_cast<DWORD>(bound.count()));
-    std::lock_guard lock(survey->mutex);
-    for (const AskedDrive& asked : survey->drives)
-        known.push_back({asked.letter, asked.answered ? std::optional(asked.identity) : std::nullopt});
+    std::vector<core::DriveAnswer> asked = AskDriveLetters(letters, bound);
+    known.insert(known.end(), asked.begin(), asked.end());
     std::sort(known.begin(), known.end(), [](const auto& a, const auto& b) { return a.letter < b.letter; });
     return known;
+}
+
+std::vector<core::DriveAnswer> AskDriveLetters(const std::vector<wchar_t>& letters, std::chrono::milliseconds bound) {
+    const auto survey = StartSurvey(letters, false);
+    ::WaitForSingleObject(survey->answered.get(), static_cast<DWORD>(bound.count()));
+    std::vector<core::DriveAnswer> answers;
+    std::lock_guard lock(survey->mutex);
+    for (const AskedDrive& asked : survey->drives)
+        answers.push_back({asked.letter, asked.answered ? std::optional(asked.identity) : std::nullopt});
+    return answers;
 }
 
 }  // namespace win

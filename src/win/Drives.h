@@ -43,6 +43,12 @@ std::vector<ExternalDrive> SurveyExternalDrives(std::chrono::milliseconds bound 
 std::vector<core::DriveAnswer> AskDrives(wchar_t alsoLetter, std::vector<core::DriveAnswer> known = {},
                                          std::chrono::milliseconds bound = DriveAnswerBound);
 
+// The identities of these drives and of no other, each asked on a thread of
+// its own and waited for at most `bound`: a drive that has just arrived is
+// asked without touching the others. Blocks: call it off the window's thread.
+std::vector<core::DriveAnswer> AskDriveLetters(const std::vector<wchar_t>& letters,
+                                               std::chrono::milliseconds bound = DriveAnswerBound);
+
 // The upper-case drive letter of the current folder; 0 when it is not on a
 // lettered drive.
 wchar_t CurrentFolderDriveLetter();

@@ -32,6 +32,7 @@ inline constexpr const wchar_t* ProjectPath = L"ProjectPath";
 inline constexpr const wchar_t* TargetDriveLabel = L"TargetDriveLabel";
 inline constexpr const wchar_t* TargetDriveSerial = L"TargetDriveSerial";
 inline constexpr const wchar_t* TargetDriveVolume = L"TargetDriveVolume";
+inline constexpr const wchar_t* LastReminder = L"LastReminder";
 }  // namespace SettingName
 
 // The main window's placement lives in a subkey named after the window
@@ -88,6 +89,10 @@ inline constexpr Reader<std::wstring> ReadRecentProjects{SettingName::RecentProj
 inline constexpr Writer<std::wstring> WriteRecentProjects{SettingName::RecentProjects};
 inline constexpr Reader<std::wstring> ReadProjectPath{SettingName::ProjectPath};
 inline constexpr Writer<std::wstring> WriteProjectPath{SettingName::ProjectPath};
+
+// When the drive watcher last reminded of projects due (core::UtcTimestamp).
+inline constexpr Reader<std::wstring> ReadLastReminder{SettingName::LastReminder};
+inline constexpr Writer<std::wstring> WriteLastReminder{SettingName::LastReminder};
 
 // The target drive's identity beside its letter: label, serial number (as
 // eight hexadecimal digits) and volume GUID path; empty and 0 when not stored.

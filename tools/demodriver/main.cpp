@@ -12,9 +12,11 @@
 //   demodriver cancel        press Cancel (Esc) in the window in front, or No in the offer
 //   demodriver remember-copy <project> <label> <serial> <days ago>
 //                            record a whole copy of the project onto that drive, as the program does
+//   demodriver arrive <L>    tell the main window that drive L has arrived, wait for the copy offer
 // Exit code 0 when the step's window came, 1 when it did not.
 
 #include <windows.h>
+#include <dbt.h>
 
 #include <cwchar>
 #include <string>
@@ -43,6 +45,7 @@ const wchar_t* RunClass = L"Quorvane.Kestomar.Processing";
 const wchar_t* SettingsClass = L"Quorvane.Kestomar.Settings";
 const wchar_t* AboutClass = L"Quorvane.Kestomar.About";
 const wchar_t* HistoryClass = L"Quorvane.Kestomar.CopyHistory";
+const wchar_t* OfferClass = L"Quorvane.Kestomar.CopyOffer";
 constexpr int MenuSettings = 105;  // the main window's command ids
 constexpr int MenuAbout = 107;
 constexpr int MenuCopyHistory = 120;
@@ -157,6 +160,17 @@ int wmain(int argc, wchar_t** argv) {
         record.folders = 2;
         record.files = record.there = 3210;
         return win::WriteCopyRecord(record) ? 0 : 1;
+    if (step == L"arrive" && argc > 2) {
+        HWND main = waitFor(MainClass);
+        if (!main) return 1;
+        DEV_BROADCAST_VOLUME volume{};
+        volume.dbcv_size = sizeof(volume);
+        volume.dbcv_devicetype = DBT_DEVTYP_VOLUME;
+        volume.dbcv_unitmask = 1u << ((argv[2][0] & ~0x20) - L'A');
+        DWORD_PTR result = 0;
+        ::SendMessageTimeoutW(main, WM_DEVICECHANGE, DBT_DEVICEARRIVAL, reinterpret_cast<LPARAM>(&volume),
+                              SMTO_ABORTIFHUNG, 5000, &result);
+        return waitFor(OfferClass) ? 0 : 1;
     }
     if (step == L"cancel") {
         if (HWND box = messageBox()) {
@@ -173,7 +187,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     fwprintf(stderr,
              L"usage: demodriver wait-main | select-first | start-copy | confirm | close-run |"
-             L" wait-landed | open-settings | open-about | open-history | ask-save | cancel |"
+             L" wait-landed | open-settings | open-about | open-history | ask-save | cancel | arrive <letter> |"
              L" remember-copy project label serial days\n");
     return 2;
 }
