@@ -19,6 +19,7 @@
 #include "core/UnattendedCommand.h"
 #include "core/UnattendedExit.h"
 #include "ui/CopyFollower.h"
+#include "ui/OtherDriveWarning.h"
 #include "win/AnsiCodePage.h"
 #include "win/CopyHistory.h"
 #include "win/CopyRecords.h"

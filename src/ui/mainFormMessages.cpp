@@ -44,7 +44,10 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     case WM_INITMENUPOPUP:
-        if (reinterpret_cast<HMENU>(wParam) == menuCopyInterval_.handle()) menuCopyIntervalPopup();
+        if (reinterpret_cast<HMENU>(wParam) == menuCopyInterval_.handle())
+            menuCopyIntervalPopup();
+        else
+            menuOpening();
         break;
     case WM_APP_RESULTS_WAITING:
         results_.runWaiting();
@@ -58,9 +61,6 @@ LRESULT TfrmMain::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_APP_COPY_TO_DRIVE:
         copyToDrive(static_cast<wchar_t>(wParam));
         return 0;
-    case WM_INITMENUPOPUP:
-        menuOpening();
-        break;
     case WM_TIMER:
         if (wParam != MainIds::RootSettledTimer) break;
         ::KillTimer(hwnd(), MainIds::RootSettledTimer);
