@@ -16,26 +16,10 @@ std::wstring AsOneItem(std::wstring_view text) {
     return L"\"" + std::wstring(text) + L"\"";
 }
 
-bool IsDriveLetter(wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); }
-
 }  // namespace
 
 InvalidCopyOptionError::InvalidCopyOptionError(std::wstring_view offending)
     : Error(L"Invalid characters in copy option\n[" + std::wstring(offending) + L"]") {}
-
-std::wstring DriveRootOf(std::wstring_view storedDrive) {
-    if (storedDrive.empty()) return {};
-    return std::wstring(1, storedDrive.front()) + L":\\";
-}
-
-wchar_t UpperDriveLetter(wchar_t letter) noexcept {
-    return letter >= L'a' && letter <= L'z' ? static_cast<wchar_t>(letter - L'a' + L'A') : letter;
-}
-
-bool DriveRootExists(std::wstring_view root, std::uint32_t logicalDrives) noexcept {
-    if (root.size() < 2 || root[1] != L':' || !IsDriveLetter(root[0])) return false;
-    return (logicalDrives >> (UpperDriveLetter(root[0]) - L'A')) & 1u;
-}
 
 std::wstring BuildCopyToolParameters(std::wstring_view operation, std::wstring_view listFile,
                                      std::wstring_view driveRoot, std::wstring_view processing,

@@ -30,14 +30,6 @@ public:
     explicit InvalidCopyOptionError(std::wstring_view offending);
 };
 
-// "X:\" from the first character of the stored drive; empty for an empty value.
-std::wstring DriveRootOf(std::wstring_view storedDrive);
-// A drive letter in upper case, the form drives are listed and compared in.
-wchar_t UpperDriveLetter(wchar_t letter) noexcept;
-// A root names an existing drive when it starts with a letter and a colon and
-// that letter's bit is set in the logical-drive mask (bit 0 is A:).
-bool DriveRootExists(std::wstring_view root, std::uint32_t logicalDrives) noexcept;
-
 // The copy tool's parameters: operation, "*" and the quoted list file, the
 // quoted target root, the existing-file switch and the close switch, five
 // items between single blanks. The tool groups by double quotes and takes

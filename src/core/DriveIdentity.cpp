@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/CopyRun.h"
+#include "core/FolderPaths.h"
 
 namespace core {
 namespace {
@@ -17,8 +17,6 @@ bool Listed(const std::vector<DriveAnswer>& drives, wchar_t letter) {
 
 }  // namespace
 
-bool HasIdentity(const DriveIdentity& drive) noexcept { return drive.serial != 0 || !drive.label.empty(); }
-
 bool SameIdentity(const DriveIdentity& a, const DriveIdentity& b) noexcept {
     return a.serial == b.serial && a.label == b.label;
 }
@@ -26,7 +24,7 @@ bool SameIdentity(const DriveIdentity& a, const DriveIdentity& b) noexcept {
 DriveChoice ChooseDrive(const DriveIdentity& wanted, const std::vector<DriveAnswer>& drives,
                         std::wstring_view preferred) {
     const wchar_t own = LetterOf(wanted);
-    if (!HasIdentity(wanted)) return Listed(drives, own) ? DriveChoice{DriveFound::At, own} : DriveChoice{};
+    if (!wanted.known()) return Listed(drives, own) ? DriveChoice{DriveFound::At, own} : DriveChoice{};
     const DriveAnswer* best = nullptr;
     std::size_t bestRank = 0;
     for (const DriveAnswer& drive : drives) {
@@ -48,7 +46,7 @@ wchar_t ChooseTargetDrive(const DriveIdentity& recorded, const DriveIdentity& st
     storedLetter = storedLetter ? UpperDriveLetter(storedLetter) : 0;
     const std::wstring preferred = storedLetter ? std::wstring(1, storedLetter) : std::wstring();
     for (const DriveIdentity* wanted : {&recorded, &stored}) {
-        if (!HasIdentity(*wanted)) continue;
+        if (!wanted->known()) continue;
         const DriveChoice choice = ChooseDrive(*wanted, drives, preferred + std::wstring(1, LetterOf(*wanted)));
         if (choice.found == DriveFound::At) return choice.letter;
     }

@@ -16,11 +16,12 @@ struct DriveIdentity {
     std::wstring label;
     std::uint32_t serial = 0;
     std::wstring volumePath;  // the volume GUID path, where the system gives one
+
+    // False for a drive that says nothing of itself (serial 0, no label):
+    // only its letter can name it.
+    bool known() const noexcept { return serial != 0 || !label.empty(); }
 };
 
-// False for a drive that says nothing of itself (serial 0, no label): only
-// its letter can name it.
-bool HasIdentity(const DriveIdentity& drive) noexcept;
 // Serial number and label alike.
 bool SameIdentity(const DriveIdentity& a, const DriveIdentity& b) noexcept;
 

@@ -103,4 +103,24 @@ bool ParentMatchesRoot(std::wstring_view itemPath, std::wstring_view root) {
     return parent == expected;
 }
 
+wchar_t UpperDriveLetter(wchar_t letter) noexcept {
+    return letter >= L'a' && letter <= L'z' ? static_cast<wchar_t>(letter - L'a' + L'A') : letter;
+}
+
+std::optional<DriveLetter> DriveLetter::Of(std::wstring_view text) noexcept {
+    if (text.empty()) return std::nullopt;
+    return DriveLetter(text.front());
+}
+
+std::wstring DriveRootOf(std::wstring_view storedDrive) {
+    if (storedDrive.empty()) return {};
+    return std::wstring(1, storedDrive.front()) + L":\\";
+}
+
+bool DriveRootExists(std::wstring_view root, std::uint32_t logicalDrives) noexcept {
+    const bool letter = !root.empty() && UpperDriveLetter(root[0]) >= L'A' && UpperDriveLetter(root[0]) <= L'Z';
+    if (root.size() < 2 || root[1] != L':' || !letter) return false;
+    return (logicalDrives >> (UpperDriveLetter(root[0]) - L'A')) & 1u;
+}
+
 }  // namespace core

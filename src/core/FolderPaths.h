@@ -4,9 +4,11 @@
 // and the source list see one path where the user wrote one: which
 // characters a path may hold, how a root and a name are joined, which names
 // stand on their own, a folder's last name, where the copy tool puts a
-// listed folder, and which dropped folders lie directly in the root.
+// listed folder, which dropped folders lie directly in the root, and a
+// drive's letter and root.
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -74,5 +76,32 @@ std::wstring LastPathComponent(std::wstring_view path);
 // letter case counts, because a drop that only looks like the root may be a
 // different folder on a case-sensitive share.
 bool ParentMatchesRoot(std::wstring_view itemPath, std::wstring_view root);
+
+// A drive letter in upper case, the form drives are listed and compared in.
+wchar_t UpperDriveLetter(wchar_t letter) noexcept;
+
+// A drive named by its letter, whichever form it was written in ("e", "E:",
+// "E:\", a path on it): the letter in upper case, its name and its root.
+class DriveLetter {
+public:
+    explicit DriveLetter(wchar_t letter) noexcept : letter_(UpperDriveLetter(letter)) {}
+    // The drive a text starts with; none for an empty text.
+    static std::optional<DriveLetter> Of(std::wstring_view text) noexcept;
+
+    wchar_t letter() const noexcept { return letter_; }
+    std::wstring name() const { return std::wstring(1, letter_); }  // "E"
+    std::wstring root() const { return {letter_, L':', L'\\'}; }    // "E:\"
+    bool operator==(const DriveLetter&) const = default;
+
+private:
+    wchar_t letter_;
+};
+
+// "X:\" from the first character of the stored drive, in the case it was
+// stored in; empty for an empty value.
+std::wstring DriveRootOf(std::wstring_view storedDrive);
+// A root names an existing drive when it starts with a letter and a colon and
+// that letter's bit is set in the logical-drive mask (bit 0 is A:).
+bool DriveRootExists(std::wstring_view root, std::uint32_t logicalDrives) noexcept;
 
 }  // namespace core

@@ -30,12 +30,12 @@ FollowedCopy NotFollowed(const CopyJob& job) {
 // says so. A drive that says nothing of itself is taken at its letter.
 core::DriveFound FindDrive(CopyJob& job, FollowedCopy& followed) {
     const core::DriveIdentity& drive = job.record.drive;
-    if (!core::HasIdentity(drive)) return core::DriveFound::At;
-    const wchar_t letter = drive.letter.empty() ? 0 : drive.letter.front();
-    const core::DriveChoice choice =
-        core::ChooseDrive(drive, win::AskDrives(letter), std::wstring(1, core::UpperDriveLetter(letter)));
+    if (!drive.known()) return core::DriveFound::At;
+    const auto recorded = core::DriveLetter::Of(drive.letter);
+    const core::DriveChoice choice = core::ChooseDrive(drive, win::AskDrives(recorded ? recorded->letter() : 0),
+                                                       recorded ? recorded->name() : std::wstring());
     if (choice.found == core::DriveFound::At) {
-        job.driveRoot = core::DriveRootOf(std::wstring(1, choice.letter));
+        job.driveRoot = core::DriveLetter(choice.letter).root();
         return choice.found;
     }
     followed.reportLines.push_back(core::DriveNotCheckedLine(drive, choice.found));
@@ -88,9 +88,9 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
             // A target that did not answer the pre-flight in time is asked
             // here, while its tool has only just started on it: its check
             // must find that drive, not whichever has its letter by then.
-            if (!core::HasIdentity(job.record.drive) && !job.driveRoot.empty()) {
+            if (!job.record.drive.known() && !job.driveRoot.empty()) {
                 core::DriveIdentity identity = win::QueryDriveIdentity(job.driveRoot);
-                if (core::HasIdentity(identity)) job.record.drive = std::move(identity);
+                if (identity.known()) job.record.drive = std::move(identity);
             }
             const win::ProgramEnd end = win::WaitForProgramToEnd(std::move(process), executable);
             const auto took = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);

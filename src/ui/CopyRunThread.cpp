@@ -66,7 +66,7 @@ void CopyRunThread::run(const core::CopyRunInput& input, const win::ResultQueue:
             const auto& figures = outcome_.run.figures;
             if (figures && figures->volume.identity) outcome_.drive = *figures->volume.identity;
             else if (!outcome_.run.driveRoot.empty())
-                outcome_.drive.letter = std::wstring(1, core::UpperDriveLetter(outcome_.run.driveRoot.front()));
+                outcome_.drive.letter = core::DriveLetter(outcome_.run.driveRoot.front()).name();
         }
     } catch (...) {
         outcome_.failure = std::current_exception();

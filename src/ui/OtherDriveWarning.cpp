@@ -1,7 +1,7 @@
 #include "ui/OtherDriveWarning.h"
 
 #include "core/CopyRecordText.h"
-#include "core/CopyRun.h"
+#include "core/FolderPaths.h"
 #include "win/CopyRecords.h"
 #include "win/Drives.h"
 
@@ -11,14 +11,15 @@ std::vector<std::wstring> OtherDriveWarnings(const std::wstring& project, const 
                                              const std::optional<core::DriveIdentity>& target) {
     const auto record = win::ReadCopyRecord(project);
     // A target that did not answer cannot be told from the project's drive.
-    if (!record || !core::HasIdentity(record->drive) || !target || driveRoot.empty()) return {};
+    if (!record || !record->drive.known() || !target || driveRoot.empty()) return {};
     if (core::SameIdentity(*target, record->drive)) return {};
     // The target has answered already; only the other drives are asked.
-    const wchar_t recorded = record->drive.letter.empty() ? 0 : record->drive.letter.front();
+    const auto recorded = core::DriveLetter::Of(record->drive.letter);
     const core::DriveChoice choice = core::ChooseDrive(
-        record->drive, win::AskDrives(recorded, {{core::UpperDriveLetter(driveRoot.front()), target}}),
+        record->drive,
+        win::AskDrives(recorded ? recorded->letter() : 0, {{core::DriveLetter(driveRoot.front()).letter(), target}}),
         record->drive.letter);
-    const std::wstring nowAt = choice.found == core::DriveFound::At ? std::wstring(1, choice.letter) : L"";
+    const std::wstring nowAt = choice.found == core::DriveFound::At ? core::DriveLetter(choice.letter).name() : L"";
     return {core::OtherDriveWarning(record->drive, nowAt)};
 }
 

@@ -46,7 +46,7 @@ wchar_t CurrentFolderDriveLetter() {
 
 core::DriveIdentity QueryDriveIdentity(const std::wstring& driveRoot) {
     core::DriveIdentity identity;
-    if (!driveRoot.empty()) identity.letter = std::wstring(1, core::UpperDriveLetter(driveRoot[0]));
+    if (const auto drive = core::DriveLetter::Of(driveRoot)) identity.letter = drive->name();
     // A drive without its medium answers with an error, not with the
     // system's "insert a disk" box.
     DWORD oldMode = 0;
@@ -183,7 +183,7 @@ std::vector<ExternalDrive> SurveyExternalDrives(std::chrono::milliseconds bound)
             drive.icon = std::move(asked.icon);
             drive.identity = asked.identity;
         }
-        if (drive.name.empty()) drive.name = std::wstring(1, asked.letter) + L":\\";
+        if (drive.name.empty()) drive.name = core::DriveLetter(asked.letter).root();
         drives.push_back(std::move(drive));
     }
     return drives;

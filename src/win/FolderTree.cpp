@@ -196,7 +196,7 @@ core::VolumeSpace QueryVolume(const std::wstring& driveRoot) {
                                 MAX_PATH + 1)) {
         space.fileSystem = fileSystem;
         core::DriveIdentity identity;
-        if (!driveRoot.empty()) identity.letter = std::wstring(1, core::UpperDriveLetter(driveRoot.front()));
+        if (!driveRoot.empty()) identity.letter = core::DriveLetter(driveRoot.front()).name();
         identity.label = label;
         identity.serial = serial;
         wchar_t volume[MAX_PATH + 1] = {};

@@ -61,20 +61,6 @@ TEST(CopyToolParameters, RefuseADoubleQuoteInTheOperationOrSwitch) {
     }
 }
 
-TEST(DriveRoot, ExistsOnlyForALetterWhoseBitIsSet) {
-    const std::uint32_t cAndE = (1u << 2) | (1u << 4);
-    EXPECT_EQ(DriveRootOf(L"E"), L"E:\\");
-    EXPECT_EQ(DriveRootOf(L"e:\\whatever"), L"e:\\");
-    EXPECT_EQ(DriveRootOf(L""), L"");
-    EXPECT_TRUE(DriveRootExists(L"E:\\", cAndE));
-    EXPECT_TRUE(DriveRootExists(L"e:\\", cAndE));
-    EXPECT_FALSE(DriveRootExists(L"F:\\", cAndE));
-    EXPECT_FALSE(DriveRootExists(L"1:\\", 0xFFFFFFFFu));
-    EXPECT_FALSE(DriveRootExists(L"[:\\", 0xFFFFFFFFu));
-    EXPECT_FALSE(DriveRootExists(L"\\:\\", 0xFFFFFFFFu));
-    EXPECT_TRUE(DriveRootExists(L"Z:\\", 1u << 25));
-}
-
 TEST(EditableListValue, MatchesCaptionsIgnoringCaseElseKeepsTheText) {
     EXPECT_EQ(EditableListValue(ProcessingEntries(), L"Overwrite All"), L"/OverwriteAll");
     EXPECT_EQ(EditableListValue(ProcessingEntries(), L"overwrite all"), L"/OverwriteAll");

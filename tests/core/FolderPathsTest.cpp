@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,34 @@ TEST(FolderPaths, EveryPathRuleInOneTable) {
         for (const std::wstring& in : row.in) inputs += " " + ::testing::PrintToString(in);
         EXPECT_EQ(Apply(row), row.expected) << NameOf(row.rule) << inputs;
     }
+}
+
+TEST(DriveRoot, ExistsOnlyForALetterWhoseBitIsSet) {
+    const std::uint32_t cAndE = (1u << 2) | (1u << 4);
+    EXPECT_EQ(DriveRootOf(L"E"), L"E:\\");
+    EXPECT_EQ(DriveRootOf(L"e:\\whatever"), L"e:\\");
+    EXPECT_EQ(DriveRootOf(L""), L"");
+    EXPECT_TRUE(DriveRootExists(L"E:\\", cAndE));
+    EXPECT_TRUE(DriveRootExists(L"e:\\", cAndE));
+    EXPECT_FALSE(DriveRootExists(L"F:\\", cAndE));
+    EXPECT_FALSE(DriveRootExists(L"1:\\", 0xFFFFFFFFu));
+    EXPECT_FALSE(DriveRootExists(L"[:\\", 0xFFFFFFFFu));
+    EXPECT_FALSE(DriveRootExists(L"\\:\\", 0xFFFFFFFFu));
+    EXPECT_TRUE(DriveRootExists(L"Z:\\", 1u << 25));
+}
+
+// Every form a drive is written in names the same drive, in upper case.
+TEST(DriveLetter, NamesTheDriveWhicheverFormItWasWrittenIn) {
+    for (const wchar_t* written : {L"e", L"E", L"e:", L"E:\\", L"e:\\Backup\\2024"}) {
+        const auto drive = DriveLetter::Of(written);
+        ASSERT_TRUE(drive.has_value()) << ::testing::PrintToString(std::wstring(written));
+        EXPECT_EQ(drive->letter(), L'E');
+        EXPECT_EQ(drive->name(), L"E");
+        EXPECT_EQ(drive->root(), L"E:\\");
+        EXPECT_EQ(*drive, DriveLetter(L'e'));
+    }
+    EXPECT_FALSE(DriveLetter::Of(L"").has_value());
+    EXPECT_NE(DriveLetter(L'E'), DriveLetter(L'F'));
 }
 
 }  // namespace
