@@ -16,23 +16,24 @@ void LastCopyLine::attach(HWND owner, HWND label) {
     tip_.attach(owner, label);
 }
 
-void LastCopyLine::show(const std::wstring& project, const std::vector<std::wstring>& folders) {
+void LastCopyLine::show(const std::wstring& project, const ListedFolders& folders) {
     if (!label_) return;
     project_ = project;
     record_ = project.empty() ? std::nullopt : win::ReadCopyRecord(project);
     compose(folders);
 }
 
-void LastCopyLine::foldersChanged(const std::wstring& project, const std::vector<std::wstring>& folders) {
+void LastCopyLine::foldersChanged(const std::wstring& project, const ListedFolders& folders) {
     if (project != project_) return show(project, folders);
     if (label_) compose(folders);
 }
 
-void LastCopyLine::compose(const std::vector<std::wstring>& folders) {
+void LastCopyLine::compose(const ListedFolders& folders) {
     line_ = core::NamedLine{{L""}, L""};
     if (!project_.empty()) {
         line_ = core::LastCopyNamedLine(record_, SecondsNow(), isFollowed(project_));
-        const std::wstring differs = core::ProjectDiffersText(record_, folders);
+        // Without a record there is no copy for the folders to differ from.
+        const std::wstring differs = record_ ? core::ProjectDiffersText(record_, folders()) : std::wstring();
         if (!differs.empty()) line_.around.back() += L"; " + differs;
     }
     const std::wstring text = line_.whole();

@@ -143,8 +143,12 @@ std::vector<std::wstring> TfrmMain::listedFolders() {
     return folders;
 }
 
-void TfrmMain::showLastCopy() { lastCopy_.show(session_.ProjectFileName, listedFolders()); }
+void TfrmMain::showLastCopy() {
+    lastCopy_.show(session_.ProjectFileName, [this] { return listedFolders(); });
+}
 
-void TfrmMain::showFoldersAgainstLastCopy() { lastCopy_.foldersChanged(session_.ProjectFileName, listedFolders()); }
+void TfrmMain::showFoldersAgainstLastCopy() {
+    lastCopy_.foldersChanged(session_.ProjectFileName, [this] { return listedFolders(); });
+}
 
 }  // namespace ui
