@@ -19,7 +19,7 @@ void LastCopyLine::attach(HWND owner, HWND label) {
     tip_.attach(owner, label);
 }
 
-void LastCopyLine::show(const std::wstring& project, const std::vector<std::wstring>& folders) {
+void LastCopyLine::show(const std::wstring& project, const ListedFolders& folders) {
     if (!label_) return;
     project_ = project;
     drives_ = project.empty() ? std::vector<core::CopyRecord>{} : win::ReadDriveRecords(project);
@@ -27,17 +27,18 @@ void LastCopyLine::show(const std::wstring& project, const std::vector<std::wstr
     compose(folders);
 }
 
-void LastCopyLine::foldersChanged(const std::wstring& project, const std::vector<std::wstring>& folders) {
+void LastCopyLine::foldersChanged(const std::wstring& project, const ListedFolders& folders) {
     if (project != project_) return show(project, folders);
     if (label_) compose(folders);
 }
 
-void LastCopyLine::compose(const std::vector<std::wstring>& folders) {
+void LastCopyLine::compose(const ListedFolders& folders) {
     lines_ = {core::NamedLine{{L""}, L""}};
     if (!project_.empty()) {
         lines_ = core::ProjectCopyLines(drives_, interval_, SecondsNow(), isFollowed(project_));
+        // Without a record there is no copy for the folders to differ from.
         const auto last = drives_.empty() ? std::nullopt : std::optional<core::CopyRecord>(drives_.front());
-        const std::wstring differs = core::ProjectDiffersText(last, folders);
+        const std::wstring differs = last ? core::ProjectDiffersText(last, folders()) : std::wstring();
         if (!differs.empty()) lines_.front().around.back() += L"; " + differs;
     }
     const std::wstring text = core::WholeLines(lines_);

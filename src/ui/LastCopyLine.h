@@ -18,6 +18,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,12 +37,17 @@ public:
     void attach(HWND owner, HWND label);
     HWND handle() const noexcept { return label_; }
 
+    // The folders the project's list names now. Made only when the project
+    // has a record to hold them against: a path for each of a large list's
+    // entries costs more than the save or open that shows the line.
+    using ListedFolders = std::function<std::vector<std::wstring>()>;
+
     // Shows the lines for the project (nothing for an untitled one) whose
     // list names `folders` now, its records and copy interval read again.
-    void show(const std::wstring& project, const std::vector<std::wstring>& folders);
+    void show(const std::wstring& project, const ListedFolders& folders);
     // The project's list or root was edited: the lines are made again from
     // the records already read, which edits do not change.
-    void foldersChanged(const std::wstring& project, const std::vector<std::wstring>& folders);
+    void foldersChanged(const std::wstring& project, const ListedFolders& folders);
     // The control was laid out again: drawn anew for its width.
     void laidOut(int dpi);
     // WM_DRAWITEM of the control.
@@ -52,7 +58,7 @@ public:
     bool isFollowed(const std::wstring& project) const;
 
 private:
-    void compose(const std::vector<std::wstring>& folders);
+    void compose(const ListedFolders& folders);
 
     HWND label_ = nullptr;
     std::wstring project_;                  // whose records were read last

@@ -164,8 +164,12 @@ void TfrmMain::menuCopyIntervalClick(const core::CopyInterval& interval) {
     showLastCopy();
 }
 
-void TfrmMain::showLastCopy() { lastCopy_.show(session_.ProjectFileName, listedFolders()); }
+void TfrmMain::showLastCopy() {
+    lastCopy_.show(session_.ProjectFileName, [this] { return listedFolders(); });
+}
 
-void TfrmMain::showFoldersAgainstLastCopy() { lastCopy_.foldersChanged(session_.ProjectFileName, listedFolders()); }
+void TfrmMain::showFoldersAgainstLastCopy() {
+    lastCopy_.foldersChanged(session_.ProjectFileName, [this] { return listedFolders(); });
+}
 
 }  // namespace ui

@@ -5,10 +5,21 @@
 // pre-flight cannot avoid, so that the ratio shows the run's own overhead. Once with every folder
 // present, once with every folder missing (one warning line each). The copy
 // tool is replaced by a launcher that only counts.
+//
+// A run must also show its window and its log, which the bare loop does not:
+// a second baseline adds a minimal window of the run window's size with an
+// edit of the same style, shown, given the run's warning lines in one
+// EM_REPLACESEL and painted. Under Wine each EM_REPLACESEL into that edit
+// costs some 20-30 ms however short the text, and about 0.15 ms more per
+// line (measured apart, null display driver): the run window, whose log is
+// shown in batches as the run goes, pays the fixed part once per batch.
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -67,7 +78,7 @@ double KestomarRun(const std::wstring& root, const std::vector<std::wstring>& na
 // test per folder, the paths of those present written in one go, each of
 // them walked, and the drive's room, cluster size and file system asked.
 void BaselineRun(const std::wstring& root, const std::vector<std::wstring>& names, const std::wstring& tool,
-                 const std::wstring& listFile) {
+                 const std::wstring& listFile, std::wstring* log = nullptr) {
     volatile DWORD drives = ::GetLogicalDrives();
     (void)drives;
     ::GetFileAttributesW(tool.c_str());
@@ -77,7 +88,10 @@ void BaselineRun(const std::wstring& root, const std::vector<std::wstring>& name
     for (const std::wstring& name : names) {
         const std::wstring path = root + L"\\" + name;
         const DWORD attributes = ::GetFileAttributesW(path.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) continue;
+        if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            if (log) *log += L"Warning: Path does not exist (" + path + L")\r\n";
+            continue;
+        }
         present.push_back(path);
         const int bytes = ::WideCharToMultiByte(CP_ACP, 0, path.data(), static_cast<int>(path.size()), nullptr, 0,
                                                 nullptr, nullptr);
@@ -101,6 +115,25 @@ void BaselineRun(const std::wstring& root, const std::vector<std::wstring>& name
     ::GetDiskFreeSpaceW(L"E:\\", &sectors, &bytes, &freeClusters, &clusters);
     wchar_t fileSystem[MAX_PATH + 1] = {};
     ::GetVolumeInformationW(L"E:\\", nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1);
+}
+
+// The least a run shows: a window the run window's size with an edit of its
+// style, the log put in once and painted.
+void ShowLogOnce(const std::wstring& log) {
+    HWND window = ::CreateWindowExW(WS_EX_DLGMODALFRAME, WC_STATICW, L"Copying...",
+                                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, 0, 0, 640,
+                                    480, nullptr, nullptr, nullptr, nullptr);
+    HWND edit = ::CreateWindowExW(WS_EX_CLIENTEDGE, WC_EDITW, L"",
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE |
+                                      ES_AUTOVSCROLL | ES_AUTOHSCROLL | ES_WANTRETURN,
+                                  0, 0, 624, 400, window, nullptr, nullptr, nullptr);
+    ::SendMessageW(edit, EM_SETLIMITTEXT, 0, 0);
+    ::ShowWindow(window, SW_SHOW);
+    ::SendMessageW(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(log.c_str()));
+    ::UpdateWindow(window);
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    ::DestroyWindow(window);
 }
 
 }  // namespace
@@ -138,10 +171,24 @@ int wmain(int argc, wchar_t** argv) {
             if (s.present) std::filesystem::create_directories(std::filesystem::path(root) / names.back());
         }
         CountingLauncher launcher;
-        bench::Compare(
-            s.name, static_cast<std::size_t>(s.count), runs,
-            [&] { return KestomarRun(root, names, listFile, launcher); },
-            [&] { BaselineRun(root, names, tool, listFile); });
+        bench::Samples kestomar, bare, shown;
+        // Each takes its turn first, so that none always profits from another's warm caches.
+        const std::function<void()> measure[] = {
+            [&] { kestomar.ms.push_back(KestomarRun(root, names, listFile, launcher)); },
+            [&] { bare.ms.push_back(bench::TimeOf([&] { BaselineRun(root, names, tool, listFile); })); },
+            [&] {
+                shown.ms.push_back(bench::TimeOf([&] {
+                    std::wstring log;
+                    BaselineRun(root, names, tool, listFile, &log);
+                    ShowLogOnce(log);
+                }));
+            },
+        };
+        for (int run = 0; run < runs; ++run)
+            for (int turn = 0; turn < 3; ++turn) measure[(run + turn) % 3]();
+        bench::Print(s.name, static_cast<std::size_t>(s.count), kestomar, bare);
+        const std::string withWindow = std::string(s.name) + " (baseline with a minimal window showing its log once)";
+        bench::Print(withWindow.c_str(), static_cast<std::size_t>(s.count), kestomar, shown);
         if (launcher.launches != (s.present ? runs : 0)) std::printf("  (unexpected: %d launches)\n", launcher.launches);
     }
     ::UnhookWindowsHookEx(enableHook);

@@ -21,8 +21,14 @@
 //
 // The same save is timed from the main window too, as the user makes it
 // right after opening the project from disk: the list's entries taken from
-// the window, the save, and the recent projects updated; against the same
-// plain write.
+// the window, the save, the caption and the last-copy line shown again, and
+// the recent projects updated; against the same plain write and the same
+// careful replacement of the window's bytes.
+//
+// Where a large save's time goes (100,000 entries, timed inside a build):
+// the section compared with the list 2 ms, the bytes made 0.5 ms, the file
+// written beside, flushed and swapped in 17-31 ms, mostly FlushFileBuffers
+// and ReplaceFileW, which the careful replacement pays too.
 //
 // Opening is timed too (read, decode and parse of the saved file, then the
 // Source lines read out), to show that it stays linear in the entries.
@@ -153,13 +159,24 @@ int wmain() {
         const std::wstring copies[2] = {projectPath, folder + L"copy-" + std::to_wstring(count) + L".vlpj"};
         ::CopyFileW(copies[0].c_str(), copies[1].c_str(), FALSE);
         int opened = 0;
-        bench::Compare(
-            "save from the main window, just opened", count, runs,
+        bench::Samples fromWindow, windowPlain, windowCareful;
+        writeAndFlush(carefulPath, windowBytes);
+        const std::function<void()> measureWindow[] = {
             [&] {
                 window.OpenProject(copies[opened++ % 2]);
-                return bench::TimeOf([&] { window.SaveProject(); });
+                fromWindow.ms.push_back(bench::TimeOf([&] { window.SaveProject(); }));
             },
-            [&] { writeAndFlush(plainPath, windowBytes); });
+            [&] { windowPlain.ms.push_back(bench::TimeOf([&] { writeAndFlush(plainPath, windowBytes); })); },
+            [&] {
+                windowCareful.ms.push_back(
+                    bench::TimeOf([&] { replaceCarefully(carefulPath, besidePath, windowBytes); }));
+            },
+        };
+        for (int run = 0; run < runs; ++run)
+            for (int turn = 0; turn < 3; ++turn) measureWindow[(run + turn) % 3]();
+        bench::Print("save from the main window, just opened", count, fromWindow, windowPlain);
+        bench::Print("save from the main window, just opened, against a careful replacement", count, fromWindow,
+                     windowCareful);
         for (const std::wstring& copy : copies) {
             if (files.readAll(copy).value() != windowBytes) {
                 std::printf("save N=%zu: the main window's saves differ\n", count);

@@ -4,6 +4,10 @@
 // startup\ beside this program, without debug information. Each program
 // is closed through its window and waited for before the next start, so the
 // one-instance rule never sees a running Kestomar.
+//
+// Both programs load the same system DLLs before their window shows (a
+// +loaddll trace): what Kestomar adds is its own start's work (menu, status
+// bar, its controls, the settings, the session's list file).
 #include <windows.h>
 
 #include <filesystem>
