@@ -9,6 +9,7 @@
 
 #include "app/UnattendedLog.h"
 #include "app/UnattendedTarget.h"
+#include "core/WallClock.h"
 #include "core/CopyRecord.h"
 #include "core/DriveRecords.h"
 #include "core/CopyRun.h"
@@ -187,7 +188,7 @@ private:
         ui::CopyJob job;
         core::CopyRecord& record = job.record;
         record.project = project;
-        record.startedAt = ui::SecondsNow();
+        record.startedAt = core::SecondsNow();
         record.operation = result.operation;
         record.processing = result.processing;
         record.drive.letter = std::wstring(1, core::UpperDriveLetter(result.driveRoot.front()));

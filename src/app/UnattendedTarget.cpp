@@ -55,8 +55,8 @@ TargetChoice ChooseUnattendedTarget(const std::wstring& project, const std::opti
     const wchar_t storedLetter = stored.empty() ? 0 : stored.front();
     if (const wchar_t letter = core::ChooseTargetDrive(recorded, storedDrive, storedLetter, answers))
         return {Letter(letter), {}};
-    if (core::HasIdentity(recorded)) return {{}, core::DriveName(recorded)};
-    if (core::HasIdentity(storedDrive)) return {{}, core::DriveName(storedDrive)};
+    if (recorded.known()) return {{}, core::DriveName(recorded)};
+    if (storedDrive.known()) return {{}, core::DriveName(storedDrive)};
     const std::wstring letter = storedLetter ? Letter(core::UpperDriveLetter(storedLetter)) : recorded.letter.substr(0, 1);
     if (letter.empty()) return {};
     return {{}, L"drive " + letter};

@@ -29,7 +29,7 @@ std::int64_t LastWholeCopy(const ProjectCopies& project) {
 
 bool AnyDrivePresent(const ProjectCopies& project, const std::vector<DriveIdentity>& present) {
     return std::any_of(project.drives.begin(), project.drives.end(), [&](const CopyRecord& record) {
-        return HasIdentity(record.drive) && std::any_of(present.begin(), present.end(), [&](const DriveIdentity& d) {
+        return record.drive.known() && std::any_of(present.begin(), present.end(), [&](const DriveIdentity& d) {
                    return SameIdentity(d, record.drive);
                });
     });
@@ -40,7 +40,7 @@ bool AnyDrivePresent(const ProjectCopies& project, const std::vector<DriveIdenti
 std::vector<OfferedCopy> CopiesToOffer(const DriveIdentity& arrived, const std::vector<ProjectCopies>& projects,
                                        std::int64_t now) {
     std::vector<OfferedCopy> offered;
-    if (!HasIdentity(arrived)) return offered;
+    if (!arrived.known()) return offered;
     for (const ProjectCopies& project : projects) {
         if (project.interval.never()) continue;
         const auto record = std::find_if(project.drives.begin(), project.drives.end(),

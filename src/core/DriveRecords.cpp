@@ -15,12 +15,12 @@ wchar_t LetterOf(const DriveIdentity& drive) noexcept {
 }  // namespace
 
 bool SameDrive(const DriveIdentity& a, const DriveIdentity& b) noexcept {
-    if (HasIdentity(a) || HasIdentity(b)) return SameIdentity(a, b);
+    if (a.known() || b.known()) return SameIdentity(a, b);
     return LetterOf(a) == LetterOf(b);
 }
 
 std::wstring DriveKeyName(const DriveIdentity& drive) {
-    if (!HasIdentity(drive)) {
+    if (!drive.known()) {
         const wchar_t letter = LetterOf(drive);
         return letter ? std::wstring(L"Letter-") + letter : L"Letter-none";
     }

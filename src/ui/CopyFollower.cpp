@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "core/WallClock.h"
 #include "core/CopyRecordText.h"
 #include "core/CopyRun.h"
 #include "core/DetachedWork.h"
@@ -98,7 +99,7 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
             followed.run = job.run;
             followed.listFile = job.listFile;
             followed.record.ended = true;
-            followed.record.endedAt = SecondsNow();
+            followed.record.endedAt = core::SecondsNow();
             followed.record.exitCode = end.exitCode.value_or(0);
             followed.record.exitCodeKnown = end.exitCode.has_value();
             followed.reportLines.push_back(core::ToolEndedLine(took.count(), end.exitCode));
@@ -130,7 +131,7 @@ void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool aske
                 // The tool of a copy whose end was not seen may still copy.
                 (void)win::WaitForProgramToEnd({}, job.record.tool);
                 followed.record.ended = true;
-                followed.record.endedAt = SecondsNow();
+                followed.record.endedAt = core::SecondsNow();
                 followed.record.exitCodeKnown = false;
             }
             // A drive that cannot be found leaves the check of a copy seen to

@@ -66,6 +66,5 @@ void FollowCopyTool(CopyJob job, win::UniqueKernelHandle process, std::wstring e
 void CheckLandingByHand(CopyJob job, const FollowedCopyResult& result, bool askedByUser = true);
 
 // The records' time, as the units that take the follower's results use it.
-using core::SecondsNow;
 
 }  // namespace ui

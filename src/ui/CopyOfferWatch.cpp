@@ -57,7 +57,7 @@ void CopyOfferWatch::deviceChanged(WPARAM event, LPARAM data, std::vector<std::w
             std::vector<core::ProjectCopies> projects;
             bool read = false;
             for (const core::DriveAnswer& answer : answers) {
-                if (!answer.identity || !core::HasIdentity(*answer.identity)) continue;
+                if (!answer.identity || !answer.identity->known()) continue;
                 sender.send([this, drive = *answer.identity] {
                     if (!drive.letter.empty() && arrivals_.present(drive.letter.front())) present_.push_back(drive);
                 });

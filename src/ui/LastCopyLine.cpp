@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/WallClock.h"
 #include "core/CopyLines.h"
 #include "core/CopyRecordText.h"
 #include "ui/CopyFollower.h"
@@ -35,7 +36,7 @@ void LastCopyLine::foldersChanged(const std::wstring& project, const ListedFolde
 void LastCopyLine::compose(const ListedFolders& folders) {
     lines_ = {core::NamedLine{{L""}, L""}};
     if (!project_.empty()) {
-        lines_ = core::ProjectCopyLines(drives_, interval_, SecondsNow(), isFollowed(project_));
+        lines_ = core::ProjectCopyLines(drives_, interval_, core::SecondsNow(), isFollowed(project_));
         // Without a record there is no copy for the folders to differ from.
         const auto last = drives_.empty() ? std::nullopt : std::optional<core::CopyRecord>(drives_.front());
         const std::wstring differs = last ? core::ProjectDiffersText(last, folders()) : std::wstring();

@@ -38,8 +38,8 @@ void TfrmMain::RzDialogButtonsMainClickOk(wchar_t offeredDrive) {
                                                              const std::optional<core::DriveIdentity>& target) {
         return OtherDriveWarnings(project, driveRoot, target);
     };
-    run.ToolNotStarted = [this, startedAt = SecondsNow()](const CopyRunThread::Outcome& outcome,
-                                                          const std::optional<core::LaunchOutcome>& launch) {
+    run.ToolNotStarted = [this, startedAt = core::SecondsNow()](const CopyRunThread::Outcome& outcome,
+                                                                const std::optional<core::LaunchOutcome>& launch) {
         runEndedWithoutTool(outcome, launch, startedAt);
     };
     run.ToolStarted = [this](const core::LaunchOutcome& launch, const CopyRunThread::Outcome& outcome) {

@@ -4,6 +4,7 @@
 // its tool started is kept as one (the followed runs are kept where they are
 // followed, in mainFormLastCopy.cpp), and File > Copy History shows them.
 
+#include "core/WallClock.h"
 #include "core/CopyRun.h"
 #include "ui/historyForm.h"
 #include "win/CopyHistory.h"
@@ -42,7 +43,7 @@ void TfrmMain::runEndedWithoutTool(const CopyRunThread::Outcome& outcome,
     run.project = session_.ProjectFileName;
     run.startedAt = startedAt;
     run.ended = true;
-    run.endedAt = SecondsNow();
+    run.endedAt = core::SecondsNow();
     run.exitCodeKnown = false;
     try {
         // What the run did not get to read is what it would have used.
@@ -50,7 +51,7 @@ void TfrmMain::runEndedWithoutTool(const CopyRunThread::Outcome& outcome,
             outcome.run.operation.empty() ? win::settings::ReadOperation(core::DefaultOperation) : outcome.run.operation;
         run.processing = outcome.run.processing.empty() ? win::settings::ReadProcessing(core::DefaultProcessing)
                                                         : outcome.run.processing;
-        run.drive = core::HasIdentity(outcome.drive) ? outcome.drive : win::settings::ReadTargetDriveIdentity();
+        run.drive = outcome.drive.known() ? outcome.drive : win::settings::ReadTargetDriveIdentity();
         if (run.drive.letter.empty()) run.drive.letter = win::settings::ReadTargetDrive(L"").substr(0, 1);
     } catch (const std::exception&) {
         // A setting that cannot be read is named by the run's own errors; the run is kept without it.

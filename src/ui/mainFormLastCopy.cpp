@@ -6,6 +6,7 @@
 // often the project is due for a copy. A record that cannot
 // be read or written is let go: it never stops a run, an open or a way out.
 
+#include "core/WallClock.h"
 #include "core/CopyRecordText.h"
 #include "core/CopyRun.h"
 #include "core/DriveRecords.h"
@@ -38,7 +39,7 @@ void TfrmMain::followTool(const core::LaunchOutcome& launch, const CopyRunThread
     CopyJob job;
     core::CopyRecord& record = job.record;
     record.project = session_.ProjectFileName;  // empty, and not recorded, while untitled
-    record.startedAt = SecondsNow();
+    record.startedAt = core::SecondsNow();
     record.operation = outcome.run.operation;
     record.processing = outcome.run.processing;
     record.drive = outcome.drive;
@@ -104,7 +105,7 @@ void TfrmMain::copyFollowed(const FollowedCopy& followed) {
     if (record.ended) removeListFilesLeftBehind();
     if (followed.byHand) {
         // Nothing compared: the record's word from before is not this check's.
-        std::wstring text = followed.check.nothingChecked() ? L"" : core::LastCopyText(record, SecondsNow(), false);
+        std::wstring text = followed.check.nothingChecked() ? L"" : core::LastCopyText(record, core::SecondsNow(), false);
         for (const std::wstring& line : followed.reportLines) text += (text.empty() ? L"" : L"\n") + line;
         win::ShowInformation(text);
     }

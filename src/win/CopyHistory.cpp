@@ -7,6 +7,7 @@
 
 #include "core/TextCase.h"
 #include "win/Settings.h"
+#include "win/Trace.h"
 #include "win/UniqueHandle.h"
 
 namespace win {
@@ -148,6 +149,7 @@ bool AppendCopyHistory(const core::CopyHistoryEntry& entry) noexcept {
         DropOldestProjects(history.get());
         return true;
     } catch (...) {
+        TraceCaught(L"Adding a run to a project's history");
         return false;
     }
 }
@@ -175,6 +177,7 @@ bool UpdateCopyHistory(const core::CopyRecord& result, bool checkedByHand) noexc
         }
         return false;
     } catch (...) {
+        TraceCaught(L"Updating a run in a project's history");
         return false;
     }
 }
@@ -194,6 +197,7 @@ std::vector<core::CopyHistoryEntry> ReadCopyHistory(const std::wstring& projectP
         for (auto& run : runs) entries.push_back(std::move(run.second));
         return entries;
     } catch (...) {
+        TraceCaught(L"Reading a project's history");
         return {};
     }
 }

@@ -8,6 +8,7 @@
 #include "core/DriveRecords.h"
 #include "core/TextCase.h"
 #include "win/Registry.h"
+#include "win/Trace.h"
 #include "win/Settings.h"
 
 namespace win {
@@ -87,6 +88,7 @@ std::optional<core::CopyRecord> ReadCopyRecord(const std::wstring& projectPath) 
         if (projectPath.empty()) return std::nullopt;
         return ReadRecordAt(ProjectKey(projectPath), projectPath);
     } catch (...) {
+        TraceCaught(L"Reading a project's copy record");
         return std::nullopt;
     }
 }
@@ -98,6 +100,7 @@ std::vector<core::CopyRecord> ReadDriveRecords(const std::wstring& projectPath) 
         for (auto& [name, record] : DriveSubkeyRecords(projectPath)) byDrive.push_back(std::move(record));
         return core::DrivesMostRecentFirst(std::move(byDrive), ReadCopyRecord(projectPath));
     } catch (...) {
+        TraceCaught(L"Reading a project's drive records");
         return {};
     }
 }
@@ -123,6 +126,7 @@ bool WriteCopyRecord(const core::CopyRecord& record) noexcept {
         DropOldestProjects();
         return written;
     } catch (...) {
+        TraceCaught(L"Writing a project's copy record");
         return false;
     }
 }
@@ -134,6 +138,7 @@ core::CopyInterval ReadCopyInterval(const std::wstring& projectPath) noexcept {
         if (days == 0) return core::CopyInterval::Never();
         if (days > 0) return core::CopyInterval{days};
     } catch (...) {
+        TraceCaught(L"Reading a project's copy interval");
     }
     return {};
 }
@@ -145,6 +150,7 @@ bool WriteCopyInterval(const std::wstring& projectPath, const core::CopyInterval
         WriteRegInteger(HKEY_CURRENT_USER, ProjectKey(projectPath), IntervalValue, days);
         return true;
     } catch (...) {
+        TraceCaught(L"Writing a project's copy interval");
         return false;
     }
 }

@@ -100,9 +100,9 @@ TEST(RemindersDue, RemindsOfDueProjectsWhoseDrivesAreAllAwayAtMostOnceADay) {
         {L"C:\\p\\Unsaved.vlpj", {}},
     };
     const auto names = [](const std::vector<core::Reminder>& reminders) {
-        std::vector<std::wstring> projects;
-        for (const auto& r : reminders) projects.push_back(r.project);
-        return projects;
+        std::vector<std::wstring> paths;
+        for (const auto& r : reminders) paths.push_back(r.project);
+        return paths;
     };
     const auto all = core::RemindersDue(projects, {}, 0, Now);
     EXPECT_EQ(names(all), (std::vector<std::wstring>{L"C:\\p\\Photos.vlpj", L"C:\\p\\Broken.vlpj"}));

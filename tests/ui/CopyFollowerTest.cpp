@@ -1,6 +1,7 @@
 // The copy follower's result comes also when it cannot follow: its record
 // then says the end was not seen, and an exit code that could not be read is
 // unknown, never 0.
+#include "core/WallClock.h"
 #include "ui/CopyFollower.h"
 
 #include "core/CopyRecordText.h"
@@ -18,7 +19,7 @@ namespace {
 ui::CopyJob copyToBackupA() {
     ui::CopyJob job;
     job.record.project = L"C:\\Projects\\photos.vlpj";
-    job.record.startedAt = ui::SecondsNow();
+    job.record.startedAt = core::SecondsNow();
     job.record.operation = L"Copy";
     job.record.drive = {L"E", L"BACKUP-A", 0x1234ABCD, L""};
     job.driveRoot = L"E:\\";

@@ -9,6 +9,7 @@
 #include <cwctype>
 #include <vector>
 
+#include "core/WallClock.h"
 #include "support/DrawnText.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowSize.h"
@@ -24,7 +25,7 @@ std::string narrow(const std::wstring& text) { return std::string(text.begin(), 
 TEST_F(MainWindowTest, ALinePerDriveWithinTheButtonBarAndTheDrivesBeyondSummedUp) {
     TempFolder folder;
     const std::wstring project = folder.write(L"photos.vlpj", "[Root]\r\nRootDirectory=C:\\\r\n");
-    const std::int64_t now = ui::SecondsNow();
+    const std::int64_t now = core::SecondsNow();
     struct Drive {
         const wchar_t* label;
         std::uint32_t serial;

@@ -4,6 +4,7 @@
 // the thread, and any thread reads it by asking for nothing), so the test
 // reads the follower's request from its own thread; Windows keeps one per
 // thread and has no such reading.
+#include "core/WallClock.h"
 #include "ui/CopyFollower.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST(KeepAwake, TheSystemStaysAwakeWhileACopyIsFollowedAndChecked) {
         ASSERT_FALSE(SystemKeptAwake());
         ui::CopyJob job;
         job.record.project = L"C:\\Projects\\photos.vlpj";
-        job.record.startedAt = ui::SecondsNow();
+        job.record.startedAt = core::SecondsNow();
         job.record.operation = L"Copy";
         job.record.tool = tool.executable;
         job.record.drive = {L"Q", L"NOT-HERE", 0x0BADF00D, L""};  // not connected: nothing to walk

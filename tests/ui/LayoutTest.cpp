@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 
+#include "core/WallClock.h"
 #include "support/DrawnText.h"
 #include "support/Drives.h"
 #include "support/MainWindowFixture.h"
@@ -319,7 +320,7 @@ TEST_F(MainWindowTest, TheLastCopysLineShowsHowLongAgoAndWhatIsMissingBeforeTheL
     record.operation = L"Copy";
     record.drive = {L"E", LongLabel, 0x1234ABCD, L""};
     record.ended = true;
-    record.endedAt = ui::SecondsNow() - 3 * 86400;
+    record.endedAt = core::SecondsNow() - 3 * 86400;
     record.startedAt = record.endedAt - 600;
     record.checked = true;
     record.there = 3149;

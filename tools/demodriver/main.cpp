@@ -160,6 +160,7 @@ int wmain(int argc, wchar_t** argv) {
         record.folders = 2;
         record.files = record.there = 3210;
         return win::WriteCopyRecord(record) ? 0 : 1;
+    }
     if (step == L"arrive" && argc > 2) {
         HWND main = waitFor(MainClass);
         if (!main) return 1;
