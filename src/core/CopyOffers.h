@@ -14,7 +14,7 @@
 
 namespace core {
 
-inline constexpr std::int64_t SecondsPerDay = 24 * 60 * 60;
+inline constexpr std::int64_t SecondsPerDay = std::int64_t{24} * 60 * 60;
 
 // A project of the recent list with its last copy onto each drive (the most
 // recent first) and its copy interval.

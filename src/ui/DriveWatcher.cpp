@@ -21,9 +21,9 @@ namespace {
 
 constexpr UINT_PTR ReminderTimer = 1;
 // While the main window is open it shows what is due itself: looked at again later.
-constexpr std::int64_t ReminderRetrySeconds = 60 * 60;
+constexpr std::int64_t ReminderRetrySeconds = std::int64_t{60} * 60;
 // SetTimer's longest wait is some 24 days; a day is the longest asked for here.
-constexpr std::int64_t LongestTimerSeconds = 24 * 60 * 60;
+constexpr std::int64_t LongestTimerSeconds = std::int64_t{24} * 60 * 60;
 
 std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
 

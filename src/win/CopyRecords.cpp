@@ -71,8 +71,13 @@ void DropOldestDrives(const std::wstring& projectPath) {
 // Drops the projects whose last copy started longest ago beyond what the
 // store keeps; a project whose start cannot be read goes first.
 void DropOldestProjects() {
+    std::vector<std::wstring> names = RegSubkeyNames(HKEY_CURRENT_USER, RecordsKey);
+    // Within the cap nothing goes, and no project's start need be read: every
+    // copy's end stores a record, and reading them all each time made storing
+    // many grow with the square of their number.
+    if (names.size() <= core::MaxCopyRecords) return;
     std::vector<std::pair<std::wstring, std::int64_t>> kept;
-    for (std::wstring& name : RegSubkeyNames(HKEY_CURRENT_USER, RecordsKey)) {
+    for (std::wstring& name : names) {
         const TextValuesReader values(HKEY_CURRENT_USER, Below(RecordsKey, name));
         const auto started = values.text(L"Started");
         kept.emplace_back(std::move(name), started ? core::ParseUtcTimestamp(*started).value_or(0) : 0);

@@ -12,7 +12,7 @@
 
 namespace win {
 
-inline constexpr std::size_t TraceFileBound = 64 * 1024;  // bytes
+inline constexpr std::size_t TraceFileBound = std::size_t{64} * 1024;  // bytes
 
 // Writes `line` with the time, the process and the thread in front. Also the
 // core's sink (core::SetTraceSink).

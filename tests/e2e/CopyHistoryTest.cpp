@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/ClipboardText.h"
 #include "support/LastCopyFixture.h"
 #include "ui/historyForm.h"
 #include "ui/mainForm.h"
@@ -16,19 +17,6 @@ using namespace e2e;
 namespace ids = ui::MainIds;
 
 namespace {
-
-std::wstring clipboardText() {
-    std::wstring text;
-    if (!::OpenClipboard(nullptr)) return text;
-    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            text = chars;
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return text;
-}
 
 void emptyClipboard() {
     if (::OpenClipboard(nullptr)) {
@@ -61,7 +49,7 @@ protected:
         emptyClipboard();
         click(control(history, ui::HistoryIds::CopyText));
         std::wstring copied;
-        require([&] { return !(copied = clipboardText()).empty(); }, L"the runs on the clipboard");
+        require([&] { return !(copied = testshared::ClipboardText()).empty(); }, L"the runs on the clipboard");
         const auto rows = rowsOf(copied);
         EXPECT_FALSE(rows.empty());
         EXPECT_EQ(rows.empty() ? L"" : rows.front().front(), L"Started");

@@ -10,25 +10,13 @@
 #include <string>
 #include <thread>
 
+#include "shared/ClipboardText.h"
 #include "shared/WaitUntil.h"
 #include "ui/historyForm.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::wstring clipboardText() {
-    std::wstring text;
-    if (!::OpenClipboard(nullptr)) return text;
-    if (HANDLE data = ::GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(::GlobalLock(data))) {
-            text = chars;
-            ::GlobalUnlock(data);
-        }
-    }
-    ::CloseClipboard();
-    return text;
-}
 
 void setControlKey(bool down) {
     BYTE keys[256] = {};
@@ -74,7 +62,7 @@ TEST(CopyHistoryWindow, CtrlCInTheListCopiesTheRunsAndEscCloses) {
         // The key goes through the window's own loop, as a typed one does;
         // the window's thread holds Ctrl down.
         ::PostMessageW(list, WM_KEYDOWN, 'C', 0);
-        testshared::WaitUntil([&] { return !(copied = clipboardText()).empty(); });
+        testshared::WaitUntil([&] { return !(copied = testshared::ClipboardText()).empty(); });
         ::PostMessageW(list, WM_KEYDOWN, VK_ESCAPE, 0);
     });
     setControlKey(true);

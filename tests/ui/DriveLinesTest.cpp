@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/WallClock.h"
+#include "support/DrawnAtSmallest.h"
 #include "support/DrawnText.h"
 #include "support/MainWindowFixture.h"
 #include "support/WindowSize.h"
@@ -52,10 +53,7 @@ TEST_F(MainWindowTest, ALinePerDriveWithinTheButtonBarAndTheDrivesBeyondSummedUp
               L"FAMILY-PHOTOS-AND-DOCUMENTS-2026: 60 days ago, due since 53 days");
     for (const int dpi : {96, 144}) {
         SCOPED_TRACE(dpi);
-        if (dpi != 96) changeDpi(main, 96, dpi);
-        shrinkToSmallest(main);
-        HandlePosted();
-        const std::wstring drawn = DrawnText(line);
+        const std::wstring drawn = DrawnAtSmallest(main, line, dpi);
         EXPECT_NE(drawn.find(L"BACKUP-A: 3 days ago, all 3,210 files there"), std::wstring::npos) << narrow(drawn);
         EXPECT_NE(drawn.find(L"41 days ago, due since 34 days; and 1 more drive"), std::wstring::npos) << narrow(drawn);
         EXPECT_EQ(drawn.find(L"60 days ago"), std::wstring::npos) << narrow(drawn);

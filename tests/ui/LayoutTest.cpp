@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "core/WallClock.h"
+#include "support/DrawnAtSmallest.h"
 #include "support/DrawnText.h"
 #include "support/Drives.h"
 #include "support/MainWindowFixture.h"
@@ -333,10 +334,7 @@ TEST_F(MainWindowTest, TheLastCopysLineShowsHowLongAgoAndWhatIsMissingBeforeTheL
     ASSERT_NE(whole.find(L"missing"), std::wstring::npos) << narrow(whole);
     for (const int dpi : {96, 144}) {
         SCOPED_TRACE(dpi);
-        if (dpi != 96) changeDpi(main, 96, dpi);
-        shrinkToSmallest(main);
-        HandlePosted();
-        const std::wstring drawn = DrawnText(line);
+        const std::wstring drawn = DrawnAtSmallest(main, line, dpi);
         EXPECT_NE(drawn.find(L"3 days ago"), std::wstring::npos) << narrow(drawn);
         EXPECT_NE(drawn.find(L"61 files missing"), std::wstring::npos) << narrow(drawn);
         EXPECT_NE(drawn.find(std::wstring(LongLabel).substr(0, 2)), std::wstring::npos) << "the label is shortened, not dropped: " << narrow(drawn);
