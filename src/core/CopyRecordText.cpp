@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CopyOptions.h"
+#include "core/FoldedNameSet.h"
 #include "core/PreflightReport.h"
 #include "core/TextCase.h"
 
@@ -142,16 +143,17 @@ std::wstring ProjectDiffersText(const std::optional<CopyRecord>& record, const s
     if (!record || !record->ended || !WritesToTarget(record->operation) || record->foldersNotListed() != 0 ||
         record->listed.empty())
         return {};
-    const auto among = [](const std::vector<std::wstring>& folders, const std::wstring& folder) {
-        return std::any_of(folders.begin(), folders.end(), [&](const auto& f) { return EqualsIgnoreCase(f, folder); });
-    };
+    // Each side folded once: a list of thousands is compared on every save,
+    // open and edit, so a folder must not be held against every other.
+    const FoldedNameSet copied(record->listed);
     const auto notIn = std::count_if(projectFolders.begin(), projectFolders.end(),
-                                     [&](const auto& folder) { return !among(record->listed, folder); });
+                                     [&](const auto& folder) { return !copied.contains(folder); });
     if (notIn > 0)
         return GroupedCount(static_cast<std::uint64_t>(notIn)) + L" of " +
                Counted(projectFolders.size(), L"folder", L"folders") + L" not in that copy";
+    const FoldedNameSet listed(projectFolders);
     const auto gone = std::count_if(record->listed.begin(), record->listed.end(),
-                                    [&](const auto& folder) { return !among(projectFolders, folder); });
+                                    [&](const auto& folder) { return !listed.contains(folder); });
     if (gone > 0)
         return Counted(static_cast<std::uint64_t>(gone), L"folder", L"folders") + L" of that copy no longer listed";
     return {};

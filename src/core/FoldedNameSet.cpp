@@ -20,4 +20,6 @@ FoldedNameSet::FoldedNameSet(const std::vector<std::wstring>& names) {
 
 bool FoldedNameSet::insert(std::wstring_view name) { return folded_.insert(Folded(name)).second; }
 
+bool FoldedNameSet::contains(std::wstring_view name) const { return folded_.contains(Folded(name)); }
+
 }  // namespace core

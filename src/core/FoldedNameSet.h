@@ -16,6 +16,8 @@ public:
     // Adds the name unless a name equal to it, letter case ignored, is there
     // already; true when it was added.
     bool insert(std::wstring_view name);
+    // A name equal to it, letter case ignored, is there.
+    bool contains(std::wstring_view name) const;
 
 private:
     std::unordered_set<std::wstring> folded_;
