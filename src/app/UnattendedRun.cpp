@@ -11,7 +11,6 @@
 #include "app/UnattendedTarget.h"
 #include "core/WallClock.h"
 #include "core/CopyRecord.h"
-#include "core/DriveRecords.h"
 #include "core/CopyRun.h"
 #include "core/IniProjectStore.h"
 #include "core/PreflightReport.h"
@@ -47,10 +46,7 @@ using core::UnattendedExit;
 // started since keeps that drive's record; the run's own history entry takes
 // the end and the check whatever came since, a test's too.
 void RecordFinishedRun(const core::CopyRecord& record) {
-    if (core::WritesToTarget(record.operation)) {
-        const auto stored = core::RecordOfDrive(win::ReadDriveRecords(record.project), record.drive);
-        if (!stored || stored->startedAt <= record.startedAt) win::WriteCopyRecord(record);
-    }
+    if (core::WritesToTarget(record.operation)) win::WriteFollowedCopyRecord(record);
     win::UpdateCopyHistory(record);
 }
 

@@ -9,7 +9,6 @@
 #include "core/WallClock.h"
 #include "core/CopyRecordText.h"
 #include "core/CopyRun.h"
-#include "core/DriveRecords.h"
 #include "core/Error.h"
 #include "core/FolderPaths.h"
 #include "core/PreflightReport.h"
@@ -83,10 +82,7 @@ void TfrmMain::copyFollowed(const FollowedCopy& followed) {
     const core::CopyRecord& record = followed.record;
     const bool recorded = core::WritesToTarget(record.operation);
     if (!followed.byHand && recorded) lastCopy_.followed(record.project, false);
-    // A copy started since onto the same drive keeps that drive's record.
-    const auto stored = core::RecordOfDrive(win::ReadDriveRecords(record.project), record.drive);
-    if (!record.project.empty() && recorded && (!stored || stored->startedAt <= record.startedAt))
-        win::WriteCopyRecord(record);
+    if (recorded) win::WriteFollowedCopyRecord(record);
     // The run's own entry, whatever came since: a failure stays one.
     if (!record.project.empty()) win::UpdateCopyHistory(record, followed.byHand);
     if (activeRun_ && followed.run == runsShown_) activeRun_->appendLines(followed.reportLines);

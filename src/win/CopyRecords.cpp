@@ -110,28 +110,48 @@ std::vector<core::CopyRecord> ReadDriveRecords(const std::wstring& projectPath) 
     }
 }
 
+namespace {
+
+// `laterKept`: a copy onto the same drive that started after the record's
+// keeps that drive's record, and nothing is written.
+bool StoreRecord(const core::CopyRecord& record, bool laterKept) {
+    if (record.project.empty()) return false;
+    const std::wstring project = ProjectKey(record.project);
+    std::vector<core::CopyRecord> byDrive;
+    for (auto& [name, stored] : DriveSubkeyRecords(record.project)) byDrive.push_back(std::move(stored));
+    const auto last = ReadCopyRecord(record.project);
+    const auto onDrive = core::RecordOfDrive(core::DrivesMostRecentFirst(byDrive, last), record.drive);
+    if (laterKept && onDrive && onDrive->startedAt > record.startedAt) return true;
+    const core::CopyRecord stored = core::WithLastWhole(record, onDrive);
+    bool written = true;
+    // The last copy stored before drives had keys of their own becomes
+    // its drive's record before another drive's copy takes its place.
+    if (last && !core::SameDrive(last->drive, stored.drive) && !core::RecordOfDrive(byDrive, last->drive))
+        written = WriteRecordAt(Below(project, core::DriveKeyName(last->drive)), *last);
+    written = WriteRecordAt(Below(project, core::DriveKeyName(stored.drive)), stored) && written;
+    // The project's last copy is the one started last, whichever drive.
+    if (!last || last->startedAt <= stored.startedAt) written = WriteRecordAt(project, stored) && written;
+    DropOldestDrives(record.project);
+    DropOldestProjects();
+    return written;
+}
+
+}  // namespace
+
 bool WriteCopyRecord(const core::CopyRecord& record) noexcept {
     try {
-        if (record.project.empty()) return false;
-        const std::wstring project = ProjectKey(record.project);
-        std::vector<core::CopyRecord> byDrive;
-        for (auto& [name, stored] : DriveSubkeyRecords(record.project)) byDrive.push_back(std::move(stored));
-        const auto last = ReadCopyRecord(record.project);
-        const core::CopyRecord stored =
-            core::WithLastWhole(record, core::RecordOfDrive(core::DrivesMostRecentFirst(byDrive, last), record.drive));
-        bool written = true;
-        // The last copy stored before drives had keys of their own becomes
-        // its drive's record before another drive's copy takes its place.
-        if (last && !core::SameDrive(last->drive, stored.drive) && !core::RecordOfDrive(byDrive, last->drive))
-            written = WriteRecordAt(Below(project, core::DriveKeyName(last->drive)), *last);
-        written = WriteRecordAt(Below(project, core::DriveKeyName(stored.drive)), stored) && written;
-        // The project's last copy is the one started last, whichever drive.
-        if (!last || last->startedAt <= stored.startedAt) written = WriteRecordAt(project, stored) && written;
-        DropOldestDrives(record.project);
-        DropOldestProjects();
-        return written;
+        return StoreRecord(record, false);
     } catch (...) {
         TraceCaught(L"Writing a project's copy record");
+        return false;
+    }
+}
+
+bool WriteFollowedCopyRecord(const core::CopyRecord& record) noexcept {
+    try {
+        return StoreRecord(record, true);
+    } catch (...) {
+        TraceCaught(L"Writing a followed copy's record");
         return false;
     }
 }

@@ -31,5 +31,8 @@ bool WriteCopyInterval(const std::wstring& projectPath, const core::CopyInterval
 // ago beyond core::MaxDrivesPerProject and the projects beyond
 // core::MaxCopyRecords; false when it could not be stored.
 bool WriteCopyRecord(const core::CopyRecord& record) noexcept;
+// A copy's end, seen when it came: stored as WriteCopyRecord does, unless a
+// copy onto the same drive started since, which keeps that drive's record.
+bool WriteFollowedCopyRecord(const core::CopyRecord& record) noexcept;
 
 }  // namespace win
